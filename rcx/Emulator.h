@@ -1,0 +1,78 @@
+#pragma once
+
+#include "DisplayState.h"
+#include "EmulatorListener.h"
+#include "EmulatorState.h"
+
+#include <atomic>
+#include <cstdint>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
+
+namespace vandu {
+
+class Engine;
+
+// The bridge between one robot's emulated RCX and the rest of VANDU. It holds
+// the RCX state that three threads exchange: the GUI thread (load, start,
+// stop, pause, log and display), the render thread (sensor readings in,
+// motor modes out, once per frame) and the robot's engine thread, which runs
+// the program. All live Emulators know each other so that infrared bytes sent
+// by one robot reach every other robot.
+class Emulator {
+public:
+    Emulator();
+    ~Emulator();
+    Emulator(const Emulator&) = delete;
+    Emulator& operator=(const Emulator&) = delete;
+
+    // --- GUI side ---------------------------------------------------------
+    void subscribe(EmulatorListener* handler, int kind);
+    void unsubscribe(EmulatorListener* handler);
+    EmulatorState load(const std::string& path);
+    int start();              // always 3
+    EmulatorState stop();
+    int pause();              // always 4
+    int resume();             // always 3
+    EmulatorState state() const;
+    const std::string& programPath() const;
+    std::vector<std::string> takeLogLines();
+    DisplayState copyDisplay() const;
+
+    // --- render thread side ------------------------------------------------
+    EmulatorState setSensorValue(int port, int value);
+    int motorValue(int index) const;
+
+    // --- engine side (called by the Engine on its own thread) --------------
+    void notify(int kind);    // 0 state change, 1 log line, 2 display refresh
+    void reset();
+    void log(int level, const std::string& text);
+    void displaySegment(int code, double value);
+    EmulatorState setMotorValue(int index, int value);
+    int irAvailable();
+    int irReadByte();
+    void irSend(const std::vector<std::uint8_t>& bytes);
+    void receiveBytes(const std::vector<std::uint8_t>& bytes);
+
+    // Cheap, lock-free reads made before every interpreted instruction.
+    bool stopRequested() const { return stopRequested_.load(std::memory_order_acquire) != 0; }
+    std::uint16_t sensorValue(int port) const {
+        return port >= 0 && port < 3 ? sensorValues_[port].load(std::memory_order_relaxed) : 0;
+    }
+    // Number of infrared bytes queued, without dropping old ones; the engine
+    // calls irAvailable() only when this is not zero.
+    int irQueuedHint() const { return irQueued_.load(std::memory_order_relaxed); }
+
+private:
+    std::atomic<int> stopRequested_{0};
+    std::atomic<std::uint16_t> sensorValues_[3]{};
+    std::atomic<int> irQueued_{0};
+    // The rest of the state (engine, locks, listeners, display, log, motor
+    // modes, infrared queue) lives below.
+    struct Impl;
+    std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace vandu

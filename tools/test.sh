@@ -1,0 +1,46 @@
+#!/usr/bin/env bash
+# Builds VANDU and runs every test: the normal build, the AddressSanitizer and
+# UndefinedBehaviorSanitizer build, the ThreadSanitizer build of the threaded
+# code, and a short run of each fuzz target.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+root=$(pwd)
+jobs=$(nproc)
+fuzz_seconds=${VANDU_FUZZ_SECONDS:-60}
+
+[[ ${VANDU_SKIP_INSTALL:-0} == 1 ]] || tools/install-deps.sh
+
+step() { echo; echo "=== $* ==="; }
+
+step "sanitizer build (address, undefined)"
+cmake -S . -B build-asan -DVANDU_SANITIZE=address -DVANDU_BENCH=OFF -DCMAKE_BUILD_TYPE=Debug >/dev/null
+cmake --build build-asan -j"$jobs"
+ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
+  ctest --test-dir build-asan --output-on-failure -j"$jobs" -LE gui
+
+step "sanitizer build (thread)"
+cmake -S . -B build-tsan -DVANDU_SANITIZE=thread -DVANDU_BENCH=OFF -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+cmake --build build-tsan -j"$jobs"
+TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1 suppressions=$root/tests/tsan.supp" \
+  ctest --test-dir build-tsan --output-on-failure -j"$jobs" -L threaded
+
+if true; then
+  step "fuzzing (${fuzz_seconds} s per target)"
+  CC=clang CXX=clang++ cmake -S . -B build-fuzz -DVANDU_FUZZ=ON -DVANDU_BENCH=OFF -DVANDU_GUI=OFF >/dev/null
+  cmake --build build-fuzz -j"$jobs" --target fuzz_targets
+  for target in build-fuzz/fuzz/fuzz_*; do
+    [[ -x $target ]] || continue
+    name=$(basename "$target")
+    corpus=build-fuzz/corpus/$name
+    mkdir -p "$corpus"
+    seeds=tests/fuzz/seeds/$name
+    echo "--- $name"
+    "$target" -max_total_time="$fuzz_seconds" -timeout=10 -rss_limit_mb=2048 -print_final_stats=1 \
+      "$corpus" $( [[ -d $seeds ]] && echo "$seeds" ) 2>&1 | tail -n 12
+  done
+fi
+
+step "build and tests"
+cmake -S . -B build -DVANDU_WERROR=ON >/dev/null
+cmake --build build -j"$jobs"
+ctest --test-dir build --output-on-failure -j"$jobs"
