@@ -5,6 +5,7 @@
 #include "EmulatorState.h"
 
 #include <atomic>
+#include <chrono>
 #include <cstdint>
 #include <memory>
 #include <mutex>
@@ -64,6 +65,12 @@ public:
     // Number of infrared bytes queued, without dropping old ones; the engine
     // calls irAvailable() only when this is not zero.
     int irQueuedHint() const { return irQueued_.load(std::memory_order_relaxed); }
+
+    // Lets an engine whose program threads all sleep or wait pause without
+    // burning a core: returns when a sensor reading changes, infrared bytes
+    // arrive, a stop is requested, or the timeout passes, whichever is first.
+    // Returns at once if such an event happened since the previous call.
+    void waitForActivity(std::chrono::milliseconds timeout);
 
 private:
     std::atomic<int> stopRequested_{0};
