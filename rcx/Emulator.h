@@ -80,6 +80,10 @@ private:
     // modes, infrared queue) lives below.
     struct Impl;
     std::unique_ptr<Impl> impl_;
+
+    // Stop flag, sensor readings, motor modes, display and infrared queue
+    // back to their power-on values (construction and reset).
+    void clearRcxState();
 };
 
 }  // namespace vandu
