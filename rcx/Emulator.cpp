@@ -45,10 +45,6 @@ int toProgramNumber(double value) {
     return static_cast<int>(clamped);
 }
 
-bool runningOrPaused(EmulatorState state) {
-    return state == EmulatorState::ProgramRunning || state == EmulatorState::ProgramPaused;
-}
-
 }  // namespace
 
 // Locks and what they guard. Each group has its own mutex; the stop flag, the
