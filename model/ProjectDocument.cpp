@@ -1,0 +1,145 @@
+#include "model/ProjectDocument.h"
+
+#include "model/MessageSink.h"
+#include "model/XmlDocumentLoader.h"
+#include "model/XmlFields.h"
+
+#include <wx/mstream.h>
+#include <wx/xml/xml.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace vandu {
+namespace {
+
+void readRobots(const wxXmlNode& element, std::int64_t firstRobotId, MessageSink& messages,
+                ProjectContents& contents) {
+    bool hasChildren = false;
+    for (const wxXmlNode* child = element.GetChildren(); child != nullptr && !hasChildren;
+         child = child->GetNext()) {
+        hasChildren = xml::isElement(*child);
+    }
+    if (!hasChildren) {
+        messages.showMessage("No Robots in Project Files", kMessageCaption);
+        return;
+    }
+    std::int64_t id = firstRobotId;
+    for (const wxXmlNode* child = element.GetChildren(); child != nullptr; child = child->GetNext()) {
+        if (!xml::isElement(*child) || child->GetName() != "robot") continue;
+        auto robot = std::make_unique<RobotSettings>(std::to_string(id++));
+        robot->fromXml(*child, messages);
+        contents.robots.push_back(std::move(robot));
+    }
+}
+
+void readObstacles(const wxXmlNode& element, MessageSink& messages, ProjectContents& contents) {
+    for (const wxXmlNode* child = element.GetChildren(); child != nullptr; child = child->GetNext()) {
+        if (!xml::isElement(*child) || child->GetName() != "obstacle") continue;
+        auto obstacle = std::make_unique<Obstacle>();
+        obstacle->readProjectXml(*child, messages);
+        contents.obstacles.push_back(std::move(obstacle));
+    }
+}
+
+bool readDocument(const wxXmlDocument* document, std::int64_t firstRobotId, MessageSink& messages,
+                  ProjectContents& contents) {
+    if (document == nullptr) {
+        messages.showMessage("The Document is not valid.", kMessageCaption);
+        return false;
+    }
+    ProjectContents read;
+    read.world = std::make_unique<WorldSettings>();
+    for (const wxXmlNode* child = document->GetRoot()->GetChildren(); child != nullptr;
+         child = child->GetNext()) {
+        if (!xml::isElement(*child)) continue;
+        const wxString& name = child->GetName();
+        if (name == "uistate") continue;
+        if (name == "world") read.world->fromXml(*child, messages);
+        else if (name == "robots") readRobots(*child, firstRobotId, messages, read);
+        else if (name == "obstacles") readObstacles(*child, messages, read);
+        else messages.showMessage("Unknown Element in Document" + xml::toStd(name), kMessageCaption);
+    }
+    contents = std::move(read);
+    return true;
+}
+
+bool writeAll(int descriptor, const char* data, std::size_t size) {
+    while (size > 0) {
+        const ssize_t written = ::write(descriptor, data, size);
+        if (written < 0 && errno == EINTR) continue;
+        if (written <= 0) return false;
+        data += written;
+        size -= static_cast<std::size_t>(written);
+    }
+    return true;
+}
+
+// The new file gets the old one's permissions, or the usual ones for a new
+// file under the process's umask.
+mode_t permissionsFor(const std::string& path) {
+    struct stat info {};
+    if (stat(path.c_str(), &info) == 0) return info.st_mode & 07777;
+    const mode_t mask = umask(0);
+    umask(mask);
+    return 0666 & ~mask;
+}
+
+}  // namespace
+
+std::unique_ptr<wxXmlDocument> buildProjectDocument(const WorldSettings& world,
+                                                    const std::vector<const RobotSettings*>& robots,
+                                                    const std::vector<const Obstacle*>& obstacles) {
+    auto* root = new wxXmlNode(wxXML_ELEMENT_NODE, "vandusimulation");
+    root->AddAttribute("xmlns", kProjectNamespace);
+    root->AddAttribute("xmlns:xsi", kSchemaInstanceNamespace);
+    root->AddAttribute("xsi:schemaLocation", std::string(kProjectNamespace) + " file:./vandu-simulation.xsd");
+
+    wxXmlNode* uistate = xml::appendText(*root, "uistate", std::string());
+    xml::appendText(*uistate, "selectedrobot", "000");
+    root->AddChild(world.toXml().release());
+    wxXmlNode* robotList = xml::appendText(*root, "robots", std::string());
+    for (const RobotSettings* robot : robots) robotList->AddChild(robot->toXml().release());
+    wxXmlNode* obstacleList = xml::appendText(*root, "obstacles", std::string());
+    for (const Obstacle* obstacle : obstacles) obstacleList->AddChild(obstacle->toXml().release());
+
+    auto document = std::make_unique<wxXmlDocument>();
+    document->SetVersion("1.0");
+    document->SetFileEncoding("UTF-8");
+    document->SetRoot(root);
+    return document;
+}
+
+bool writeProjectDocument(const wxXmlDocument& document, const std::string& path) {
+    wxMemoryOutputStream buffer;
+    if (!document.Save(buffer)) return false;
+    std::string text(buffer.GetSize(), '\0');
+    buffer.CopyTo(&text[0], text.size());
+
+    std::string temporary = path + ".XXXXXX";
+    const int descriptor = mkstemp(&temporary[0]);
+    if (descriptor < 0) return false;
+    bool written = writeAll(descriptor, text.data(), text.size()) &&
+                   fchmod(descriptor, permissionsFor(path)) == 0 && fsync(descriptor) == 0;
+    written = ::close(descriptor) == 0 && written;
+    if (written && std::rename(temporary.c_str(), path.c_str()) == 0) return true;
+    std::remove(temporary.c_str());
+    return false;
+}
+
+bool readProjectFile(const std::string& path, std::int64_t firstRobotId, MessageSink& messages,
+                     ProjectContents& contents) {
+    const std::unique_ptr<wxXmlDocument> document = loadXmlFile(path);
+    return readDocument(document.get(), firstRobotId, messages, contents);
+}
+
+bool readProjectText(const std::string& text, std::int64_t firstRobotId, MessageSink& messages,
+                     ProjectContents& contents) {
+    const std::unique_ptr<wxXmlDocument> document = loadXmlText(text);
+    return readDocument(document.get(), firstRobotId, messages, contents);
+}
+
+}  // namespace vandu
