@@ -1,0 +1,85 @@
+#include "tools/vandu-emu/EmuOptions.h"
+
+#include <cerrno>
+#include <cmath>
+#include <cstdlib>
+
+namespace vandu::emu {
+
+const char* const kUsage =
+    "usage: vandu-emu [--seconds S] [--sensor P=V]... [--console] IMAGE.emu [IMAGE.emu ...]\n"
+    "  Runs each program image in an emulated RCX of its own (infrared passes\n"
+    "  between them) and prints every log line, prefixed by \"[n] \" when more\n"
+    "  than one image is given.\n"
+    "  --seconds S   stop the programs after S seconds (default 10); exit 3\n"
+    "  --sensor P=V  constant 16-bit reading V of input port P (0, 1, 2) on every robot\n"
+    "  --console     show the emulator's console lines on standard error\n"
+    "  Exit status: 0 all programs ended, 2 a load failed, 3 stopped after S seconds,\n"
+    "  64 bad arguments.\n";
+
+namespace {
+
+bool parseInteger(const std::string& text, long low, long high, int& out) {
+    if (text.empty()) return false;
+    errno = 0;
+    char* end = nullptr;
+    const long value = std::strtol(text.c_str(), &end, 0);
+    if (errno != 0 || *end != '\0' || value < low || value > high) return false;
+    out = static_cast<int>(value);
+    return true;
+}
+
+bool parseSeconds(const std::string& text, double& out) {
+    if (text.empty()) return false;
+    errno = 0;
+    char* end = nullptr;
+    const double value = std::strtod(text.c_str(), &end);
+    if (errno != 0 || *end != '\0' || !std::isfinite(value) || value <= 0 || value > 1e6)
+        return false;
+    out = value;
+    return true;
+}
+
+bool parseSensor(const std::string& text, std::pair<int, int>& out) {
+    const auto equals = text.find('=');
+    if (equals == std::string::npos) return false;
+    return parseInteger(text.substr(0, equals), 0, 2, out.first) &&
+           parseInteger(text.substr(equals + 1), -32768, 65535, out.second);
+}
+
+}  // namespace
+
+bool parseEmuOptions(const std::vector<std::string>& args, EmuOptions& options,
+                     std::string& error) {
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string& arg = args[i];
+        const bool hasValue = i + 1 < args.size();
+        if (arg == "--seconds") {
+            if (!hasValue || !parseSeconds(args[++i], options.seconds)) {
+                error = "--seconds needs a positive number of seconds";
+                return false;
+            }
+        } else if (arg == "--sensor") {
+            std::pair<int, int> sensor;
+            if (!hasValue || !parseSensor(args[++i], sensor)) {
+                error = "--sensor needs P=V with P 0, 1 or 2 and V a 16-bit reading";
+                return false;
+            }
+            options.sensors.push_back(sensor);
+        } else if (arg == "--console") {
+            options.console = true;
+        } else if (arg.size() > 1 && arg[0] == '-') {
+            error = "unknown option " + arg;
+            return false;
+        } else {
+            options.images.push_back(arg);
+        }
+    }
+    if (options.images.empty()) {
+        error = "no program image given";
+        return false;
+    }
+    return true;
+}
+
+}  // namespace vandu::emu

@@ -1,0 +1,23 @@
+#pragma once
+
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace vandu::emu {
+
+// The command line of vandu-emu.
+struct EmuOptions {
+    double seconds = 10;
+    std::vector<std::pair<int, int>> sensors;  // (port 0..2, 16-bit reading)
+    bool console = false;                      // show the engine's console on stderr
+    std::vector<std::string> images;
+};
+
+extern const char* const kUsage;
+
+// Fills options from argv; on a bad argument returns false with the reason.
+bool parseEmuOptions(const std::vector<std::string>& args, EmuOptions& options,
+                     std::string& error);
+
+}  // namespace vandu::emu

@@ -1,0 +1,115 @@
+#include "tools/vandu-emu/EmuSession.h"
+
+#include <chrono>
+
+namespace vandu::emu {
+
+namespace {
+using Clock = std::chrono::steady_clock;
+constexpr std::chrono::milliseconds kPoll{20};
+// How long the robots must stay quiet after their programs ended before the
+// session ends: an engine resets its robot once more on its way out.
+constexpr std::chrono::milliseconds kSettle{100};
+}  // namespace
+
+void EmuSession::Wakeup::post(EmulatorEvent event) {
+    if (event == EmulatorEvent::State) ++stateEvents_;
+    session_.signal();
+}
+
+EmuSession::EmuSession(const EmuOptions& options) : options_(options) {
+    const bool prefixed = options.images.size() > 1;
+    for (std::size_t i = 0; i < options.images.size(); ++i) {
+        Robot robot;
+        if (prefixed) robot.prefix = "[" + std::to_string(i) + "] ";
+        robot.wakeup = std::make_unique<Wakeup>(*this);
+        robot.emulator = std::make_unique<Emulator>();
+        robot.emulator->subscribe(robot.wakeup.get(), kSubscribeLog);
+        robots_.push_back(std::move(robot));
+    }
+}
+
+EmuSession::~EmuSession() {
+    // Emulators first (each waits for its engine threads), then the listeners.
+    for (Robot& robot : robots_) robot.emulator.reset();
+}
+
+void EmuSession::signal() {
+    {
+        std::lock_guard<std::mutex> lock(wakeMutex_);
+        ++events_;
+    }
+    wake_.notify_all();
+}
+
+bool EmuSession::waitForEvent(std::chrono::milliseconds timeout) {
+    std::unique_lock<std::mutex> lock(wakeMutex_);
+    const bool woken = wake_.wait_for(lock, timeout, [&] { return events_ != eventsSeen_; });
+    eventsSeen_ = events_;
+    return woken;
+}
+
+// The engine thread announces the start of a run with a state event, so a
+// robot whose state is no longer running after such an event has ended.
+bool EmuSession::ended(const Robot& robot) const {
+    if (robot.wakeup->stateEvents() == robot.stateEventsAtStart) return false;
+    const EmulatorState state = robot.emulator->state();
+    return state != EmulatorState::ProgramRunning && state != EmulatorState::ProgramPaused;
+}
+
+bool EmuSession::allEnded() const {
+    for (const Robot& robot : robots_)
+        if (!ended(robot)) return false;
+    return true;
+}
+
+void EmuSession::printLogLines(Robot& robot, std::FILE* out) {
+    for (const std::string& line : robot.emulator->takeLogLines()) {
+        const std::string text = robot.prefix + line + "\n";
+        std::fwrite(text.data(), 1, text.size(), out);
+    }
+    std::fflush(out);
+}
+
+void EmuSession::printAllLogLines() {
+    for (Robot& robot : robots_) printLogLines(robot, stdout);
+}
+
+int EmuSession::run() {
+    bool loaded = true;
+    for (std::size_t i = 0; i < robots_.size(); ++i)
+        if (robots_[i].emulator->load(options_.images[i]) != EmulatorState::ProgramLoaded)
+            loaded = false;
+    if (!loaded) {
+        for (Robot& robot : robots_)
+            if (robot.emulator->state() != EmulatorState::ProgramLoaded)
+                printLogLines(robot, stderr);
+        return 2;
+    }
+
+    for (Robot& robot : robots_)
+        for (const auto& [port, value] : options_.sensors)
+            robot.emulator->setSensorValue(port, value);
+    for (Robot& robot : robots_) {
+        robot.stateEventsAtStart = robot.wakeup->stateEvents();
+        robot.emulator->start();
+    }
+
+    const auto deadline = Clock::now() + std::chrono::duration_cast<Clock::duration>(
+                                             std::chrono::duration<double>(options_.seconds));
+    bool stopped = false;
+    while (true) {
+        waitForEvent(kPoll);
+        printAllLogLines();
+        if (allEnded()) break;
+        if (!stopped && Clock::now() >= deadline) {
+            for (Robot& robot : robots_) robot.emulator->stop();
+            stopped = true;
+        }
+    }
+    while (waitForEvent(kSettle)) printAllLogLines();
+    printAllLogLines();
+    return stopped ? 3 : 0;
+}
+
+}  // namespace vandu::emu
