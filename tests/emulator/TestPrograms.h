@@ -1,0 +1,48 @@
+#pragma once
+
+#include "tests/rcx/ImageBuilder.h"
+
+#include <string>
+
+namespace vandu::testing {
+
+// Small program images for the Emulator tests, written with the ImageBuilder.
+namespace programs {
+
+ImageBuilder endsAtOnce();
+// Logs "Init Buttons" (a ROM call) and ends.
+ImageBuilder logsAndEnds();
+// Sets motor 0 forward through the ROM motor call (0x1A4E, 0x2000, 1, 7) and ends.
+ImageBuilder setsMotorAndEnds();
+// Reads input port `port` once as a raw value (logging it) and ends.
+ImageBuilder readsSensorAndEnds(int port);
+// Runs until a stop is requested.
+ImageBuilder spinsForever();
+// Sleeps 5 ms at a time until a stop is requested.
+ImageBuilder sleepsForever();
+// A robot at work until stopped: reads sensor 0, drives motor 0 forward or
+// backward by it, shows it on the display and refreshes, sends one infrared
+// byte and reads one, then sleeps 1 ms, over and over.
+ImageBuilder busyRobot();
+
+}  // namespace programs
+
+// A temporary folder for image files, removed with everything in it.
+class ImageFolder {
+public:
+    ImageFolder();
+    ~ImageFolder();
+    ImageFolder(const ImageFolder&) = delete;
+    ImageFolder& operator=(const ImageFolder&) = delete;
+
+    // Writes the image as `name` in the folder and returns its path.
+    std::string write(const std::string& name, const ImageBuilder& image) const;
+    // Writes arbitrary bytes as `name` and returns its path.
+    std::string writeBytes(const std::string& name, const std::string& bytes) const;
+    const std::string& path() const { return path_; }
+
+private:
+    std::string path_;
+};
+
+}  // namespace vandu::testing
