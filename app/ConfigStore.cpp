@@ -1,11 +1,15 @@
 #include "app/ConfigStore.h"
 
+#include "app/AtomicFile.h"
+
 #include <wx/fileconf.h>
 #include <wx/filename.h>
 #include <wx/log.h>
-#include <wx/utils.h>
+#include <wx/mstream.h>
+#include <wx/wfstream.h>
 
 #include <cstdlib>
+#include <memory>
 #include <mutex>
 
 #ifndef VANDU_LEJOS_HOME
@@ -41,6 +45,22 @@ std::string defaultLocation() {
 
 bool isFile(const std::string& path) { return !path.empty() && wxFileName::FileExists(toWx(path)); }
 
+// The store as its file holds it now; empty when there is no file yet.
+// (Read from a stream, so that the store needs no application object.)
+std::unique_ptr<wxFileConfig> openStore(const std::string& file) {
+    std::unique_ptr<wxFileConfig> store;
+    if (isFile(file)) {
+        wxFileInputStream in(toWx(file));
+        if (in.IsOk()) store = std::make_unique<wxFileConfig>(in);
+    }
+    if (!store) {
+        wxMemoryInputStream empty("", 0);
+        store = std::make_unique<wxFileConfig>(empty);
+    }
+    store->SetExpandEnvVars(false);
+    return store;
+}
+
 }  // namespace
 
 void ConfigStore::setLocation(const std::string& file) {
@@ -55,20 +75,25 @@ std::string ConfigStore::location() {
 
 bool ConfigStore::read(const std::string& key, std::string& value) {
     wxLogNull quiet;
-    wxFileConfig store("VANDU", wxString(), toWx(location()), wxString(), wxCONFIG_USE_LOCAL_FILE);
-    store.SetExpandEnvVars(false);
+    const std::unique_ptr<wxFileConfig> store = openStore(location());
     wxString found;
-    if (!store.Read(toWx(key), &found)) return false;
+    if (!store->Read(toWx(key), &found)) return false;
     value = toStd(found);
     return true;
 }
 
 bool ConfigStore::write(const std::string& key, const std::string& value) {
     wxLogNull quiet;
-    const wxFileName file(toWx(location()));
-    if (!wxFileName::Mkdir(file.GetPath(), wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL)) return false;
-    wxFileConfig store("VANDU", wxString(), file.GetFullPath(), wxString(), wxCONFIG_USE_LOCAL_FILE);
-    return store.Write(toWx(key), toWx(value)) && store.Flush();
+    const std::string file = location();
+    const wxFileName name(toWx(file));
+    if (!wxFileName::Mkdir(name.GetPath(), wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL)) return false;
+    const std::unique_ptr<wxFileConfig> store = openStore(file);
+    if (!store->Write(toWx(key), toWx(value))) return false;
+    wxMemoryOutputStream out;
+    if (!store->Save(out)) return false;
+    std::string content(out.GetSize(), '\0');
+    if (!content.empty()) out.CopyTo(&content[0], content.size());
+    return writeFileAtomically(file, content);
 }
 
 std::string ConfigStore::defaultLejosHome() {

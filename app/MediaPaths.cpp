@@ -24,7 +24,8 @@ std::string normalisePath(const std::string& path) {
                         wxPATH_UNIX)) {
         return std::string();
     }
-    const wxScopedCharBuffer utf8 = name.GetFullPath(wxPATH_UNIX).utf8_str();
+    const wxString full = name.GetFullPath(wxPATH_UNIX);
+    const wxScopedCharBuffer utf8 = full.utf8_str();
     return std::string(utf8.data(), utf8.length());
 }
 

@@ -1,5 +1,6 @@
 #include "model/ProjectDocument.h"
 
+#include "app/AtomicFile.h"
 #include "model/MessageSink.h"
 #include "model/XmlDocumentLoader.h"
 #include "model/XmlFields.h"
@@ -7,11 +8,6 @@
 #include <wx/mstream.h>
 #include <wx/xml/xml.h>
 
-#include <cerrno>
-#include <cstdio>
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace vandu {
 namespace {
@@ -67,27 +63,6 @@ bool readDocument(const wxXmlDocument* document, std::int64_t firstRobotId, Mess
     return true;
 }
 
-bool writeAll(int descriptor, const char* data, std::size_t size) {
-    while (size > 0) {
-        const ssize_t written = ::write(descriptor, data, size);
-        if (written < 0 && errno == EINTR) continue;
-        if (written <= 0) return false;
-        data += written;
-        size -= static_cast<std::size_t>(written);
-    }
-    return true;
-}
-
-// The new file gets the old one's permissions, or the usual ones for a new
-// file under the process's umask.
-mode_t permissionsFor(const std::string& path) {
-    struct stat info {};
-    if (stat(path.c_str(), &info) == 0) return info.st_mode & 07777;
-    const mode_t mask = umask(0);
-    umask(mask);
-    return 0666 & ~mask;
-}
-
 }  // namespace
 
 std::unique_ptr<wxXmlDocument> buildProjectDocument(const WorldSettings& world,
@@ -117,17 +92,9 @@ bool writeProjectDocument(const wxXmlDocument& document, const std::string& path
     wxMemoryOutputStream buffer;
     if (!document.Save(buffer)) return false;
     std::string text(buffer.GetSize(), '\0');
-    buffer.CopyTo(&text[0], text.size());
+    if (!text.empty()) buffer.CopyTo(&text[0], text.size());
 
-    std::string temporary = path + ".XXXXXX";
-    const int descriptor = mkstemp(&temporary[0]);
-    if (descriptor < 0) return false;
-    bool written = writeAll(descriptor, text.data(), text.size()) &&
-                   fchmod(descriptor, permissionsFor(path)) == 0 && fsync(descriptor) == 0;
-    written = ::close(descriptor) == 0 && written;
-    if (written && std::rename(temporary.c_str(), path.c_str()) == 0) return true;
-    std::remove(temporary.c_str());
-    return false;
+    return writeFileAtomically(path, text);
 }
 
 bool readProjectFile(const std::string& path, std::int64_t firstRobotId, MessageSink& messages,

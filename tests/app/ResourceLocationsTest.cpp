@@ -1,0 +1,47 @@
+#include "app/ResourceLocations.h"
+#include "tests/app/TempFolder.h"
+
+#include <gtest/gtest.h>
+
+namespace vandu {
+namespace {
+
+using testing::TempFolder;
+
+TEST(ResourceLocations, SectionsAreGroupsInFileOrder) {
+    TempFolder folder;
+    const std::string file = folder.write("resources.cfg",
+                                          "# comment\n"
+                                          "FileSystem=early\n"
+                                          "[Bootstrap]\n"
+                                          "Zip=../media/packs/OgreCore.zip\n"
+                                          "  FileSystem = ../media/fonts  \n"
+                                          "\n"
+                                          "[ General ]\n"
+                                          "FileSystem:../media/materials\n"
+                                          "FileSystem\t\t../media/models\n"
+                                          "@ignored=line\n"
+                                          "no separator here\n"
+                                          "FileSystem=\r\n");
+    std::vector<ResourceLocation> locations;
+    ASSERT_TRUE(readResourceLocations(file, locations));
+    const std::vector<ResourceLocation> expected = {
+        {"", "FileSystem", "early"},
+        {"Bootstrap", "Zip", "../media/packs/OgreCore.zip"},
+        {"Bootstrap", "FileSystem", "../media/fonts"},
+        {"General", "FileSystem", "../media/materials"},
+        {"General", "FileSystem", "../media/models"},
+        {"General", "FileSystem", ""},
+    };
+    EXPECT_EQ(locations, expected);
+}
+
+TEST(ResourceLocations, AMissingFileGivesNothing) {
+    TempFolder folder;
+    std::vector<ResourceLocation> locations{{"g", "t", "l"}};
+    EXPECT_FALSE(readResourceLocations(folder.file("resources.cfg"), locations));
+    EXPECT_TRUE(locations.empty());
+}
+
+}  // namespace
+}  // namespace vandu
