@@ -1,0 +1,29 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace vandu {
+
+// An image file read as grey levels 0..1 (the luminance of each pixel),
+// through OGRE's image codecs. Used for the terrain's height map and for the
+// brightness of its texture.
+class GreyImage {
+public:
+    // False (and an empty image) when the file is missing or no codec reads
+    // it; error then says why.
+    bool load(const std::string& path, std::string& error);
+
+    int width() const { return width_; }
+    int height() const { return height_; }
+    bool empty() const { return levels_.empty(); }
+    // Pixel (x, y), clamped to the image; 0 for an empty image.
+    float level(int x, int y) const;
+
+private:
+    int width_ = 0;
+    int height_ = 0;
+    std::vector<float> levels_;
+};
+
+}  // namespace vandu

@@ -1,0 +1,85 @@
+#include "physics/PhysicsWorld.h"
+
+#include "physics/FiniteValue.h"
+#include "physics/RigidBody.h"
+
+#include <cstdio>
+#include <mutex>
+
+namespace vandu {
+
+namespace {
+
+PhysicsWorld* currentWorld = nullptr;
+
+void initialiseOde() {
+    static std::once_flag once;
+    std::call_once(once, [] { dInitODE2(0); });
+}
+
+}  // namespace
+
+PhysicsWorld::PhysicsWorld(Ogre::SceneManager* sceneManager)
+    : sceneManager_(sceneManager) {
+    initialiseOde();
+    std::fputs(" ****************************** World Message ******************************", stdout);
+    std::fflush(stdout);
+    world_ = dWorldCreate();
+    contactGroup_ = dJointGroupCreate(0);
+    currentWorld = this;
+    defaultSpace_ = std::make_unique<CollisionSpace>(SpaceKind::Hash, nullptr);
+    defaultSpace_->setInternalCollisions(true);
+    defaultSpace_->setAutoCleanup(false);
+}
+
+PhysicsWorld::~PhysicsWorld() {
+    defaultSpace_.reset();
+    dJointGroupDestroy(contactGroup_);
+    dWorldDestroy(world_);
+    if (currentWorld == this) {
+        currentWorld = nullptr;
+    }
+}
+
+PhysicsWorld* PhysicsWorld::current() { return currentWorld; }
+
+void PhysicsWorld::setGravity(double x, double y, double z) {
+    dWorldSetGravity(world_, finiteOr(x, 0.0), finiteOr(y, 0.0), finiteOr(z, 0.0));
+}
+
+Ogre::Vector3 PhysicsWorld::gravity() const {
+    dVector3 g;
+    dWorldGetGravity(world_, g);
+    return Ogre::Vector3(static_cast<Ogre::Real>(g[0]), static_cast<Ogre::Real>(g[1]),
+                         static_cast<Ogre::Real>(g[2]));
+}
+
+void PhysicsWorld::setERP(double erp) { dWorldSetERP(world_, erp); }
+void PhysicsWorld::setCFM(double cfm) { dWorldSetCFM(world_, cfm); }
+void PhysicsWorld::setAutoDisable(bool on) { dWorldSetAutoDisableFlag(world_, on ? 1 : 0); }
+
+void PhysicsWorld::setContactMaxCorrectingVelocity(double velocity) {
+    dWorldSetContactMaxCorrectingVel(world_, velocity);
+}
+
+void PhysicsWorld::step(double stepSize) { dWorldQuickStep(world_, stepSize); }
+
+void PhysicsWorld::clearContacts() { dJointGroupEmpty(contactGroup_); }
+
+void PhysicsWorld::synchronise() {
+    for (auto& entry : bodies_) {
+        entry.second->synchronise();
+    }
+}
+
+RigidBody* PhysicsWorld::findBody(dBodyID id) const {
+    auto it = bodies_.find(id);
+    return it == bodies_.end() ? nullptr : it->second;
+}
+
+CollisionShape* PhysicsWorld::findShape(dGeomID id) const {
+    auto it = shapes_.find(id);
+    return it == shapes_.end() ? nullptr : it->second;
+}
+
+}  // namespace vandu

@@ -1,0 +1,95 @@
+#pragma once
+
+#include "physics/CollisionSpace.h"
+
+#include <OGRE/OgreVector.h>
+#include <ode/ode.h>
+
+#include <memory>
+#include <unordered_map>
+#include <unordered_set>
+
+namespace Ogre {
+class SceneManager;
+}
+
+namespace vandu {
+
+class CollisionShape;
+class ContactFilter;
+class RigidBody;
+class SensorHost;
+
+// The ODE world of one simulation scene, with its contact joint group and its
+// default (hash) space. While it exists it is the current world: bodies,
+// shapes, joints and spaces register with it when they are made and leave it
+// when they are destroyed. Everything here runs on the render thread.
+class PhysicsWorld {
+public:
+    explicit PhysicsWorld(Ogre::SceneManager* sceneManager);
+    ~PhysicsWorld();
+    PhysicsWorld(const PhysicsWorld&) = delete;
+    PhysicsWorld& operator=(const PhysicsWorld&) = delete;
+
+    // The world that exists now, or null.
+    static PhysicsWorld* current();
+
+    void setGravity(double x, double y, double z);
+    Ogre::Vector3 gravity() const;
+    void setERP(double erp);
+    void setCFM(double cfm);
+    void setAutoDisable(bool on);
+    void setContactMaxCorrectingVelocity(double velocity);
+    void setContactFilter(ContactFilter* filter) { contactFilter_ = filter; }
+    ContactFilter* contactFilter() const { return contactFilter_; }
+
+    // What sensors use to hook into the scene (extra contact filters, the
+    // vehicle of a robot placed after its sensors were attached). The
+    // simulation scene installs itself; null until then.
+    void setSensorHost(SensorHost* host) { sensorHost_ = host; }
+    SensorHost* sensorHost() const { return sensorHost_; }
+
+    CollisionSpace& defaultSpace() { return *defaultSpace_; }
+    void step(double stepSize);
+    void clearContacts();
+    void synchronise();
+
+    // Expires when this world is destroyed. ODE frees a world's bodies and
+    // joints with it, so their owners check this before destroying them.
+    std::weak_ptr<void> lifetime() const { return lifetime_; }
+
+    dWorldID id() const { return world_; }
+    dJointGroupID contactGroup() const { return contactGroup_; }
+    Ogre::SceneManager* sceneManager() const { return sceneManager_; }
+
+    // Registries, keyed by ODE handle.
+    void registerBody(dBodyID id, RigidBody* body) { bodies_[id] = body; }
+    void unregisterBody(dBodyID id) { bodies_.erase(id); }
+    void registerShape(dGeomID id, CollisionShape* shape) { shapes_[id] = shape; }
+    void unregisterShape(dGeomID id) { shapes_.erase(id); }
+    void registerSpace(dSpaceID id, CollisionSpace* space) { spaces_[id] = space; }
+    void unregisterSpace(dSpaceID id) { spaces_.erase(id); }
+    void registerJoint(dJointID id) { joints_.insert(id); }
+    void unregisterJoint(dJointID id) { joints_.erase(id); }
+    RigidBody* findBody(dBodyID id) const;
+    CollisionShape* findShape(dGeomID id) const;
+    std::size_t bodyCount() const { return bodies_.size(); }
+    std::size_t shapeCount() const { return shapes_.size(); }
+    std::size_t jointCount() const { return joints_.size(); }
+
+private:
+    Ogre::SceneManager* sceneManager_;
+    std::shared_ptr<int> lifetime_ = std::make_shared<int>(0);
+    dWorldID world_;
+    dJointGroupID contactGroup_;
+    ContactFilter* contactFilter_ = nullptr;
+    SensorHost* sensorHost_ = nullptr;
+    std::unordered_map<dBodyID, RigidBody*> bodies_;
+    std::unordered_map<dGeomID, CollisionShape*> shapes_;
+    std::unordered_map<dSpaceID, CollisionSpace*> spaces_;
+    std::unordered_set<dJointID> joints_;
+    // Last: it registers with this world while being made.
+    std::unique_ptr<CollisionSpace> defaultSpace_;
+};
+
+}  // namespace vandu

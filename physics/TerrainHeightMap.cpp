@@ -1,0 +1,68 @@
+#include "physics/TerrainHeightMap.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace vandu {
+
+bool TerrainHeightMap::build(const TerrainConfig& config, std::string& error) {
+    nodesPerSide_ = 0;
+    heights_.clear();
+    if (!config.isUsable()) {
+        error = "terrain needs a \"PageSize\" of at least 1 and a positive \"PageWorldX\"";
+        return false;
+    }
+    const int n = config.pageSize;
+    nodesPerSide_ = n + 1;
+    sideLength_ = config.pageWorldX;
+    spacing_ = sideLength_ / n;
+    maxHeight_ = config.maxHeight;
+    heights_.assign(static_cast<std::size_t>(nodesPerSide_) * nodesPerSide_, 0.0f);
+
+    GreyImage image;
+    const std::string path = config.folder.empty() ? config.heightMapImage
+                                                   : config.folder + "/" + config.heightMapImage;
+    if (config.heightMapImage.empty() || !image.load(path, error)) {
+        if (config.heightMapImage.empty()) {
+            error = "no \"Heightmap.image\" given";
+        }
+        return false;
+    }
+    for (int j = 0; j < nodesPerSide_; ++j) {
+        for (int i = 0; i < nodesPerSide_; ++i) {
+            heights_[static_cast<std::size_t>(j) * nodesPerSide_ + i] =
+                static_cast<float>(image.level(i, j) * maxHeight_);
+        }
+    }
+    return true;
+}
+
+double TerrainHeightMap::nodeHeight(int i, int j) const {
+    if (heights_.empty()) {
+        return 0.0;
+    }
+    i = std::clamp(i, 0, nodesPerSide_ - 1);
+    j = std::clamp(j, 0, nodesPerSide_ - 1);
+    return heights_[static_cast<std::size_t>(j) * nodesPerSide_ + i];
+}
+
+std::optional<double> TerrainHeightMap::heightAt(double x, double z) const {
+    if (!isUsable() || !(x >= 0.0 && x <= sideLength_ && z >= 0.0 && z <= sideLength_)) {
+        return std::nullopt;
+    }
+    const int last = cells() - 1;
+    const int i = std::clamp(static_cast<int>(std::floor(x / spacing_)), 0, last);
+    const int j = std::clamp(static_cast<int>(std::floor(z / spacing_)), 0, last);
+    const double u = x / spacing_ - i;
+    const double v = z / spacing_ - j;
+    const double h00 = nodeHeight(i, j);
+    const double h10 = nodeHeight(i + 1, j);
+    const double h01 = nodeHeight(i, j + 1);
+    if (u + v <= 1.0) {
+        return h00 + u * (h10 - h00) + v * (h01 - h00);
+    }
+    const double h11 = nodeHeight(i + 1, j + 1);
+    return h11 + (1.0 - u) * (h01 - h11) + (1.0 - v) * (h10 - h11);
+}
+
+}  // namespace vandu

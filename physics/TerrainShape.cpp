@@ -1,0 +1,134 @@
+#include "physics/TerrainShape.h"
+
+#include "physics/CollisionSpace.h"
+#include "physics/TerrainHeightSource.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace vandu {
+
+namespace {
+
+// The collider's extra depth under the lowest node, so that fast shapes do
+// not slip through between two steps.
+constexpr double floorThickness = 10.0;
+
+}  // namespace
+
+std::unique_ptr<TerrainShape> TerrainShape::create(const std::string& configPath,
+                                                   CollisionSpace* space, std::string& error) {
+    TerrainConfig config;
+    if (!TerrainConfig::load(configPath, config)) {
+        error = "cannot read the terrain configuration " + configPath;
+        return nullptr;
+    }
+    TerrainHeightMap map;
+    error.clear();
+    map.build(config, error);
+    if (!map.isUsable()) {
+        return nullptr;
+    }
+    dHeightfieldDataID data = dGeomHeightfieldDataCreate();
+    return std::unique_ptr<TerrainShape>(
+        new TerrainShape(std::move(config), std::move(map), data, space));
+}
+
+TerrainShape::TerrainShape(TerrainConfig config, TerrainHeightMap map, dHeightfieldDataID data,
+                           CollisionSpace* space)
+    : CollisionShape(dCreateHeightfield(space ? space->id() : nullptr, data, 1)),
+      config_(std::move(config)),
+      map_(std::move(map)),
+      data_(data) {
+    const double side = map_.sideLength();
+    const int nodes = map_.cells() + 1;
+    dGeomHeightfieldDataBuildCallback(data_, this, &TerrainShape::nodeHeight, side, side, nodes,
+                                      nodes, 1.0, 0.0, floorThickness, 0);
+    dGeomHeightfieldDataSetBounds(data_, std::min(0.0, map_.maxHeight()),
+                                  std::max(0.0, map_.maxHeight()));
+    // ODE centres its height field on the geometry's position; ours starts
+    // at the origin.
+    dGeomSetPosition(geometry(), side / 2, 0, side / 2);
+}
+
+TerrainShape::~TerrainShape() { dGeomHeightfieldDataDestroy(data_); }
+
+dReal TerrainShape::nodeHeight(void* shape, int x, int z) {
+    return static_cast<TerrainShape*>(shape)->sourceHeight(x, z);
+}
+
+double TerrainShape::sourceHeight(int i, int j) const {
+    if (!source_) {
+        return 0.0;
+    }
+    const double spacing = map_.spacing();
+    return source_->heightAt(Ogre::Vector3(static_cast<Ogre::Real>(i * spacing),
+                                           static_cast<Ogre::Real>(map_.maxHeight()),
+                                           static_cast<Ogre::Real>(j * spacing)));
+}
+
+double TerrainShape::heightAt(const Ogre::Vector3& p) const {
+    const auto height = map_.heightAt(p.x, p.z);
+    if (height && *height <= p.y) {
+        return *height;
+    }
+    return p.y;
+}
+
+double TerrainShape::surfaceHeight(double x, double z) const {
+    const double spacing = map_.spacing();
+    const int last = map_.cells() - 1;
+    const int i = std::clamp(static_cast<int>(std::floor(x / spacing)), 0, last);
+    const int j = std::clamp(static_cast<int>(std::floor(z / spacing)), 0, last);
+    const double u = x / spacing - i;
+    const double v = z / spacing - j;
+    const double h00 = sourceHeight(i, j);
+    const double h10 = sourceHeight(i + 1, j);
+    const double h01 = sourceHeight(i, j + 1);
+    if (u + v <= 1.0) {
+        return h00 + u * (h10 - h00) + v * (h01 - h00);
+    }
+    const double h11 = sourceHeight(i + 1, j + 1);
+    return h11 + (1.0 - u) * (h01 - h11) + (1.0 - v) * (h10 - h11);
+}
+
+int TerrainShape::findContacts(CollisionShape& other, dContactGeom* out, int max, int stride) {
+    dReal box[6];
+    dGeomGetAABB(other.geometry(), box);
+    const double spacing = map_.spacing();
+    const int cells = map_.cells();
+    const double firstI = std::max(0.0, std::floor(box[0] / spacing));
+    const double lastI = std::min(cells - 1.0, std::floor(box[1] / spacing));
+    const double firstJ = std::max(0.0, std::floor(box[4] / spacing));
+    const double lastJ = std::min(cells - 1.0, std::floor(box[5] / spacing));
+    if (!(firstI <= lastI && firstJ <= lastJ) || max < 1) {
+        return 0;
+    }
+    // A shape under the surface at its centre column is pushed straight up
+    // by one contact, at most half its height deep per step.
+    if (dGeomGetClass(other.geometry()) != dRayClass) {
+        const double centreX = (box[0] + box[1]) / 2;
+        const double centreZ = (box[4] + box[5]) / 2;
+        const double submerged = surfaceHeight(centreX, centreZ) - box[3];
+        if (submerged > 0.0) {
+            dContactGeom& contact = *out;
+            contact.pos[0] = centreX;
+            contact.pos[1] = box[3];
+            contact.pos[2] = centreZ;
+            contact.pos[3] = 0;
+            contact.normal[0] = 0;
+            contact.normal[1] = -1;
+            contact.normal[2] = 0;
+            contact.normal[3] = 0;
+            contact.depth = std::min(submerged, (box[3] - box[2]) / 2);
+            contact.g1 = geometry();
+            contact.g2 = other.geometry();
+            contact.side1 = -1;
+            contact.side2 = -1;
+            return 1;
+        }
+    }
+    return CollisionShape::findContacts(other, out, max, stride);
+}
+
+}  // namespace vandu

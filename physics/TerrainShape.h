@@ -1,0 +1,56 @@
+#pragma once
+
+#include "physics/CollisionShape.h"
+#include "physics/TerrainConfig.h"
+#include "physics/TerrainHeightMap.h"
+
+#include <memory>
+#include <string>
+
+namespace vandu {
+
+class CollisionSpace;
+class TerrainHeightSource;
+
+// The terrain as a static collision shape: ODE's height field over the
+// terrain square (x and z from 0 to L, n cells of L / n per side), whose node
+// heights come from the height source through a callback (0 without one).
+// Shapes outside the square get no contacts; a shape lying wholly below the
+// surface at its centre gets one upward contact instead of many.
+class TerrainShape : public CollisionShape {
+public:
+    // Null when the configuration cannot be read or describes no terrain;
+    // error says why. A missing height-map image leaves a flat terrain and
+    // is reported in error too, with a shape made.
+    static std::unique_ptr<TerrainShape> create(const std::string& configPath,
+                                                CollisionSpace* space, std::string& error);
+    ~TerrainShape() override;
+
+    void setHeightSource(TerrainHeightSource* source) { source_ = source; }
+    // The height under p, as a ray cast straight down from p finds it:
+    // with p above the terrain the terrain's height, otherwise (outside the
+    // square, or under the surface) p.y itself.
+    double heightAt(const Ogre::Vector3& p) const;
+
+    const TerrainConfig& config() const { return config_; }
+    const TerrainHeightMap& heightMap() const { return map_; }
+
+protected:
+    bool isTerrain() const override { return true; }
+    int findContacts(CollisionShape& other, dContactGeom* out, int max, int stride) override;
+
+private:
+    TerrainShape(TerrainConfig config, TerrainHeightMap map, dHeightfieldDataID data,
+                 CollisionSpace* space);
+    static dReal nodeHeight(void* shape, int x, int z);
+    // Height of the collider's surface at (x, z), from the node heights.
+    double surfaceHeight(double x, double z) const;
+    double sourceHeight(int i, int j) const;
+
+    TerrainConfig config_;
+    TerrainHeightMap map_;
+    dHeightfieldDataID data_;
+    TerrainHeightSource* source_ = nullptr;
+};
+
+}  // namespace vandu
