@@ -1,0 +1,7 @@
+package java.lang;
+
+/** An uncaught instance ends its thread quietly. */
+public class ThreadDeath extends Error {
+    public ThreadDeath() {
+    }
+}

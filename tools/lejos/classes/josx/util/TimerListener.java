@@ -1,0 +1,5 @@
+package josx.util;
+
+public interface TimerListener {
+    void timedOut();
+}

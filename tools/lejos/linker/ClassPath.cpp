@@ -1,0 +1,82 @@
+#include "tools/lejos/linker/ClassPath.h"
+
+#include <fstream>
+#include <iterator>
+
+namespace vandu::lejos {
+
+namespace {
+
+constexpr std::size_t kMaxClassFileBytes = 16 * 1024 * 1024;
+
+bool readFile(const std::string& path, std::vector<std::uint8_t>& bytes, bool& tooLarge) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return false;
+    in.seekg(0, std::ios::end);
+    std::streamoff size = in.tellg();
+    if (size < 0) return false;
+    tooLarge = static_cast<std::size_t>(size) > kMaxClassFileBytes;
+    if (tooLarge) return true;
+    in.seekg(0, std::ios::beg);
+    bytes.resize(static_cast<std::size_t>(size));
+    if (size > 0) in.read(reinterpret_cast<char*>(bytes.data()), size);
+    return static_cast<bool>(in);
+}
+
+// Internal names come from class files too: keep them inside the folder.
+bool safeName(const std::string& name) {
+    if (name.empty() || name.front() == '/' || name.find('\0') != std::string::npos) return false;
+    std::size_t start = 0;
+    while (start <= name.size()) {
+        std::size_t end = name.find('/', start);
+        if (end == std::string::npos) end = name.size();
+        std::string part = name.substr(start, end - start);
+        if (part.empty() || part == "." || part == "..") return false;
+        start = end + 1;
+    }
+    return true;
+}
+
+}  // namespace
+
+ClassPath::ClassPath(std::vector<std::string> folders) : folders_(std::move(folders)) {}
+
+std::vector<std::string> ClassPath::split(const std::string& list) {
+    std::vector<std::string> out;
+    std::size_t start = 0;
+    for (;;) {
+        std::size_t end = list.find(':', start);
+        std::string part = list.substr(start, end == std::string::npos ? std::string::npos : end - start);
+        out.push_back(part.empty() ? "." : part);
+        if (end == std::string::npos) break;
+        start = end + 1;
+    }
+    return out;
+}
+
+ClassPath::Status ClassPath::load(const std::string& internalName, ClassFile& out, std::string& error) const {
+    if (!safeName(internalName)) return Status::NotFound;
+    for (const std::string& folder : folders_) {
+        std::string path = folder + "/" + internalName + ".class";
+        std::vector<std::uint8_t> bytes;
+        bool tooLarge = false;
+        if (!readFile(path, bytes, tooLarge)) continue;
+        if (tooLarge) {
+            error = path + ": file too large for a class file";
+            return Status::Malformed;
+        }
+        std::string why;
+        if (!parseClassFile(bytes, out, why)) {
+            error = path + ": " + why;
+            return Status::Malformed;
+        }
+        if (out.name != internalName) {
+            error = path + ": holds class " + out.name + " instead of " + internalName;
+            return Status::Malformed;
+        }
+        return Status::Found;
+    }
+    return Status::NotFound;
+}
+
+}  // namespace vandu::lejos

@@ -1,0 +1,29 @@
+#pragma once
+
+#include "tools/lejos/linker/ClassFile.h"
+
+#include <string>
+#include <vector>
+
+namespace vandu::lejos {
+
+// Folders searched in order for "<folder>/<internal name>.class".
+class ClassPath {
+public:
+    enum class Status { Found, NotFound, Malformed };
+
+    explicit ClassPath(std::vector<std::string> folders);
+
+    // Splits a ':'-separated list; an empty element means the current folder.
+    static std::vector<std::string> split(const std::string& list);
+
+    const std::vector<std::string>& folders() const { return folders_; }
+
+    // Finds and parses a class. On Malformed, error names the file and what is wrong.
+    Status load(const std::string& internalName, ClassFile& out, std::string& error) const;
+
+private:
+    std::vector<std::string> folders_;
+};
+
+}  // namespace vandu::lejos

@@ -1,0 +1,946 @@
+#include "tools/lejos/linker/Linker.h"
+
+#include "rcx/ImageFormat.h"
+#include "tools/lejos/linker/Bytecode.h"
+#include "tools/lejos/linker/Descriptor.h"
+#include "tools/lejos/linker/ImageWriter.h"
+#include "tools/lejos/linker/NativeTable.h"
+
+#include <algorithm>
+#include <cstring>
+#include <deque>
+#include <map>
+#include <memory>
+#include <set>
+
+namespace vandu::lejos {
+
+namespace {
+
+namespace img = vandu::image;
+
+// The classes the virtual machine itself depends on, by their fixed index.
+const char* const kWellKnown[] = {
+    "java/lang/Object",
+    "java/lang/Thread",
+    "java/lang/String",
+    "java/lang/Throwable",
+    "java/lang/AssertionError",
+    "java/lang/OutOfMemoryError",
+    "java/lang/NoSuchMethodError",
+    "java/lang/StackOverflowError",
+    "java/lang/NullPointerException",
+    "java/lang/ClassCastException",
+    "java/lang/ArithmeticException",
+    "java/lang/ArrayIndexOutOfBoundsException",
+    "java/lang/IllegalArgumentException",
+    "java/lang/InterruptedException",
+    "java/lang/IllegalStateException",
+    "java/lang/IllegalMonitorStateException",
+    "java/lang/ThreadDeath",
+};
+constexpr int kWellKnownCount = 17;
+// Index 3 has no role in the engine; a library without this class gets a placeholder there.
+constexpr int kOptionalWellKnown = 3;
+
+constexpr int kMaxClasses = 256;
+constexpr int kMaxSignatureId = 4095;
+constexpr int kFirstFreeSignatureId = img::kNativeGetRegionAddress + 1;
+constexpr int kMaxFieldOffset = 4095;
+constexpr int kThreadFieldsStart = 32;  // the engine's thread record covers bytes 4..30
+constexpr int kMaxErrors = 50;
+const char* const kMainSignature = "main([Ljava/lang/String;)V";
+const char* const kPollerClass = "josx/platform/rcx/Poller";
+
+struct FieldSlot {
+    int typeCode = -1;
+    int position = -1;  // byte offset in the object, or index of the static field
+};
+
+struct LoadedClass {
+    ClassFile file;
+    int index = -1;
+    LoadedClass* super = nullptr;
+    std::vector<LoadedClass*> interfaces;
+    std::vector<bool> included;       // per method of the file
+    std::vector<int> recordIndex;     // per method: index in the image's method table
+    std::vector<FieldSlot> fields;    // per field of the file
+    std::vector<bool> staticUsed;     // per field: a static referenced by linked code
+    int instanceEnd = 4;              // bytes, object header included
+    int layoutState = 0;              // 0 not yet, 1 in progress, 2 done
+};
+
+// Where a message points: a method and a position in its code.
+struct Site {
+    const LoadedClass* cls = nullptr;
+    const MethodInfo* method = nullptr;
+    std::size_t pc = 0;
+};
+
+std::uint8_t u8(int v) { return static_cast<std::uint8_t>(v); }
+
+class Linker {
+public:
+    explicit Linker(const ClassPath& classPath) : classPath_(classPath) {}
+
+    LinkResult run(const std::string& entry);
+
+private:
+    // --- closure ---
+    LoadedClass* loadClass(const std::string& name, const Site& site);
+    void include(LoadedClass* cls, std::size_t method);
+    void addVirtualSignature(const std::string& signature);
+    void scan(LoadedClass* cls, std::size_t method);
+    void scanInstruction(LoadedClass* cls, const MethodInfo& m, std::size_t pc);
+    bool resolveMethod(LoadedClass* cls, const std::string& name, const std::string& desc, LoadedClass*& decl,
+                       std::size_t& index);
+    bool resolveField(LoadedClass* cls, const std::string& name, const std::string& desc, LoadedClass*& decl,
+                      std::size_t& index);
+    void checkDefaultMethods();
+
+    // --- numbering and layout ---
+    void assignClassIndices();
+    void layOut(LoadedClass* cls);
+    void checkWellKnownLayout();
+    void assignStatics();
+    int signatureId(const std::string& signature);
+    void assignMethodRecords();
+    void collectConstants();
+    int constantIndex(const ClassFile& cf, std::uint16_t poolIndex);
+
+    // --- rewriting ---
+    void buildProgram();
+    LinkedMethod linkMethod(LoadedClass* cls, std::size_t method);
+    void rewrite(LoadedClass* cls, const MethodInfo& m, std::vector<std::uint8_t>& code);
+
+    void error(const Site& site, const std::string& text);
+    void error(const std::string& text);
+    bool failed() const { return !errors_.empty(); }
+
+    const ClassPath& classPath_;
+    std::map<std::string, std::unique_ptr<LoadedClass>> classes_;
+    std::set<std::string> missing_;
+    std::vector<LoadedClass*> order_;     // in load order
+    std::vector<LoadedClass*> byIndex_;   // by class index (null for placeholders)
+    std::set<std::string> virtualSignatures_;
+    std::deque<std::pair<LoadedClass*, std::size_t>> work_;
+    std::map<std::string, int> signatureIds_;
+    int nextSignatureId_ = kFirstFreeSignatureId;
+    std::vector<LinkedStatic> statics_;
+    int staticBytes_ = 0;
+    std::map<std::pair<int, std::vector<std::uint8_t>>, int> constantIds_;
+    std::vector<LinkedConstant> constants_;
+    LinkedProgram program_;
+    std::vector<std::string> errors_;
+};
+
+void Linker::error(const Site& site, const std::string& text) {
+    if (site.cls == nullptr) {
+        error(text);
+        return;
+    }
+    if (site.method == nullptr) {
+        error(site.cls->file.displayFile() + ": " + dotted(site.cls->file.name) + ": " + text);
+        return;
+    }
+    int line = site.method->lineAt(site.pc);
+    std::string where = site.cls->file.displayFile() + ":" + (line > 0 ? std::to_string(line) + ":" : "");
+    error(where + " " + dotted(site.cls->file.name) + "." + site.method->name + site.method->descriptor + ": " + text);
+}
+
+void Linker::error(const std::string& text) {
+    if (static_cast<int>(errors_.size()) < kMaxErrors) {
+        errors_.push_back(text);
+    } else if (static_cast<int>(errors_.size()) == kMaxErrors) {
+        errors_.push_back("too many errors");
+    }
+}
+
+LoadedClass* Linker::loadClass(const std::string& name, const Site& site) {
+    auto found = classes_.find(name);
+    if (found != classes_.end()) return found->second.get();
+    if (missing_.count(name) != 0) return nullptr;
+    auto cls = std::make_unique<LoadedClass>();
+    std::string why;
+    switch (classPath_.load(name, cls->file, why)) {
+    case ClassPath::Status::NotFound:
+        missing_.insert(name);
+        error(site, "class " + dotted(name) + " not found");
+        return nullptr;
+    case ClassPath::Status::Malformed:
+        missing_.insert(name);
+        error(why);
+        return nullptr;
+    case ClassPath::Status::Found:
+        break;
+    }
+    LoadedClass* c = cls.get();
+    c->included.assign(c->file.methods.size(), false);
+    c->recordIndex.assign(c->file.methods.size(), -1);
+    c->fields.assign(c->file.fields.size(), FieldSlot{});
+    c->staticUsed.assign(c->file.fields.size(), false);
+    classes_[name] = std::move(cls);
+    order_.push_back(c);
+
+    Site own{c, nullptr, 0};
+    if (!c->file.superName.empty()) c->super = loadClass(c->file.superName, own);
+    for (const std::string& i : c->file.interfaces) {
+        if (LoadedClass* iface = loadClass(i, own)) c->interfaces.push_back(iface);
+    }
+    for (std::size_t i = 0; i < c->file.methods.size(); ++i) {
+        const MethodInfo& m = c->file.methods[i];
+        if (m.name == "<clinit>") {
+            include(c, i);
+        } else if (!m.isStatic() && !m.isAbstract() && virtualSignatures_.count(m.signature()) != 0) {
+            include(c, i);
+        }
+    }
+    return c;
+}
+
+void Linker::include(LoadedClass* cls, std::size_t method) {
+    if (cls->included[method]) return;
+    cls->included[method] = true;
+    work_.emplace_back(cls, method);
+}
+
+void Linker::addVirtualSignature(const std::string& signature) {
+    if (!virtualSignatures_.insert(signature).second) return;
+    for (std::size_t k = 0; k < order_.size(); ++k) {
+        LoadedClass* c = order_[k];
+        for (std::size_t i = 0; i < c->file.methods.size(); ++i) {
+            const MethodInfo& m = c->file.methods[i];
+            if (!m.isStatic() && !m.isAbstract() && m.signature() == signature) include(c, i);
+        }
+    }
+}
+
+bool Linker::resolveMethod(LoadedClass* cls, const std::string& name, const std::string& desc, LoadedClass*& decl,
+                           std::size_t& index) {
+    for (LoadedClass* k = cls; k != nullptr; k = k->super) {
+        for (std::size_t i = 0; i < k->file.methods.size(); ++i) {
+            if (k->file.methods[i].name == name && k->file.methods[i].descriptor == desc) {
+                decl = k;
+                index = i;
+                return true;
+            }
+        }
+    }
+    // Methods declared only by interfaces (abstract classes need not repeat them).
+    std::vector<LoadedClass*> pending;
+    for (LoadedClass* k = cls; k != nullptr; k = k->super) pending.insert(pending.end(), k->interfaces.begin(), k->interfaces.end());
+    std::set<LoadedClass*> seen;
+    while (!pending.empty()) {
+        LoadedClass* k = pending.back();
+        pending.pop_back();
+        if (!seen.insert(k).second) continue;
+        for (std::size_t i = 0; i < k->file.methods.size(); ++i) {
+            if (k->file.methods[i].name == name && k->file.methods[i].descriptor == desc) {
+                decl = k;
+                index = i;
+                return true;
+            }
+        }
+        pending.insert(pending.end(), k->interfaces.begin(), k->interfaces.end());
+    }
+    return false;
+}
+
+bool Linker::resolveField(LoadedClass* cls, const std::string& name, const std::string& desc, LoadedClass*& decl,
+                          std::size_t& index) {
+    std::set<LoadedClass*> seen;
+    std::vector<LoadedClass*> pending{cls};
+    while (!pending.empty()) {
+        LoadedClass* k = pending.front();
+        pending.erase(pending.begin());
+        if (k == nullptr || !seen.insert(k).second) continue;
+        for (std::size_t i = 0; i < k->file.fields.size(); ++i) {
+            if (k->file.fields[i].name == name && k->file.fields[i].descriptor == desc) {
+                decl = k;
+                index = i;
+                return true;
+            }
+        }
+        pending.insert(pending.end(), k->interfaces.begin(), k->interfaces.end());
+        pending.push_back(k->super);
+    }
+    return false;
+}
+
+void Linker::scan(LoadedClass* cls, std::size_t method) {
+    const MethodInfo& m = cls->file.methods[method];
+    Site site{cls, &m, 0};
+    if (m.isNative()) {
+        int id = nativeId(m.signature());
+        if (id < 0) {
+            error(site, "native method has no operation in the virtual machine");
+        } else {
+            for (const NativeEntry& e : nativeTable()) {
+                if (e.alias && m.signature() == e.signature && !m.isStatic())
+                    error(site, "this native method must be static");
+            }
+        }
+        return;
+    }
+    if (!m.hasCode) {
+        if (!m.isAbstract()) error(site, "method has no code");
+        return;
+    }
+    if (argumentWords(m.descriptor) < 0) {
+        error(site, "malformed method descriptor");
+        return;
+    }
+    for (const ExceptionEntry& x : m.exceptions) {
+        if (x.catchType == 0) continue;
+        std::string name;
+        site.pc = x.handlerPc;
+        if (cls->file.className(x.catchType, name)) loadClass(name, site);
+    }
+    std::size_t pc = 0;
+    while (pc < m.code.size()) {
+        std::size_t length = instructionLength(m.code, pc);
+        if (length == 0) {
+            error(Site{cls, &m, pc}, "damaged bytecode at position " + std::to_string(pc));
+            return;
+        }
+        scanInstruction(cls, m, pc);
+        pc += length;
+    }
+}
+
+void Linker::scanInstruction(LoadedClass* cls, const MethodInfo& m, std::size_t pc) {
+    const std::vector<std::uint8_t>& code = m.code;
+    const ClassFile& cf = cls->file;
+    Site site{cls, &m, pc};
+    std::uint8_t opcode = code[pc];
+    if (const char* hint = unsupportedHint(opcode)) {
+        error(site, std::string(mnemonic(opcode)) + " is not supported (" + hint + ")");
+        return;
+    }
+    switch (opcode) {
+    case op::kLdc:
+    case op::kLdcW:
+    case op::kLdc2W: {
+        std::uint16_t index = opcode == op::kLdc ? code[pc + 1] : u2At(code, pc + 1);
+        if (index == 0 || index >= cf.pool.size()) {
+            error(site, "bad constant index");
+            return;
+        }
+        const CpEntry& e = cf.pool[index];
+        bool wide = opcode == op::kLdc2W;
+        if (e.tag == CpTag::Class) {
+            error(site, std::string(mnemonic(opcode)) +
+                            " of a class constant is not supported (do not use Foo.class or assert statements)");
+        } else if (wide ? (e.tag != CpTag::Long && e.tag != CpTag::Double)
+                        : (e.tag != CpTag::Integer && e.tag != CpTag::Float && e.tag != CpTag::String)) {
+            error(site, std::string(mnemonic(opcode)) + " of this kind of constant is not supported");
+        } else if (e.tag == CpTag::String) {
+            const CpEntry* text = cf.entry(e.first, CpTag::Utf8);
+            if (text == nullptr) {
+                error(site, "bad string constant");
+            } else if (text->chars.size() > 255) {
+                error(site, "string constant of " + std::to_string(text->chars.size()) +
+                                " characters is too long (at most 255)");
+            } else {
+                for (char32_t c : text->chars) {
+                    if (c > 255) {
+                        error(site, "string constant with a character above 255 is not supported (use 8-bit characters)");
+                        break;
+                    }
+                }
+            }
+        }
+        return;
+    }
+    case op::kGetstatic:
+    case op::kPutstatic:
+    case op::kGetfield:
+    case op::kPutfield: {
+        MemberRef ref;
+        if (!cf.memberRef(u2At(code, pc + 1), ref) || cf.pool[u2At(code, pc + 1)].tag != CpTag::Fieldref) {
+            error(site, "bad field reference");
+            return;
+        }
+        LoadedClass* owner = loadClass(ref.owner, site);
+        if (owner == nullptr) return;
+        LoadedClass* decl = nullptr;
+        std::size_t index = 0;
+        if (!resolveField(owner, ref.name, ref.descriptor, decl, index)) {
+            error(site, "field " + dotted(ref.owner) + "." + ref.name + " not found");
+            return;
+        }
+        bool wantStatic = opcode == op::kGetstatic || opcode == op::kPutstatic;
+        if (decl->file.fields[index].isStatic() != wantStatic) {
+            error(site, "field " + dotted(ref.owner) + "." + ref.name + (wantStatic ? " is not static" : " is static"));
+            return;
+        }
+        if (wantStatic) decl->staticUsed[index] = true;
+        return;
+    }
+    case op::kInvokevirtual:
+    case op::kInvokeinterface:
+    case op::kInvokespecial:
+    case op::kInvokestatic: {
+        MemberRef ref;
+        std::uint16_t index = u2At(code, pc + 1);
+        if (!cf.memberRef(index, ref) || cf.pool[index].tag == CpTag::Fieldref) {
+            error(site, "bad method reference");
+            return;
+        }
+        if (argumentWords(ref.descriptor) < 0) {
+            error(site, "malformed method descriptor " + ref.descriptor);
+            return;
+        }
+        if (!ref.owner.empty() && ref.owner[0] == '[') ref.owner = "java/lang/Object";
+        LoadedClass* owner = loadClass(ref.owner, site);
+        if (owner == nullptr) return;
+        LoadedClass* decl = nullptr;
+        std::size_t method = 0;
+        if (!resolveMethod(owner, ref.name, ref.descriptor, decl, method)) {
+            error(site, "method " + dotted(ref.owner) + "." + ref.name + ref.descriptor + " not found");
+            return;
+        }
+        const MethodInfo& target = decl->file.methods[method];
+        if (opcode == op::kInvokevirtual || opcode == op::kInvokeinterface) {
+            if (target.isStatic()) {
+                error(site, "method " + dotted(ref.owner) + "." + ref.name + " is static");
+                return;
+            }
+            if (argumentWords(ref.descriptor) > 15) {
+                error(site, "a virtual call with more than 15 argument words is not supported (pass fewer arguments)");
+                return;
+            }
+            addVirtualSignature(ref.name + ref.descriptor);
+        } else {
+            if (target.isStatic() != (opcode == op::kInvokestatic)) {
+                error(site, "method " + dotted(ref.owner) + "." + ref.name + (target.isStatic() ? " is static" : " is not static"));
+                return;
+            }
+            if (target.isAbstract()) {
+                error(site, "method " + dotted(ref.owner) + "." + ref.name + " is abstract");
+                return;
+            }
+            include(decl, method);
+        }
+        return;
+    }
+    case op::kNew:
+    case op::kCheckcast:
+    case op::kInstanceof: {
+        std::string name;
+        if (!cf.className(u2At(code, pc + 1), name)) {
+            error(site, "bad class reference");
+            return;
+        }
+        if (name[0] == '[') {
+            if (opcode == op::kInstanceof) {
+                error(site, "instanceof with an array type is not supported (keep the array's type in a variable of that type)");
+            } else if (opcode == op::kNew) {
+                error(site, "bad class reference");
+            }
+            return;
+        }
+        loadClass(name, site);
+        return;
+    }
+    case op::kAnewarray: {
+        std::string name;
+        if (!cf.className(u2At(code, pc + 1), name)) error(site, "bad class reference");
+        return;
+    }
+    case op::kMultianewarray: {
+        std::string name;
+        int type = 0, dims = 0;
+        if (!cf.className(u2At(code, pc + 1), name) || !arrayElement(name, type, dims) || code[pc + 3] == 0 ||
+            code[pc + 3] > dims) {
+            error(site, "bad multianewarray");
+        }
+        return;
+    }
+    case op::kWide: {
+        bool fits = false;
+        if (code[pc + 1] == op::kIinc) {
+            std::uint16_t local = u2At(code, pc + 2);
+            auto amount = static_cast<std::int16_t>(u2At(code, pc + 4));
+            fits = local <= 255 && amount >= -256 && amount <= 254;
+        }
+        if (!fits) {
+            error(site, std::string("wide ") + mnemonic(code[pc + 1]) +
+                            " is not supported (use fewer local variables, and add at most 254 at once)");
+        }
+        return;
+    }
+    default:
+        return;
+    }
+}
+
+void Linker::checkDefaultMethods() {
+    for (LoadedClass* c : order_) {
+        if (!c->file.isInterface()) continue;
+        for (const MethodInfo& m : c->file.methods) {
+            if (!m.isStatic() && !m.isAbstract() && m.name != "<clinit>" && virtualSignatures_.count(m.signature()) != 0) {
+                error(Site{c, &m, 0}, "default methods are not supported (implement the method in each class)");
+            }
+        }
+    }
+}
+
+void Linker::assignClassIndices() {
+    byIndex_.assign(kWellKnownCount, nullptr);
+    for (int i = 0; i < kWellKnownCount; ++i) {
+        auto found = classes_.find(kWellKnown[i]);
+        if (found != classes_.end()) {
+            found->second->index = i;
+            byIndex_[i] = found->second.get();
+        } else if (i != kOptionalWellKnown) {
+            error(std::string("class ") + dotted(kWellKnown[i]) + " not found: the class library is incomplete");
+        }
+    }
+    for (LoadedClass* c : order_) {
+        if (c->index >= 0) continue;
+        c->index = static_cast<int>(byIndex_.size());
+        byIndex_.push_back(c);
+    }
+    if (static_cast<int>(byIndex_.size()) > kMaxClasses) {
+        error("the program uses " + std::to_string(byIndex_.size()) + " classes, more than a program image holds (256)");
+    }
+}
+
+void Linker::layOut(LoadedClass* cls) {
+    if (cls->layoutState == 2) return;
+    if (cls->layoutState == 1) {
+        error("class " + dotted(cls->file.name) + " inherits from itself");
+        return;
+    }
+    cls->layoutState = 1;
+    int at = 4;
+    if (cls->super != nullptr) {
+        layOut(cls->super);
+        at = cls->super->instanceEnd;
+    }
+    if (cls->index == img::kThreadClass && at < kThreadFieldsStart) at = kThreadFieldsStart;
+    if (!cls->file.isInterface()) {
+        for (std::size_t i = 0; i < cls->file.fields.size(); ++i) {
+            const FieldInfo& f = cls->file.fields[i];
+            if (f.isStatic()) continue;
+            int type = fieldTypeCode(f.descriptor);
+            if (type < 0) {
+                error(cls->file.displayFile() + ": " + dotted(cls->file.name) + "." + f.name + ": malformed field descriptor");
+                continue;
+            }
+            int size = img::typeSize(type);
+            int align = size < 4 ? size : 4;
+            at = (at + align - 1) / align * align;
+            if (at > kMaxFieldOffset) {
+                error(cls->file.displayFile() + ": " + dotted(cls->file.name) + "." + f.name +
+                      ": the object is too large (fields must lie within its first 4096 bytes)");
+                at = 0;
+            }
+            cls->fields[i] = FieldSlot{type, at};
+            at += size;
+        }
+    }
+    cls->instanceEnd = at;
+    cls->layoutState = 2;
+}
+
+void Linker::checkWellKnownLayout() {
+    // The engine writes the string's characters and the poller's change mask
+    // into the first field; a class library that declares them otherwise would
+    // have its data overwritten.
+    auto firstField = [](const LoadedClass* c) -> const FieldSlot* {
+        for (std::size_t i = 0; i < c->file.fields.size(); ++i) {
+            if (!c->file.fields[i].isStatic()) return &c->fields[i];
+        }
+        return nullptr;
+    };
+    if (LoadedClass* s = byIndex_.size() > img::kStringClass ? byIndex_[img::kStringClass] : nullptr) {
+        const FieldSlot* f = firstField(s);
+        if (f == nullptr || f->position != img::kStringValueOffset || f->typeCode != img::kReference)
+            error("java.lang.String must declare its char array as its first field");
+    }
+    auto poller = classes_.find(kPollerClass);
+    if (poller != classes_.end()) {
+        const FieldSlot* f = firstField(poller->second.get());
+        if (f == nullptr || f->position != 4 || f->typeCode != img::kShort)
+            error("josx.platform.rcx.Poller must declare a short as its first field");
+    }
+}
+
+void Linker::assignStatics() {
+    for (LoadedClass* c : byIndex_) {
+        if (c == nullptr) continue;
+        for (std::size_t i = 0; i < c->file.fields.size(); ++i) {
+            if (!c->staticUsed[i]) continue;
+            int type = fieldTypeCode(c->file.fields[i].descriptor);
+            if (type < 0) {
+                error(c->file.displayFile() + ": " + dotted(c->file.name) + "." + c->file.fields[i].name +
+                      ": malformed field descriptor");
+                continue;
+            }
+            int size = img::typeSize(type);
+            int align = size < 4 ? size : 4;
+            staticBytes_ = (staticBytes_ + align - 1) / align * align;
+            if (staticBytes_ + size - 1 > kMaxFieldOffset || statics_.size() >= 256) {
+                error("the program has too many static fields (at most 256, within 4096 bytes)");
+                return;
+            }
+            c->fields[i] = FieldSlot{type, static_cast<int>(statics_.size())};
+            statics_.push_back(LinkedStatic{u8(type), static_cast<std::uint16_t>(staticBytes_)});
+            staticBytes_ += size;
+        }
+    }
+}
+
+int Linker::signatureId(const std::string& signature) {
+    auto found = signatureIds_.find(signature);
+    if (found != signatureIds_.end()) return found->second;
+    int id = nextSignatureId_++;
+    if (id == kMaxSignatureId + 1) error("the program uses more than 4096 method signatures");
+    signatureIds_[signature] = id;
+    return id;
+}
+
+void Linker::assignMethodRecords() {
+    signatureIds_[kMainSignature] = img::kSigMain;
+    signatureIds_["run()V"] = img::kSigRun;
+    signatureIds_["<clinit>()V"] = img::kSigClinit;
+    for (const NativeEntry& e : nativeTable()) {
+        if (!e.alias) signatureIds_[e.signature] = e.id;
+    }
+    for (LoadedClass* c : byIndex_) {
+        if (c == nullptr) continue;
+        int records = 0;
+        for (std::size_t i = 0; i < c->file.methods.size(); ++i) {
+            if (!c->included[i]) continue;
+            c->recordIndex[i] = records++;
+        }
+        if (records > 255) {
+            error(c->file.displayFile() + ": " + dotted(c->file.name) + ": more than 255 linked methods in one class");
+        }
+    }
+}
+
+int Linker::constantIndex(const ClassFile& cf, std::uint16_t poolIndex) {
+    const CpEntry& e = cf.pool[poolIndex];
+    LinkedConstant k;
+    auto putWord = [&](std::uint32_t w) {
+        for (int shift = 24; shift >= 0; shift -= 8) k.value.push_back(static_cast<std::uint8_t>(w >> shift));
+    };
+    switch (e.tag) {
+    case CpTag::Integer:
+        k.type = img::kConstantInt;
+        putWord(e.word);
+        break;
+    case CpTag::Float:
+        k.type = img::kConstantFloat;
+        putWord(e.word);
+        break;
+    case CpTag::Long:
+        k.type = img::kLong;
+        putWord(e.word);
+        putWord(e.lowWord);
+        break;
+    case CpTag::Double: {
+        // A double lives as a float in its upper (second) word.
+        std::uint64_t bits = static_cast<std::uint64_t>(e.word) << 32 | e.lowWord;
+        double d = 0;
+        static_assert(sizeof d == sizeof bits, "IEEE double");
+        std::memcpy(&d, &bits, sizeof d);
+        float f = static_cast<float>(d);
+        std::uint32_t fbits = 0;
+        std::memcpy(&fbits, &f, sizeof f);
+        k.type = img::kDouble;
+        putWord(0);
+        putWord(fbits);
+        break;
+    }
+    case CpTag::String: {
+        const CpEntry* text = cf.entry(e.first, CpTag::Utf8);
+        k.type = img::kConstantString;
+        if (text != nullptr) {
+            for (char32_t c : text->chars) k.value.push_back(static_cast<std::uint8_t>(c));
+        }
+        break;
+    }
+    default:
+        return -1;
+    }
+    auto key = std::make_pair(static_cast<int>(k.type), k.value);
+    auto found = constantIds_.find(key);
+    if (found != constantIds_.end()) return found->second;
+    int id = static_cast<int>(constants_.size());
+    constantIds_[key] = id;
+    constants_.push_back(std::move(k));
+    return id;
+}
+
+void Linker::collectConstants() {
+    // One-word constants come first: ldc can only name the first 256.
+    for (int pass = 0; pass < 2; ++pass) {
+        for (LoadedClass* c : byIndex_) {
+            if (c == nullptr) continue;
+            for (std::size_t i = 0; i < c->file.methods.size(); ++i) {
+                const MethodInfo& m = c->file.methods[i];
+                if (!c->included[i] || !m.hasCode) continue;
+                for (std::size_t pc = 0; pc < m.code.size();) {
+                    std::size_t length = instructionLength(m.code, pc);
+                    if (length == 0) break;
+                    std::uint8_t opcode = m.code[pc];
+                    if (pass == 0 && (opcode == op::kLdc || opcode == op::kLdcW)) {
+                        constantIndex(c->file, opcode == op::kLdc ? m.code[pc + 1] : u2At(m.code, pc + 1));
+                    } else if (pass == 1 && opcode == op::kLdc2W) {
+                        constantIndex(c->file, u2At(m.code, pc + 1));
+                    }
+                    pc += length;
+                }
+            }
+        }
+    }
+    if (constants_.size() > 65535) error("the program has too many constants");
+}
+
+void Linker::rewrite(LoadedClass* cls, const MethodInfo& m, std::vector<std::uint8_t>& code) {
+    const ClassFile& cf = cls->file;
+    auto put2 = [&](std::size_t at, int hi, int lo) {
+        code[at] = u8(hi);
+        code[at + 1] = u8(lo);
+    };
+    for (std::size_t pc = 0; pc < code.size();) {
+        std::size_t length = instructionLength(code, pc);
+        Site site{cls, &m, pc};
+        std::uint8_t opcode = code[pc];
+        switch (opcode) {
+        case op::kLdc:
+        case op::kLdcW: {
+            int id = constantIndex(cf, opcode == op::kLdc ? code[pc + 1] : u2At(code, pc + 1));
+            if (id > 255) {
+                error(site, "too many int, float and string constants (at most 256 in a program)");
+                break;
+            }
+            code[pc] = op::kLdc;
+            code[pc + 1] = u8(id);
+            if (opcode == op::kLdcW) code[pc + 2] = op::kNop;
+            break;
+        }
+        case op::kLdc2W: {
+            int id = constantIndex(cf, u2At(code, pc + 1));
+            put2(pc + 1, id >> 8, id & 0xFF);
+            break;
+        }
+        case op::kGetstatic:
+        case op::kPutstatic:
+        case op::kGetfield:
+        case op::kPutfield: {
+            MemberRef ref;
+            cf.memberRef(u2At(code, pc + 1), ref);
+            LoadedClass* decl = nullptr;
+            std::size_t index = 0;
+            resolveField(classes_[ref.owner].get(), ref.name, ref.descriptor, decl, index);
+            const FieldSlot& slot = decl->fields[index];
+            if (opcode == op::kGetstatic || opcode == op::kPutstatic) {
+                put2(pc + 1, decl->index, slot.position);
+            } else {
+                put2(pc + 1, slot.typeCode << 4 | slot.position >> 8, slot.position & 0xFF);
+            }
+            break;
+        }
+        case op::kInvokevirtual:
+        case op::kInvokeinterface: {
+            MemberRef ref;
+            cf.memberRef(u2At(code, pc + 1), ref);
+            int id = signatureId(ref.name + ref.descriptor);
+            code[pc] = op::kInvokevirtual;
+            put2(pc + 1, argumentWords(ref.descriptor) << 4 | (id >> 8 & 0x0F), id & 0xFF);
+            if (opcode == op::kInvokeinterface) {
+                // Dispatch is by signature id either way; the nops keep every code position.
+                code[pc + 3] = op::kNop;
+                code[pc + 4] = op::kNop;
+            }
+            break;
+        }
+        case op::kInvokespecial:
+        case op::kInvokestatic: {
+            MemberRef ref;
+            cf.memberRef(u2At(code, pc + 1), ref);
+            if (!ref.owner.empty() && ref.owner[0] == '[') ref.owner = "java/lang/Object";
+            LoadedClass* decl = nullptr;
+            std::size_t index = 0;
+            resolveMethod(classes_[ref.owner].get(), ref.name, ref.descriptor, decl, index);
+            put2(pc + 1, decl->index, decl->recordIndex[index]);
+            break;
+        }
+        case op::kNew:
+        case op::kCheckcast:
+        case op::kInstanceof: {
+            std::string name;
+            cf.className(u2At(code, pc + 1), name);
+            if (name[0] == '[') {
+                // The brick cannot check array types: the reference passes unchanged.
+                code[pc] = code[pc + 1] = code[pc + 2] = op::kNop;
+            } else {
+                put2(pc + 1, 0, classes_[name]->index);
+            }
+            break;
+        }
+        case op::kAnewarray:
+            code[pc] = op::kNewarray;
+            code[pc + 1] = img::kReference;
+            code[pc + 2] = op::kNop;
+            break;
+        case op::kMultianewarray: {
+            std::string name;
+            int type = 0, dims = 0;
+            cf.className(u2At(code, pc + 1), name);
+            arrayElement(name, type, dims);
+            put2(pc + 1, type, dims);
+            break;
+        }
+        case op::kWide: {
+            // wide iinc n, c  ->  iinc n, c1; iinc n, c2 with c1 + c2 = c
+            std::uint16_t local = u2At(code, pc + 2);
+            int amount = static_cast<std::int16_t>(u2At(code, pc + 4));
+            int first = amount / 2;
+            int second = amount - first;
+            std::uint8_t bytes[6] = {op::kIinc, u8(local), u8(first), op::kIinc, u8(local), u8(second)};
+            std::copy(bytes, bytes + 6, code.begin() + static_cast<std::ptrdiff_t>(pc));
+            break;
+        }
+        default:
+            break;
+        }
+        pc += length;
+    }
+}
+
+LinkedMethod Linker::linkMethod(LoadedClass* cls, std::size_t index) {
+    const MethodInfo& m = cls->file.methods[index];
+    Site site{cls, &m, 0};
+    LinkedMethod out;
+    int parameters = argumentWords(m.descriptor) + (m.isStatic() ? 0 : 1);
+    if (parameters > 255 || m.maxLocals > 255 || m.maxStack > 255) {
+        error(site, "too many parameters, local variables or operand stack words (at most 255 each)");
+    }
+    out.parameterWords = u8(parameters);
+    out.flags = u8((m.isNative() ? img::methodrec::kFlagNative : 0) |
+                   (m.isSynchronized() ? img::methodrec::kFlagSynchronized : 0));
+    if (m.isNative()) {
+        int id = nativeId(m.signature());
+        out.signatureId = static_cast<std::uint16_t>(id < 0 ? 0 : id);
+        out.localWords = out.parameterWords;
+        return out;
+    }
+    out.signatureId = static_cast<std::uint16_t>(signatureId(m.signature()));
+    out.localWords = u8(m.maxLocals);
+    out.maxOperandWords = u8(m.maxStack);
+    out.code = m.code;
+    rewrite(cls, m, out.code);
+    if (m.exceptions.size() > 255) error(site, "more than 255 exception handlers in one method");
+    for (const ExceptionEntry& x : m.exceptions) {
+        // The engine compares the position after the opcode (or a callee's
+        // return address) with an inclusive range: an instruction at p is
+        // covered when p+1 .. p+length lies within startPc .. endPc.
+        LinkedHandler h;
+        h.startPc = static_cast<std::uint16_t>(x.startPc + 1);
+        h.endPc = x.endPc;
+        h.handlerPc = x.handlerPc;
+        if (x.catchType != 0) {
+            std::string name;
+            cls->file.className(x.catchType, name);
+            h.catchClass = u8(classes_[name]->index);
+        } else {
+            h.catchClass = img::kRootClass;  // every object is an instance of the root class
+        }
+        out.handlers.push_back(h);
+    }
+    return out;
+}
+
+void Linker::buildProgram() {
+    program_.classes.resize(byIndex_.size());
+    for (std::size_t ci = 0; ci < byIndex_.size(); ++ci) {
+        LoadedClass* c = byIndex_[ci];
+        LinkedClass& out = program_.classes[ci];
+        if (c == nullptr) continue;  // placeholder: an empty class below the root
+        out.instanceWords = static_cast<std::uint16_t>((c->instanceEnd + 1) / 2);
+        out.superclass = u8(c->super != nullptr ? c->super->index : img::kRootClass);
+        out.flags = u8(c->file.isInterface() ? img::classrec::kFlagInterface : 0);
+        for (std::size_t i = 0; i < c->file.methods.size(); ++i) {
+            if (!c->included[i]) continue;
+            if (c->file.methods[i].name == "<clinit>") out.flags |= img::classrec::kFlagHasClinit;
+            out.methods.push_back(linkMethod(c, i));
+        }
+    }
+    program_.constants = constants_;
+    program_.statics = statics_;
+    program_.staticBytes = static_cast<std::uint16_t>(staticBytes_);
+}
+
+LinkResult Linker::run(const std::string& entryName) {
+    LinkResult result;
+    std::string entry = entryName;
+    for (char& c : entry) {
+        if (c == '.') c = '/';
+    }
+    for (int i = 0; i < kWellKnownCount; ++i) {
+        if (i == kOptionalWellKnown) {
+            ClassFile probe;
+            std::string why;
+            if (classPath_.load(kWellKnown[i], probe, why) != ClassPath::Status::Found) continue;
+        }
+        loadClass(kWellKnown[i], Site{});
+    }
+    addVirtualSignature("run()V");  // the body of every started thread
+    LoadedClass* entryClass = loadClass(entry, Site{});
+    if (entryClass != nullptr) {
+        bool found = false;
+        for (std::size_t i = 0; i < entryClass->file.methods.size(); ++i) {
+            const MethodInfo& m = entryClass->file.methods[i];
+            if (m.signature() == kMainSignature && m.isStatic()) {
+                include(entryClass, i);
+                found = true;
+            }
+        }
+        if (!found) error(entryClass->file.displayFile() + ": class " + dotted(entry) + " has no method public static void main(String[])");
+    }
+    while (!work_.empty()) {
+        auto [cls, method] = work_.front();
+        work_.pop_front();
+        scan(cls, method);
+    }
+    checkDefaultMethods();
+    if (!failed()) assignClassIndices();
+    if (!failed()) {
+        for (LoadedClass* c : byIndex_) {
+            if (c != nullptr) layOut(c);
+        }
+        checkWellKnownLayout();
+    }
+    if (!failed()) assignStatics();
+    if (!failed()) assignMethodRecords();
+    if (!failed()) collectConstants();
+    if (!failed()) {
+        program_.entryClass = u8(entryClass->index);
+        buildProgram();
+    }
+    std::string why;
+    if (!failed() && !writeImage(program_, result.image, why)) error(why);
+    result.ok = !failed();
+    result.errors = errors_;
+    if (result.ok) {
+        result.program = program_;
+    } else {
+        result.image.clear();
+    }
+    return result;
+}
+
+}  // namespace
+
+LinkResult linkProgram(const ClassPath& classPath, const std::string& entryClass) {
+    Linker linker(classPath);
+    return linker.run(entryClass);
+}
+
+}  // namespace vandu::lejos

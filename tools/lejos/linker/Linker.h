@@ -1,0 +1,23 @@
+#pragma once
+
+#include "tools/lejos/linker/ClassPath.h"
+#include "tools/lejos/linker/ProgramModel.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace vandu::lejos {
+
+struct LinkResult {
+    bool ok = false;
+    std::vector<std::uint8_t> image;  // the program image when ok
+    LinkedProgram program;            // what the image holds, for inspection
+    std::vector<std::string> errors;  // "File.java:LINE: ..." messages when not ok
+};
+
+// Links the classes reachable from entryClass's main(String[]) into a program
+// image for the emulated RCX. entryClass may use dots or slashes.
+LinkResult linkProgram(const ClassPath& classPath, const std::string& entryClass);
+
+}  // namespace vandu::lejos
