@@ -3,18 +3,24 @@
 #include "EmulatorState.h"
 
 #include <cstdint>
+#include <limits>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace vandu {
 
 class Emulator;
+class Machine;
+class ProgramImage;
 
 // One robot's leJOS virtual machine: it reads a program image and runs it on
 // a worker thread of its own, interleaving the program's Java threads itself.
 // Everything it exchanges with the simulation goes through its owner Emulator.
 class Engine {
 public:
+    static constexpr std::uint64_t kUnbounded = std::numeric_limits<std::uint64_t>::max();
+
     explicit Engine(Emulator& owner);
     ~Engine();                 // joins the worker thread if it was launched
     Engine(const Engine&) = delete;
@@ -23,6 +29,13 @@ public:
     // Reads and checks the image (unless a program runs or is paused) and
     // returns the new state.
     EmulatorState open(const std::string& path);
+    // As open(), with the image's bytes already in memory; `name` stands for
+    // the path in the log and console lines.
+    EmulatorState openImage(std::vector<std::uint8_t> bytes, const std::string& name);
+    // Reads the file and installs it as the image: 0, or a negative status
+    // (image::LoadStatus) with its log line.
+    int load(const std::string& path);
+
     // Lets the worker thread run: it runs the program, then asks the owner to
     // reset and notifies a state change. Returns false when already launched.
     bool launch();
@@ -36,8 +49,14 @@ public:
     void join();               // waits for the worker thread; no-op on itself
 
     // Runs the loaded program on the calling thread until it ends (tests and
-    // tools). Returns 0, or -1 when threading could not be set up.
-    int runEngine();
+    // tools), or until `budget` instructions have run. Returns 0, or -1 when
+    // no image is loaded or threading could not be set up.
+    int runEngine(std::uint64_t budget = kUnbounded);
+
+    // Read-only views for tests and tools, valid while no run is in progress:
+    // the run that ended last (null before the first) and the image.
+    const Machine* lastRun() const;
+    const ProgramImage& image() const;
 
 private:
     struct Impl;

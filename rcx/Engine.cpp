@@ -1,0 +1,186 @@
+#include "Engine.h"
+
+#include "Console.h"
+#include "Emulator.h"
+#include "ImageFormat.h"
+#include "Machine.h"
+#include "PauseGate.h"
+#include "ProgramImage.h"
+
+#include <atomic>
+#include <cstdio>
+#include <fstream>
+#include <thread>
+
+#include <sys/resource.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+
+namespace vandu {
+
+struct Engine::Impl {
+    explicit Impl(Emulator& o) : owner(o) {}
+
+    int install(std::vector<std::uint8_t> bytes);
+    EmulatorState openWith(const std::string& path, const std::function<int()>& loader);
+    void threadEntry();
+    void runProgram();
+
+    Emulator& owner;
+    std::atomic<EmulatorState> state{EmulatorState::Stopped};
+    ProgramImage image;
+    bool imageValid = false;
+    PauseGate gate;
+    std::thread worker;
+    std::atomic<bool> launched{false};
+    std::atomic<bool> ended{false};
+    std::atomic<bool> finished{false};
+    std::unique_ptr<Machine> machine;
+    Engine* self = nullptr;
+};
+
+Engine::Engine(Emulator& owner) : impl_(std::make_unique<Impl>(owner)) { impl_->self = this; }
+
+Engine::~Engine() {
+    if (!impl_->worker.joinable()) return;
+    if (impl_->worker.get_id() == std::this_thread::get_id()) {
+        impl_->worker.detach();
+        return;
+    }
+    impl_->gate.open();  // a paused program must reach its end to be joined
+    impl_->worker.join();
+}
+
+int Engine::Impl::install(std::vector<std::uint8_t> bytes) {
+    image = ProgramImage(std::move(bytes));
+    imageValid = false;
+    owner.log(2, "Installing binary " + std::to_string(reinterpret_cast<std::uintptr_t>(image.data())));
+    owner.log(2, "Checking validity of magic number");
+    if (image.size() >= 2 && image.u16(image::header::kMagic) != image::kMagic) {
+        char line[80];
+        std::snprintf(line, sizeof line, "Fatal: bad magic number: 0x%X. Linked for RCX?",
+                      unsigned(image.u16(image::header::kMagic)));
+        owner.log(1, line);
+        return image::kLoadBadMagic;
+    }
+    std::string problem;
+    int status = image.validate(problem);
+    if (status != image::kLoadOk) {
+        owner.log(1, problem);
+        return status;
+    }
+    imageValid = true;
+    return image::kLoadOk;
+}
+
+int Engine::load(const std::string& path) {
+    std::ifstream file(path, std::ios::binary);
+    if (!file) {
+        impl_->owner.log(1, "Error opening file");
+        return image::kLoadCannotOpen;
+    }
+    file.seekg(0, std::ios::end);
+    std::streamoff length = file.tellg();
+    if (length < 0 || std::uint64_t(length) > ProgramImage::kMaxSize) {
+        impl_->owner.log(1, "Fatal: bad image: larger than any program image");
+        return image::kLoadTooLarge;
+    }
+    file.seekg(0, std::ios::beg);
+    std::vector<std::uint8_t> bytes(static_cast<std::size_t>(length));
+    file.read(reinterpret_cast<char*>(bytes.data()), length);
+    if (!file) {
+        impl_->owner.log(1, "Error opening file");
+        return image::kLoadCannotOpen;
+    }
+    return impl_->install(std::move(bytes));
+}
+
+EmulatorState Engine::Impl::openWith(const std::string& path, const std::function<int()>& loader) {
+    consoleWrite("Open file: " + path + "\n");
+    EmulatorState current = state.load();
+    if (current != EmulatorState::ProgramRunning && current != EmulatorState::ProgramPaused) {
+        finished = false;
+        owner.log(2, "Reading binary: " + path);
+        int result = loader();
+        consoleWrite("State: " + std::to_string(result) + "\n");
+        if (result != 0) {
+            state = EmulatorState::LoadFailed;
+            owner.notify(0);
+            return EmulatorState::LoadFailed;
+        }
+        state = EmulatorState::ProgramLoaded;
+        owner.notify(0);
+    }
+    current = state.load();
+    consoleWrite("Open: " + path + (current == EmulatorState::ProgramLoaded ? " succeeded " : " failed ") + "\n");
+    return current;
+}
+
+EmulatorState Engine::open(const std::string& path) {
+    return impl_->openWith(path, [&] { return load(path); });
+}
+
+EmulatorState Engine::openImage(std::vector<std::uint8_t> bytes, const std::string& name) {
+    if (bytes.size() > ProgramImage::kMaxSize) bytes.clear();
+    return impl_->openWith(name, [&] { return impl_->install(std::move(bytes)); });
+}
+
+bool Engine::launch() {
+    if (impl_->launched.exchange(true)) return false;
+    impl_->worker = std::thread([impl = impl_.get()] { impl->threadEntry(); });
+    return true;
+}
+
+void Engine::Impl::threadEntry() {
+    // Busy robot programs must not starve the GUI and render threads.
+    setpriority(PRIO_PROCESS, id_t(syscall(SYS_gettid)), 10);
+    runProgram();
+    owner.reset();
+    owner.notify(0);
+    ended.store(true);  // the last touch of this object
+}
+
+void Engine::Impl::runProgram() {
+    consoleWrite("[DEBUG]: emulator_start(): start \n");
+    if (state.load() != EmulatorState::ProgramLoaded) return;
+    state = EmulatorState::ProgramRunning;
+    owner.notify(0);
+    finished = false;
+    self->runEngine();
+    consoleWrite("[DEBUG]: emulator_start(): thread launched... ");
+}
+
+int Engine::runEngine(std::uint64_t budget) {
+    Impl& d = *impl_;
+    if (!d.imageValid) return -1;
+    d.machine = std::make_unique<Machine>(d.owner, d.image, d.gate);
+    if (d.machine->run(budget) != 0) return -1;
+    d.finished = true;
+    d.owner.reset();
+    d.owner.log(9, "Engine finished.");
+    return 0;
+}
+
+EmulatorState Engine::pause() {
+    impl_->state = EmulatorState::ProgramPaused;
+    impl_->gate.close();
+    return EmulatorState::ProgramPaused;
+}
+
+void Engine::resume() {
+    impl_->gate.open();
+    impl_->state = EmulatorState::ProgramRunning;
+}
+
+EmulatorState Engine::state() const { return impl_->state.load(); }
+bool Engine::launched() const { return impl_->launched.load(); }
+bool Engine::threadEnded() const { return impl_->ended.load(); }
+
+void Engine::join() {
+    if (impl_->worker.joinable() && impl_->worker.get_id() != std::this_thread::get_id()) impl_->worker.join();
+}
+
+const Machine* Engine::lastRun() const { return impl_->machine.get(); }
+const ProgramImage& Engine::image() const { return impl_->image; }
+
+}  // namespace vandu

@@ -1,0 +1,79 @@
+// Throwing: the search of the exception records frame by frame, and the
+// report of an exception nobody caught.
+
+#include "Emulator.h"
+#include "Machine.h"
+
+namespace vandu {
+
+using namespace image;
+
+bool Machine::instanceOf(std::uint32_t ref, int target) const {
+    if (image_.classFlags(target) & classrec::kFlagInterface) return true;
+    int cls = heap_.classOf(ref);
+    return image_.validClass(cls) && image_.isInstance(cls, target);
+}
+
+void Machine::throwException(std::uint32_t exception) {
+    if (exception == 0) {
+        assertion(false, 40);
+        return;
+    }
+    const std::uint32_t t = currentThread_;
+    if (t == 0) return;
+    if (exception == prebuilt_[kInterruptedException]) setField8(t, threadrec::kInterruptState, 0);
+    assertion(field8(t, threadrec::kState) > kThreadDead, 41);
+
+    const std::uint32_t position = pc_;
+    innermostMethod_ = 0;
+    rootMethod_ = 0;
+    for (;;) {
+        int count = field8(t, threadrec::kFrameCount);
+        if (count == 0) {
+            // A thread whose first method could not even be entered.
+            setField8(t, threadrec::kState, kThreadDead);
+            scheduleRequest(1);
+            break;
+        }
+        std::uint32_t method = heap_.load32(frameAddress(t, count - 1));
+        if (!image_.isMethod(method)) {
+            guard(kGuardThread);
+            return;
+        }
+        if (innermostMethod_ == 0) innermostMethod_ = method;
+        rootMethod_ = method;
+        const std::uint32_t code = image_.code(method);
+        const std::uint16_t relative = std::uint16_t(pc_ - code);
+        const std::uint32_t table = image_.exceptionTable(method);
+        for (int h = 0; h < image_.handlerCount(method); ++h) {
+            const std::uint32_t rec = table + std::uint32_t(h) * exceptionrec::kSize;
+            if (relative < image_.u16(rec + exceptionrec::kStartPc) || relative > image_.u16(rec + exceptionrec::kEndPc))
+                continue;
+            if (!instanceOf(exception, image_.u8(rec + exceptionrec::kCatchClass))) continue;
+            stackTop_ = localsBase_ + 4u * std::uint32_t(image_.localWords(method)) - 4;
+            if (!push(exception)) return;
+            pc_ = code + image_.u16(rec + exceptionrec::kHandlerPc);
+            return;
+        }
+        returnFromMethod(0);
+        if (halted_) return;
+        if (field8(t, threadrec::kState) == kThreadDead) break;
+    }
+    if (heap_.classOf(exception) != kThreadDeath) {
+        reportUncaught(exception, t, innermostMethod_, rootMethod_, position);
+    }
+}
+
+void Machine::reportUncaught(std::uint32_t exception, std::uint32_t thread, std::uint32_t innermost,
+                             std::uint32_t root, std::uint32_t position) {
+    auto signatureOf = [this](std::uint32_t m) { return m != 0 ? image_.signature(m) : 0; };
+    std::uint32_t code = innermost != 0 ? image_.code(innermost) : 0;
+    owner_.log(1, "*** UNCAUGHT EXCEPTION/ERROR: ");
+    owner_.log(1, "--  Exception class   : " + std::to_string(heap_.classOf(exception)));
+    owner_.log(1, "--  Thread            : " + std::to_string(field8(thread, threadrec::kThreadId)));
+    owner_.log(1, "--  Method signature  : " + std::to_string(signatureOf(innermost)));
+    owner_.log(1, "--  Root method sig.  : " + std::to_string(signatureOf(root)));
+    owner_.log(1, "--  Bytecode offset   : " + std::to_string(std::int32_t(position - code)));
+}
+
+}  // namespace vandu

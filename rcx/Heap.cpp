@@ -1,0 +1,86 @@
+#include "Heap.h"
+
+namespace vandu {
+
+void Heap::reset() {
+    bytes_.fill(0);
+    store32(0, kSize & ~1u);  // the region's end, as the original first word
+    totalWords_ = kTotalWords;
+    freeWords_ = kTotalWords;
+    store16(kFirstBlock, kTotalWords);
+    corrupt_ = false;
+}
+
+int Heap::blockWords(std::uint32_t block) const {
+    if (block < kFirstBlock || block % 2 != 0 || !inRegion(block, 4)) return 0;
+    std::uint16_t h = load16(block);
+    int words;
+    if (!(h & kObjectBit)) {
+        words = h & 0x7FFF;
+    } else if (!(h & kArrayBit)) {
+        int c = h & 0xFF;
+        if (!image_.validClass(c)) return 0;
+        words = image_.objectBlockWords(c);
+    } else {
+        words = arrayWords(arrayType(h), arrayLength(h));
+    }
+    if (words == 0 || !inRegion(block, std::uint32_t(words) * 2)) return 0;
+    return words;
+}
+
+std::uint32_t Heap::allocate(int words) {
+    if (words <= 0) return 0;
+    std::uint32_t p = kFirstBlock;
+    while (p < kSize) {
+        int size = blockWords(p);
+        if (size == 0) {
+            corrupt_ = true;
+            return 0;
+        }
+        std::uint16_t h = load16(p);
+        if ((h & kObjectBit) || size < words) {
+            p += std::uint32_t(size) * 2;
+            continue;
+        }
+        // Merge the free blocks that follow, now that this one is big enough.
+        std::uint32_t next = p + std::uint32_t(size) * 2;
+        while (next < kSize && !(load16(next) & kObjectBit)) {
+            int more = blockWords(next);
+            if (more == 0) {
+                corrupt_ = true;
+                return 0;
+            }
+            size += more;
+            next += std::uint32_t(more) * 2;
+        }
+        if (size > words) {
+            store16(p, std::uint16_t(size - words));
+            p += std::uint32_t(size - words) * 2;
+        }
+        store16(p, std::uint16_t(words));
+        freeWords_ = std::uint16_t(freeWords_ - words);
+        return p;
+    }
+    return 0;
+}
+
+void Heap::release(std::uint32_t block, int words) {
+    store16(block, std::uint16_t(words & 0x7FFF));
+    freeWords_ = std::uint16_t(freeWords_ + words);
+}
+
+bool Heap::isObject(std::uint32_t ref) const {
+    if (ref < kFirstBlock || ref % 2 != 0 || !inRegion(ref, 4)) return false;
+    std::uint16_t h = load16(ref);
+    if ((h & (kObjectBit | kArrayBit)) != kObjectBit) return false;
+    return blockWords(ref) != 0;
+}
+
+bool Heap::isArray(std::uint32_t ref) const {
+    if (ref < kFirstBlock || ref % 2 != 0 || !inRegion(ref, 4)) return false;
+    std::uint16_t h = load16(ref);
+    if ((h & (kObjectBit | kArrayBit)) != (kObjectBit | kArrayBit)) return false;
+    return blockWords(ref) != 0;
+}
+
+}  // namespace vandu

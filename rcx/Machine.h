@@ -1,0 +1,172 @@
+#pragma once
+
+#include "Heap.h"
+#include "ImageFormat.h"
+#include "PauseGate.h"
+#include "ProgramImage.h"
+
+#include <cstdint>
+#include <limits>
+#include <string>
+
+namespace vandu {
+
+class Emulator;
+
+// One run of a program: the interpreter's registers, the heap, the program's
+// threads and monitors, the pre-built exceptions and the sensor poller. The
+// Engine makes a fresh Machine for every run. Its operations are spread over
+// files named after their concern: Interpreter.cpp (the loop, calls and
+// returns), Scheduler.cpp (threads, monitors, waiting and sleeping),
+// Objects.cpp (objects and arrays), Exceptions.cpp (throwing and the uncaught
+// report), Natives.cpp and Poller.cpp.
+//
+// Nothing read from the image or the heap is trusted further than its check:
+// a program that forges references or corrupts its own heap meets a guard
+// assertion (image::GuardCode) that ends the run, never memory outside the
+// image buffer and the heap region.
+class Machine {
+public:
+    static constexpr int kTimeSlice = 140;
+    static constexpr std::uint64_t kUnbounded = std::numeric_limits<std::uint64_t>::max();
+
+    Machine(Emulator& owner, ProgramImage& image, PauseGate& pauseGate);
+    Machine(const Machine&) = delete;
+    Machine& operator=(const Machine&) = delete;
+
+    // Steps 1 to 8 of running the engine: resets the image's run state, makes
+    // the heap, the pre-built exceptions and the boot thread, then interprets
+    // until the program ends, a stop is requested, or `budget` instructions
+    // (and idle scheduler rounds) have passed. Returns 0, or -1 when the boot
+    // thread could not be started.
+    int run(std::uint64_t budget = kUnbounded);
+
+    // Read-only views for tests and tools.
+    const Heap& heap() const { return heap_; }
+    std::uint32_t bootThread() const { return bootThread_; }
+    std::uint32_t prebuilt(int classIndex) const { return prebuilt_[classIndex & 15]; }
+    std::uint64_t executed() const { return executed_; }
+
+private:
+    // --- Interpreter.cpp ----------------------------------------------------
+    void interpret();
+    bool serviceRequests();
+    void scheduleRequest(int code);
+    void assertion(bool condition, int code);
+    void guard(int code);
+    bool dispatchMethod(std::uint32_t method, std::uint32_t returnAddress);
+    void dispatchVirtual(int argWords, int signature, std::uint32_t returnAddress);
+    void dispatchSpecial(int classIndex, int methodIndex, std::uint32_t retryAddress, std::uint32_t returnAddress);
+    void returnFromMethod(int words);
+    bool initializeClass(int classIndex, std::uint32_t retryAddress);
+    bool growFrames();
+    bool growStack(std::uint32_t method);
+    void loadStackBounds();
+    bool restoreFromTopFrame();
+    void saveToTopFrame();
+    bool push(std::uint32_t value);
+    std::uint32_t pop();
+    void executeConstant(int index, std::uint32_t opPc);
+    void executeStatic(bool put, int classIndex, int field, std::uint32_t opPc);
+    void executeField(bool put, int type, int offset, std::uint32_t opPc);
+    void executeMultiArray(int type, int total, int given, std::uint32_t opPc);
+
+    // --- Scheduler.cpp ------------------------------------------------------
+    bool startThread(std::uint32_t thread);
+    bool switchThread();
+    void chooseStarted(std::uint32_t thread);
+    bool tryMonitorReentry(std::uint32_t thread, std::uint32_t& chosen);
+    void enterMonitor(std::uint32_t thread, std::uint32_t object);
+    void exitMonitor(std::uint32_t thread, std::uint32_t object);
+    void waitOnMonitor(std::uint32_t object, std::uint32_t timeout);
+    void notifyWaiters(std::uint32_t object, bool all, bool checkOwner);
+    void sleep(std::uint32_t ms);
+    void setPriority(std::uint32_t thread, std::int32_t priority);
+    void queueInsert(std::uint32_t thread);
+    void queueRemove(std::uint32_t thread);
+    std::uint32_t nextInQueue(std::uint32_t thread);
+    void retireDeadThreads();
+    bool validThread(std::uint32_t thread) const;
+    bool validBlock(std::uint32_t ref) const { return heap_.isObject(ref) || heap_.isArray(ref); }
+    std::uint32_t findThreadById(int id);
+    std::uint32_t clock() const;
+    void idleWait();
+
+    // --- Objects.cpp --------------------------------------------------------
+    std::uint32_t newObject(int classIndex);
+    std::uint32_t makeArray(int type, std::int32_t length);
+    std::uint32_t newArray(int type, std::int32_t length);
+    std::uint32_t reallocateArray(std::uint32_t array, int length);
+    std::uint32_t newMultiArray(int type, int total, int given, const std::int32_t* lengths, bool& failed);
+    std::uint32_t newString(int constant);
+    void freeBlock(std::uint32_t block, int words);
+    void freeArray(std::uint32_t array);
+
+    // --- Exceptions.cpp -----------------------------------------------------
+    void throwException(std::uint32_t exception);
+    void throwPrebuilt(int classIndex) { throwException(prebuilt_[classIndex]); }
+    void reportUncaught(std::uint32_t exception, std::uint32_t thread, std::uint32_t innermost, std::uint32_t root,
+                        std::uint32_t position);
+    bool instanceOf(std::uint32_t ref, int target) const;
+
+    // --- Natives.cpp --------------------------------------------------------
+    void runNative(int signature, const std::uint32_t* args, int count);
+    void infraredReceive(const std::uint32_t* args);
+    void infraredSend(const std::uint32_t* args);
+    bool stringText(std::uint32_t string, std::string& text);
+    bool dataRange(std::uint32_t address, std::uint32_t length);
+
+    // --- Poller.cpp ---------------------------------------------------------
+    void pollerCheck();
+
+    // Thread record fields (native order, right after the object header).
+    std::uint8_t field8(std::uint32_t thread, int offset) const { return heap_.load8(thread + std::uint32_t(offset)); }
+    void setField8(std::uint32_t thread, int offset, std::uint32_t v) {
+        heap_.store8(thread + std::uint32_t(offset), std::uint8_t(v));
+    }
+    std::uint32_t field32(std::uint32_t thread, int offset) const { return heap_.load32(thread + std::uint32_t(offset)); }
+    void setField32(std::uint32_t thread, int offset, std::uint32_t v) { heap_.store32(thread + std::uint32_t(offset), v); }
+    std::uint32_t frameAddress(std::uint32_t thread, int index) const;
+
+    Emulator& owner_;
+    ProgramImage& image_;
+    PauseGate& pauseGate_;
+    Heap heap_;
+
+    // Registers: pc is an image offset, the others heap offsets.
+    std::uint32_t pc_ = 0;
+    std::uint32_t stackTop_ = 0;
+    std::uint32_t localsBase_ = 0;
+    std::uint32_t stackLow_ = 0;   // first element of the current stack array
+    std::uint32_t stackHigh_ = 0;  // one past its last element
+    std::uint32_t currentThread_ = 0;
+    bool requestPending_ = false;
+    int requestCode_ = 0;
+    int sliceCounter_ = kTimeSlice;
+    std::uint64_t budget_ = kUnbounded;
+    std::uint64_t executed_ = 0;
+    bool halted_ = false;
+
+    // Threads.
+    std::uint32_t priorityQueues_[10] = {};
+    std::uint32_t bootThread_ = 0;
+    int threadCounter_ = 0;
+    int programNumber_ = 0;
+    std::uint32_t nearestDeadline_ = 0;
+    bool haveDeadline_ = false;
+
+    std::uint32_t prebuilt_[16] = {};
+
+    // The exception being thrown.
+    std::uint32_t innermostMethod_ = 0;
+    std::uint32_t rootMethod_ = 0;
+
+    // Sensor poller.
+    std::uint32_t poller_ = 0;
+    std::uint16_t lastSensor_[3] = {};
+    int lastButtons_ = 0;
+    int pollerCountdown_ = 1;
+    int pollerPeriod_ = 1;
+};
+
+}  // namespace vandu

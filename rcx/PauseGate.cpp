@@ -1,0 +1,23 @@
+#include "PauseGate.h"
+
+namespace vandu {
+
+void PauseGate::close() {
+    std::lock_guard<std::mutex> lock(mutex_);
+    closed_.store(true, std::memory_order_relaxed);
+}
+
+void PauseGate::open() {
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        closed_.store(false, std::memory_order_relaxed);
+    }
+    opened_.notify_all();
+}
+
+void PauseGate::passWhenOpen() {
+    std::unique_lock<std::mutex> lock(mutex_);
+    opened_.wait(lock, [this] { return !closed_.load(std::memory_order_relaxed); });
+}
+
+}  // namespace vandu
