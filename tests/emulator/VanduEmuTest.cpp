@@ -120,10 +120,11 @@ TEST_F(VanduEmu, ALoadFailureExplainsItselfOnStandardError) {
 
 TEST_F(VanduEmu, BadArgumentsPrintTheUsage) {
     const std::string path = image("log.emu", programs::logsAndEnds());
-    for (const std::string arguments :
-         {std::string(""), "--seconds", "--seconds 0 " + path, "--seconds x " + path,
-          "--sensor 3=1 " + path, "--sensor 1 " + path, "--sensor 1=70000 " + path,
-          "--frobnicate " + path}) {
+    const std::vector<std::string> cases = {
+        "",          "--seconds",           "--seconds 0 " + path,      "--seconds x " + path,
+        "--sensor 3=1 " + path, "--sensor 1 " + path, "--sensor 1=70000 " + path,
+        "--frobnicate " + path};
+    for (const std::string& arguments : cases) {
         const ToolRun result = run(arguments);
         EXPECT_EQ(result.exitCode, 64) << arguments;
         EXPECT_NE(result.err.find("usage: vandu-emu"), std::string::npos) << arguments;
