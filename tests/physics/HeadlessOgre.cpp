@@ -1,0 +1,148 @@
+#include "tests/physics/HeadlessOgre.h"
+
+#include <OGRE/OgreDefaultHardwareBufferManager.h>
+#include <OGRE/OgreLogManager.h>
+#include <OGRE/OgreManualObject.h>
+#include <OGRE/OgreMaterialManager.h>
+#include <OGRE/OgreMeshManager.h>
+#include <OGRE/OgreRoot.h>
+#include <OGRE/OgreSceneManager.h>
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <memory>
+
+#include <unistd.h>
+
+#ifndef VANDU_OGRE_PLUGIN_DIR
+#error "VANDU_OGRE_PLUGIN_DIR must name OGRE's plug-in folder"
+#endif
+
+namespace vandu::test {
+
+namespace {
+
+struct Engine {
+    // The buffer manager must outlive the root.
+    std::unique_ptr<Ogre::DefaultHardwareBufferManager> buffers;
+    std::unique_ptr<Ogre::LogManager> logs;
+    std::unique_ptr<Ogre::Root> root;
+};
+
+Engine* engine = nullptr;
+
+class EngineEnvironment : public ::testing::Environment {
+public:
+    void TearDown() override {
+        if (engine) {
+            Ogre::MeshManager::getSingleton().removeAll();
+            engine->root.reset();
+            engine->logs.reset();
+            engine->buffers.reset();
+            delete engine;
+            engine = nullptr;
+        }
+    }
+};
+
+[[maybe_unused]] ::testing::Environment* const environment =
+    ::testing::AddGlobalTestEnvironment(new EngineEnvironment);
+
+void makeFlatMesh(Ogre::SceneManager* sceneManager) {
+    Ogre::ManualObject* manual = sceneManager->createManualObject("FlatMaker");
+    manual->begin("BaseWhite", Ogre::RenderOperation::OT_TRIANGLE_LIST);
+    manual->position(-20, 0, -20);
+    manual->position(20, 0, -20);
+    manual->position(20, 0, 20);
+    manual->position(-20, 0, 20);
+    manual->triangle(0, 2, 1);
+    manual->triangle(0, 3, 2);
+    manual->end();
+    manual->convertToMesh("Flat.mesh");
+    sceneManager->destroyManualObject(manual);
+}
+
+}  // namespace
+
+Ogre::Root& headlessRoot() {
+    if (!engine) {
+        engine = new Engine;
+        engine->buffers = std::make_unique<Ogre::DefaultHardwareBufferManager>();
+        engine->logs = std::make_unique<Ogre::LogManager>();
+        engine->logs->createLog("physics-tests.log", true, false, true);
+        engine->root = std::make_unique<Ogre::Root>("", "", "");
+        engine->root->loadPlugin(std::string(VANDU_OGRE_PLUGIN_DIR) + "/Codec_STBI");
+        Ogre::MaterialManager::getSingleton().initialise();
+        Ogre::MeshManager::getSingleton()._initialise();
+        makeBoxMesh("Robot.mesh", Ogre::Vector3(8, 5, 12.6f));
+        makeBoxMesh("Wheel.mesh", Ogre::Vector3(1, 5, 5));
+        makeBoxMesh("Crate.mesh", Ogre::Vector3(10, 10, 10));
+        makeBoxMesh("Ball.mesh", Ogre::Vector3(6, 6, 6));
+        Ogre::SceneManager* maker = engine->root->createSceneManager();
+        makeFlatMesh(maker);
+        engine->root->destroySceneManager(maker);
+    }
+    return *engine->root;
+}
+
+Ogre::SceneManager* createSceneManager() { return headlessRoot().createSceneManager(); }
+
+void destroySceneManager(Ogre::SceneManager* sceneManager) {
+    headlessRoot().destroySceneManager(sceneManager);
+}
+
+void makeBoxMesh(const std::string& name, const Ogre::Vector3& size) {
+    Ogre::SceneManager* maker = headlessRoot().createSceneManager();
+    Ogre::ManualObject* manual = maker->createManualObject("BoxMaker");
+    manual->begin("BaseWhite", Ogre::RenderOperation::OT_TRIANGLE_LIST);
+    const Ogre::Vector3 h = size / 2;
+    for (int corner = 0; corner < 8; ++corner) {
+        manual->position((corner & 1) ? h.x : -h.x, (corner & 2) ? h.y : -h.y,
+                         (corner & 4) ? h.z : -h.z);
+    }
+    const int faces[6][4] = {{0, 2, 3, 1}, {4, 5, 7, 6}, {0, 1, 5, 4},
+                             {2, 6, 7, 3}, {0, 4, 6, 2}, {1, 3, 7, 5}};
+    for (const auto& f : faces) {
+        manual->quad(f[0], f[1], f[2], f[3]);
+    }
+    manual->end();
+    manual->convertToMesh(name);
+    maker->destroyManualObject(manual);
+    headlessRoot().destroySceneManager(maker);
+}
+
+std::string writeTerrain(const std::string& folder, int pageSize, double worldSize,
+                         double maxHeight, const std::function<int(int, int)>& level) {
+    std::filesystem::create_directories(folder);
+    {
+        std::ofstream image(folder + "/heights.pgm", std::ios::binary);
+        image << "P5\n" << pageSize << " " << pageSize << "\n255\n";
+        for (int j = 0; j < pageSize; ++j) {
+            for (int i = 0; i < pageSize; ++i) {
+                image.put(static_cast<char>(level(i, j)));
+            }
+        }
+    }
+    const std::string path = folder + "/terrain.cfg";
+    std::ofstream config(path);
+    config << "# terrain for the physics tests\n"
+           << "WorldTexture=heights.pgm\n"
+           << "Heightmap.image=heights.pgm\n"
+           << "PageSize=" << pageSize << "\n"
+           << "TileSize=" << pageSize << "\n"
+           << "PageWorldX=" << worldSize << "\n"
+           << "PageWorldZ=" << worldSize << "\n"
+           << "MaxHeight=" << maxHeight << "\n";
+    return path;
+}
+
+std::string temporaryFolder(const std::string& name) {
+    const auto folder = std::filesystem::temp_directory_path() /
+                        ("vandu-physics-" + name + "-" + std::to_string(::getpid()));
+    std::filesystem::remove_all(folder);
+    std::filesystem::create_directories(folder);
+    return folder.string();
+}
+
+}  // namespace vandu::test

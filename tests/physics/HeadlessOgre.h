@@ -1,0 +1,38 @@
+#pragma once
+
+#include <OGRE/OgreVector.h>
+
+#include <functional>
+#include <string>
+
+namespace Ogre {
+class Root;
+class SceneManager;
+}  // namespace Ogre
+
+namespace vandu::test {
+
+// OGRE's scene graph without a window or render system, shared by the whole
+// test program: one root (a process may have only one), the image codecs,
+// and a few box meshes made in code:
+//   "Robot.mesh"  8 x 5 x 12.6   "Wheel.mesh"  1 x 5 x 5 (radius 2.5)
+//   "Crate.mesh"  10 x 10 x 10   "Ball.mesh"   6 x 6 x 6
+//   "Flat.mesh"   a 40 x 40 square at y = 0, two triangles
+Ogre::Root& headlessRoot();
+// A fresh generic scene manager; destroy it with destroySceneManager.
+Ogre::SceneManager* createSceneManager();
+void destroySceneManager(Ogre::SceneManager* sceneManager);
+
+// Makes a box mesh of the given size centred on the origin.
+void makeBoxMesh(const std::string& name, const Ogre::Vector3& size);
+
+// Writes "terrain.cfg" and an 8-bit grey height map "heights.pgm" of
+// pageSize x pageSize pixels into folder (made if missing); level (i, j)
+// gives the grey level 0..255 of pixel (i, j). Returns the config's path.
+std::string writeTerrain(const std::string& folder, int pageSize, double worldSize,
+                         double maxHeight, const std::function<int(int, int)>& level);
+
+// A fresh empty folder under the system's temporary folder.
+std::string temporaryFolder(const std::string& name);
+
+}  // namespace vandu::test
