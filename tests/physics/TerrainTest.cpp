@@ -1,0 +1,230 @@
+#include "physics/BoxShape.h"
+#include "physics/ContactPoint.h"
+#include "physics/MeshShapeBuilder.h"
+#include "physics/RigidBody.h"
+#include "physics/SphereShape.h"
+#include "physics/TerrainConfig.h"
+#include "physics/TerrainHeightMap.h"
+#include "tests/physics/PhysicsFixture.h"
+
+#include <OGRE/OgreEntity.h>
+#include <OGRE/OgreSceneManager.h>
+#include <OGRE/OgreSceneNode.h>
+
+namespace vandu {
+namespace {
+
+TEST(TerrainConfigTest, ReadsTheKeysWithAnySeparator) {
+    const TerrainConfig config = TerrainConfig::parse(
+        "# comment\nWorldTexture = ground.png\nHeightmap.image:\theights.png\n"
+        "PageSize\t513\nPageWorldX=1500.5\nPageWorldZ=99\nMaxHeight = 100 \nUnknown=1\n");
+    EXPECT_EQ(config.worldTexture, "ground.png");
+    EXPECT_EQ(config.heightMapImage, "heights.png");
+    EXPECT_EQ(config.pageSize, 513);
+    EXPECT_DOUBLE_EQ(config.pageWorldX, 1500.5);
+    EXPECT_DOUBLE_EQ(config.pageWorldZ, 99);
+    EXPECT_DOUBLE_EQ(config.maxHeight, 100);
+    EXPECT_TRUE(config.isUsable());
+}
+
+TEST(TerrainConfigTest, MissingOrBrokenNumbersReadAsZeroAndMakeNoTerrain) {
+    const struct {
+        const char* text;
+        bool usable;
+    } cases[] = {
+        {"PageSize=4\nPageWorldX=10\n", true},          // MaxHeight missing: 0
+        {"PageWorldX=10\nMaxHeight=5\n", false},        // PageSize missing
+        {"PageSize=abc\nPageWorldX=10\n", false},       // no digits: 0
+        {"PageSize=4\nPageWorldX=-10\n", false},        // negative side
+        {"PageSize=99999999999\nPageWorldX=10\n", false},  // absurd size
+        {"PageSize=4\nPageWorldX=nan\n", false},
+        {"PageSize=4\nPageWorldX=10\nMaxHeight=inf\n", true},  // inf reads as 0
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(TerrainConfig::parse(c.text).isUsable(), c.usable);
+    }
+}
+
+class TerrainTest : public test::PhysicsFixture {};
+
+TEST_F(TerrainTest, HeightsFollowTheHeightMapWithTheTriangleSplit) {
+    // A ramp rising along x: pixel (i, j) has level 25 i.
+    const std::string config = test::writeTerrain(test::temporaryFolder("ramp"), 8, 80, 255,
+                                                  [](int i, int) { return 25 * i; });
+    TerrainConfig read;
+    ASSERT_TRUE(TerrainConfig::load(config, read));
+    TerrainHeightMap map;
+    std::string error;
+    ASSERT_TRUE(map.build(read, error)) << error;
+    EXPECT_DOUBLE_EQ(map.spacing(), 10.0);
+    EXPECT_DOUBLE_EQ(map.nodeHeight(3, 5), 75.0);
+    EXPECT_NEAR(*map.heightAt(35, 12), 87.5, 1e-4);
+    // Beyond the last pixel the edge node repeats the last level.
+    EXPECT_DOUBLE_EQ(*map.heightAt(80, 80), 175.0);
+    EXPECT_FALSE(map.heightAt(-0.1, 5));
+    EXPECT_FALSE(map.heightAt(5, 80.1));
+}
+
+TEST_F(TerrainTest, HeightAtBehavesLikeADownwardRay) {
+    flatTerrain(51);  // 20 high
+    const TerrainShape& terrain = *scene->terrainShape();
+    EXPECT_NEAR(terrain.heightAt(Ogre::Vector3(500, 100, 500)), 20.0, 1e-4);
+    // Nothing below the point: under the surface, or outside the square.
+    EXPECT_DOUBLE_EQ(terrain.heightAt(Ogre::Vector3(500, 10, 500)), 10.0);
+    EXPECT_DOUBLE_EQ(terrain.heightAt(Ogre::Vector3(-5, 100, 500)), 100.0);
+    EXPECT_DOUBLE_EQ(terrain.heightAt(Ogre::Vector3(500, 100, 1000.5f)), 100.0);
+}
+
+TEST_F(TerrainTest, UnusableConfigurationsBuildNoTerrain) {
+    const std::string folder = test::temporaryFolder("bad");
+    std::string error;
+    EXPECT_FALSE(scene->buildTerrain(folder + "/missing.cfg", error));
+    EXPECT_FALSE(error.empty());
+    {
+        std::ofstream(folder + "/zero.cfg") << "PageSize=0\nPageWorldX=100\n";
+    }
+    error.clear();
+    EXPECT_FALSE(scene->buildTerrain(folder + "/zero.cfg", error));
+    EXPECT_FALSE(error.empty());
+    // A missing height map still gives a flat terrain, and says so.
+    {
+        std::ofstream(folder + "/noimage.cfg") << "PageSize=4\nPageWorldX=100\nMaxHeight=9\n"
+                                                  "Heightmap.image=none.png\n";
+    }
+    error.clear();
+    EXPECT_TRUE(scene->buildTerrain(folder + "/noimage.cfg", error));
+    EXPECT_FALSE(error.empty());
+    EXPECT_DOUBLE_EQ(scene->terrainShape()->heightAt(Ogre::Vector3(50, 9, 50)), 0.0);
+    // A broken image file is reported, not thrown.
+    {
+        std::ofstream(folder + "/broken.png") << "not a picture";
+        std::ofstream(folder + "/broken.cfg") << "PageSize=4\nPageWorldX=100\n"
+                                                 "Heightmap.image=broken.png\n";
+    }
+    error.clear();
+    EXPECT_TRUE(scene->buildTerrain(folder + "/broken.cfg", error));
+    EXPECT_FALSE(error.empty());
+}
+
+// A free body with one shape, placed in its own space like an obstacle.
+struct Probe {
+    Probe(std::unique_ptr<CollisionShape> s, const Ogre::Vector3& at)
+        : space(SpaceKind::Simple, &PhysicsWorld::current()->defaultSpace()),
+          body("probe"),
+          shape(std::move(s)) {
+        body.setSphereMass(1, 1);
+        shape->setBody(&body);
+        body.setPosition(at);
+    }
+    CollisionSpace space;
+    RigidBody body;
+    std::unique_ptr<CollisionShape> shape;
+};
+
+int terrainContacts(TerrainShape& terrain, CollisionShape& shape, ContactFilter* filter) {
+    const int made = shape.collideWith(terrain, filter);
+    PhysicsWorld::current()->clearContacts();
+    return made;
+}
+
+// Remembers the last contact's geometry.
+class LastContact : public ContactFilter {
+public:
+    bool collision(ContactPoint& contact) override {
+        ++count;
+        depth = contact.depth();
+        normal = contact.normal();
+        position = contact.position();
+        return true;
+    }
+    int count = 0;
+    double depth = 0;
+    Ogre::Vector3 normal, position;
+};
+
+TEST_F(TerrainTest, ContactsOnlyInsideTheSquare) {
+    flatTerrain(0);
+    TerrainShape& terrain = *scene->terrainShape();
+    const struct {
+        Ogre::Vector3 at;
+        bool touches;
+    } cases[] = {
+        {{500, 0.5f, 500}, true},
+        {{2, 0.5f, 2}, true},
+        {{998, 0.5f, 998}, true},
+        {{-3, 0.5f, 500}, false},
+        {{500, 0.5f, 1003}, false},
+        {{500, 5, 500}, false},  // above the ground
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.at);
+        Probe probe(std::make_unique<SphereShape>(1, nullptr), c.at);
+        probe.space.id();
+        dSpaceAdd(probe.space.id(), probe.shape->geometry());
+        LastContact filter;
+        EXPECT_EQ(terrainContacts(terrain, *probe.shape, &filter) > 0, c.touches);
+        if (c.touches) {
+            // The ground pushes the sphere up: with the sphere first, the
+            // normal points down into it... from the terrain's side.
+            EXPECT_NEAR(std::abs(filter.normal.y), 1.0, 1e-3);
+            EXPECT_NEAR(filter.position.y, 0.0, 0.6);
+        }
+    }
+}
+
+TEST_F(TerrainTest, ASubmergedShapeGetsOneCappedContact) {
+    flatTerrain(255);  // 100 high
+    TerrainShape& terrain = *scene->terrainShape();
+    Probe probe(std::make_unique<BoxShape>(Ogre::Vector3(2, 4, 2), nullptr),
+                Ogre::Vector3(400, 50, 600));
+    LastContact filter;
+    EXPECT_EQ(terrainContacts(terrain, *probe.shape, &filter), 1);
+    EXPECT_EQ(filter.count, 1);
+    EXPECT_NEAR(filter.depth, 2.0, 1e-9);  // half its height, not 48
+    EXPECT_NEAR(filter.position.x, 400, 1e-4);
+    EXPECT_NEAR(filter.position.y, 52, 1e-4);
+    EXPECT_NEAR(filter.position.z, 600, 1e-4);
+
+    // Shallowly under the surface: the depth is how deep the top lies.
+    probe.body.setPosition(Ogre::Vector3(400, 97.5f, 600));
+    EXPECT_EQ(terrainContacts(terrain, *probe.shape, &filter), 1);
+    EXPECT_NEAR(filter.depth, 0.5, 1e-4);
+    // Poking out of the surface: ordinary contacts with the cell.
+    probe.body.setPosition(Ogre::Vector3(400, 98.5f, 600));
+    EXPECT_GT(terrainContacts(terrain, *probe.shape, &filter), 1);
+}
+
+TEST_F(TerrainTest, StaticMeshesNeverTouchTheTerrain) {
+    flatTerrain(0);
+    Ogre::Entity* entity = sceneManager->createEntity("flat", "Flat.mesh");
+    Ogre::SceneNode* node = sceneManager->getRootSceneNode()->createChildSceneNode("flatNode");
+    node->attachObject(entity);
+    node->setPosition(100, 0, 100);
+    auto mesh = MeshShapeBuilder(entity, node->_getFullTransform())
+                    .createStaticTriangleMesh(scene->sceneSpace());
+    LastContact filter;
+    EXPECT_EQ(terrainContacts(*scene->terrainShape(), *mesh, &filter), 0);
+    EXPECT_EQ(filter.count, 0);
+}
+
+TEST_F(TerrainTest, ABallRollsDownTheRampTowardsTheLowSide) {
+    // Height falls from 500 at x = 0 to 0 at x = 1000; z does not matter.
+    const std::string config = test::writeTerrain(
+        test::temporaryFolder("slope"), 16, 1000, 500,
+        [](int i, int) { return std::max(0, 255 - 17 * i); });
+    std::string error;
+    ASSERT_TRUE(scene->buildTerrain(config, error)) << error;
+    Probe ball(std::make_unique<SphereShape>(3, nullptr), Ogre::Vector3(500, 240, 500));
+    dSpaceAdd(ball.space.id(), ball.shape->geometry());
+    run(3, false);
+    const Ogre::Vector3 at = ball.body.position();
+    EXPECT_GT(at.x, 508);
+    EXPECT_NEAR(at.z, 500, 2);
+    // On the surface, not through it.
+    const double ground = *scene->terrainShape()->heightMap().heightAt(at.x, at.z);
+    EXPECT_NEAR(at.y, ground + 3, 1.5);
+}
+
+}  // namespace
+}  // namespace vandu
