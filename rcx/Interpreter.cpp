@@ -142,7 +142,7 @@ void Machine::interpret() {
 #define SYNC_IN() (pc = pc_, sp = stackTop_, lb = localsBase_, lo = stackLow_, hi = stackHigh_, slice = sliceCounter_, budget = budget_)
 #define NEED(n) do { if (sp + 4 < lo + 4u * (n)) goto stackFault; } while (0)
 #define ROOM(n) do { if (sp + 4u * ((n) + 1) > hi) goto stackFault; } while (0)
-#define W(k) (H + sp - 4u * (k))
+#define W(k) (H + (std::ptrdiff_t(sp) - 4 * std::ptrdiff_t(k)))
 #define PUSH(v) do { std::uint32_t v_ = (v); ROOM(1); sp += 4; st32(H + sp, v_); } while (0)
 #define LOCAL(i, addr) do { addr = lb + 4u * (i); if (addr + 4 > hi) goto stackFault; } while (0)
 #define THROW(cls) do { SYNC_OUT(); pc_ = opPc + 1; throwPrebuilt(cls); SYNC_IN(); goto next; } while (0)
