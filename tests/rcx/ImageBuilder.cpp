@@ -211,6 +211,13 @@ Code& Code::mark(const std::string& label) {
     return *this;
 }
 
+std::uint16_t Code::at(const std::string& label) const {
+    for (const auto& [name, position] : labels_) {
+        if (name == label) return std::uint16_t(position);
+    }
+    return 0xFFFF;
+}
+
 std::vector<std::uint8_t> Code::bytes() const {
     std::vector<std::uint8_t> out = bytes_;
     for (const auto& [label, at] : fixups_) {

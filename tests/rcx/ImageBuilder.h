@@ -127,6 +127,8 @@ public:
     // A branch to a label placed later with mark().
     Code& branchTo(std::uint8_t opcode, const std::string& label);
     Code& mark(const std::string& label);
+    // The position of a label placed with mark().
+    std::uint16_t at(const std::string& label) const;
 
     std::size_t size() const { return bytes_.size(); }
     std::vector<std::uint8_t> bytes() const;
