@@ -26,17 +26,15 @@ Model rampModel() {
     p.addQuad(c, d, e, f, 2 * w / tex, 2 * shoulder / tex);
     p.addQuad(f, e, k, g, 2 * w / tex, slope);
     p.addQuad(g, k, a, b, 2 * w / tex, 2 * foot / tex);  // underside
-    // The two side faces, each split into a fan from the middle of its base.
+    // The two side faces, each a fan over the trapezoid's corners.
     for (const double x : {-w, w}) {
-        const Vec3 mid{x, 0, 0}, s0{x, 0, -foot}, s1{x, h, -shoulder}, s2{x, h, shoulder}, s3{x, 0, foot};
+        const Vec3 s0{x, 0, -foot}, s1{x, h, -shoulder}, s2{x, h, shoulder}, s3{x, 0, foot};
         if (x > 0) {
-            p.addTriangle(mid, s0, s1);
-            p.addTriangle(mid, s1, s2);
-            p.addTriangle(mid, s2, s3);
+            p.addTriangle(s0, s1, s2);
+            p.addTriangle(s0, s2, s3);
         } else {
-            p.addTriangle(mid, s1, s0);
-            p.addTriangle(mid, s2, s1);
-            p.addTriangle(mid, s3, s2);
+            p.addTriangle(s0, s2, s1);
+            p.addTriangle(s0, s3, s2);
         }
     }
     return m;
