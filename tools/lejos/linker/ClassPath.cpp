@@ -54,7 +54,31 @@ std::vector<std::string> ClassPath::split(const std::string& list) {
     return out;
 }
 
+void ClassPath::addClass(const std::string& internalName, std::vector<std::uint8_t> bytes) {
+    memory_[internalName] = std::move(bytes);
+}
+
+namespace {
+
+ClassPath::Status parseFound(const std::string& path, const std::string& internalName,
+                             const std::vector<std::uint8_t>& bytes, ClassFile& out, std::string& error) {
+    std::string why;
+    if (!parseClassFile(bytes, out, why)) {
+        error = path + ": " + why;
+        return ClassPath::Status::Malformed;
+    }
+    if (out.name != internalName) {
+        error = path + ": holds class " + out.name + " instead of " + internalName;
+        return ClassPath::Status::Malformed;
+    }
+    return ClassPath::Status::Found;
+}
+
+}  // namespace
+
 ClassPath::Status ClassPath::load(const std::string& internalName, ClassFile& out, std::string& error) const {
+    auto held = memory_.find(internalName);
+    if (held != memory_.end()) return parseFound(internalName + ".class", internalName, held->second, out, error);
     if (!safeName(internalName)) return Status::NotFound;
     for (const std::string& folder : folders_) {
         std::string path = folder + "/" + internalName + ".class";
@@ -65,16 +89,7 @@ ClassPath::Status ClassPath::load(const std::string& internalName, ClassFile& ou
             error = path + ": file too large for a class file";
             return Status::Malformed;
         }
-        std::string why;
-        if (!parseClassFile(bytes, out, why)) {
-            error = path + ": " + why;
-            return Status::Malformed;
-        }
-        if (out.name != internalName) {
-            error = path + ": holds class " + out.name + " instead of " + internalName;
-            return Status::Malformed;
-        }
-        return Status::Found;
+        return parseFound(path, internalName, bytes, out, error);
     }
     return Status::NotFound;
 }

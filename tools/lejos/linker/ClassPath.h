@@ -2,6 +2,8 @@
 
 #include "tools/lejos/linker/ClassFile.h"
 
+#include <cstdint>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -19,11 +21,15 @@ public:
 
     const std::vector<std::string>& folders() const { return folders_; }
 
+    // A class held in memory, found before any folder (tests and fuzzing).
+    void addClass(const std::string& internalName, std::vector<std::uint8_t> bytes);
+
     // Finds and parses a class. On Malformed, error names the file and what is wrong.
     Status load(const std::string& internalName, ClassFile& out, std::string& error) const;
 
 private:
     std::vector<std::string> folders_;
+    std::map<std::string, std::vector<std::uint8_t>> memory_;
 };
 
 }  // namespace vandu::lejos

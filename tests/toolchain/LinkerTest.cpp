@@ -1,0 +1,396 @@
+// The link tool's library on small programs compiled by the real javac
+// through lejosc: layout, numbering, bytecode rewriting and rejections.
+
+#include "rcx/ImageFormat.h"
+#include "tests/toolchain/JavaWorkspace.h"
+#include "tools/lejos/linker/Bytecode.h"
+#include "tools/lejos/linker/ClassFile.h"
+#include "tools/lejos/linker/Linker.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdio>
+
+namespace vandu::lejos {
+namespace {
+
+namespace img = vandu::image;
+using test::JavaWorkspace;
+using test::ToolchainPaths;
+
+std::string joined(const std::vector<std::string>& lines) {
+    std::string out;
+    for (const std::string& l : lines) out += l + "\n";
+    return out;
+}
+
+class LinkerTest : public ::testing::Test {
+protected:
+    // Compiles the sources (name -> text) in one javac run.
+    void compile(const std::vector<std::pair<std::string, std::string>>& sources) {
+        std::vector<std::string> files;
+        for (const auto& [name, text] : sources) {
+            ws.write(name + ".java", text);
+            files.push_back(name + ".java");
+        }
+        test::ProcessResult r = ws.compile(files);
+        ASSERT_EQ(r.exitCode, 0) << r.out << r.err;
+    }
+
+    LinkResult link(const std::string& entry) {
+        return linkProgram(ClassPath({ws.folder(), ToolchainPaths::libraryClasses()}), entry);
+    }
+
+    ClassFile classFile(const std::string& name) {
+        std::vector<std::uint8_t> bytes = ws.readBytes(name + ".class");
+        ClassFile cf;
+        std::string error;
+        EXPECT_TRUE(parseClassFile(bytes, cf, error)) << error;
+        return cf;
+    }
+
+    // Code position of the first instruction with this opcode in a method of the class file.
+    static std::size_t findOpcode(const MethodInfo& m, std::uint8_t opcode) {
+        for (std::size_t pc = 0; pc < m.code.size(); pc += instructionLength(m.code, pc)) {
+            if (m.code[pc] == opcode) return pc;
+            if (instructionLength(m.code, pc) == 0) break;
+        }
+        return SIZE_MAX;
+    }
+
+    static const MethodInfo& method(const ClassFile& cf, const std::string& name) {
+        for (const MethodInfo& m : cf.methods) {
+            if (m.name == name) return m;
+        }
+        static MethodInfo none;
+        ADD_FAILURE() << "no method " << name;
+        return none;
+    }
+
+    static const LinkedMethod* entryMain(const LinkResult& r) {
+        for (const LinkedMethod& m : r.program.classes.at(r.program.entryClass).methods) {
+            if (m.signatureId == img::kSigMain) return &m;
+        }
+        return nullptr;
+    }
+
+    JavaWorkspace ws;
+};
+
+TEST_F(LinkerTest, PlacesWellKnownClassesAndThreadFields) {
+    compile({{"Worker", R"(
+public class Worker extends Thread {
+    int count;
+    static int started;
+    static { started = 0; }
+    public void run() { count++; }
+    public static void main(String[] args) throws InterruptedException {
+        Worker w = new Worker();
+        w.start();
+        Thread.sleep(5);
+        started = w.count + "abc".length();
+    }
+})"}});
+    LinkResult r = link("Worker");
+    ASSERT_TRUE(r.ok) << joined(r.errors);
+    const auto& classes = r.program.classes;
+    ASSERT_GT(classes.size(), 17u);
+    // Thread objects keep the engine's record in bytes 4..30.
+    EXPECT_GE(classes[img::kThreadClass].instanceWords, img::threadrec::kMinInstanceWords);
+    EXPECT_EQ(classes[img::kStringClass].instanceWords, img::kStringMinInstanceWords);
+    const LinkedClass& worker = classes[r.program.entryClass];
+    EXPECT_EQ(worker.superclass, img::kThreadClass);
+    EXPECT_EQ(worker.instanceWords, classes[img::kThreadClass].instanceWords + 2);
+    EXPECT_TRUE(worker.flags & img::classrec::kFlagHasClinit);
+    // run() is signature 1, main 0, the static initializer 3, Thread.sleep the sleep native.
+    std::vector<int> ids;
+    for (const LinkedMethod& m : worker.methods) ids.push_back(m.signatureId);
+    EXPECT_NE(std::find(ids.begin(), ids.end(), img::kSigRun), ids.end());
+    EXPECT_NE(std::find(ids.begin(), ids.end(), img::kSigMain), ids.end());
+    EXPECT_NE(std::find(ids.begin(), ids.end(), img::kSigClinit), ids.end());
+    bool sleepNative = false;
+    for (const LinkedMethod& m : classes[img::kThreadClass].methods) {
+        if (m.signatureId == img::kNativeSleep) {
+            sleepNative = (m.flags & img::methodrec::kFlagNative) && m.parameterWords == 2;
+        }
+    }
+    EXPECT_TRUE(sleepNative);
+    // The field count of the worker is written into the thread's first free bytes.
+    ClassFile cf = classFile("Worker");
+    const MethodInfo& run = method(cf, "run");
+    std::size_t at = findOpcode(run, op::kGetfield);
+    ASSERT_NE(at, SIZE_MAX);
+    for (const LinkedMethod& m : worker.methods) {
+        if (m.signatureId != img::kSigRun) continue;
+        int offset = (m.code[at + 1] & 0x0F) << 8 | m.code[at + 2];
+        EXPECT_EQ(m.code[at + 1] >> 4, img::kInt);
+        EXPECT_EQ(offset, classes[img::kThreadClass].instanceWords * 2);
+    }
+}
+
+TEST_F(LinkerTest, RewritesInstructionsTheMachineLacksWithoutMovingCode) {
+    compile({{"Rewrites", R"(
+public class Rewrites {
+    interface Shape { int area(); }
+    static class Square implements Shape { public int area() { return 4; } }
+    static String unused() {
+        return "a0" + "a1" + "a2";
+    }
+    public static void main(String[] args) {
+        Shape s = new Square();
+        int x = s.area();
+        String[] names = new String[3];
+        int big = 0;
+        big += 200;
+        big -= 250;
+        int[][] grid = new int[2][3];
+        Object o = names;
+        String[] again = (String[]) o;
+        try {
+            x = x / big;
+        } finally {
+            x++;
+        }
+    }
+})"}});
+    LinkResult r = link("Rewrites");
+    ASSERT_TRUE(r.ok) << joined(r.errors);
+    const LinkedMethod* linked = entryMain(r);
+    ASSERT_NE(linked, nullptr);
+    const ClassFile cf = classFile("Rewrites");
+    const MethodInfo& original = method(cf, "main");
+    ASSERT_EQ(linked->code.size(), original.code.size());
+
+    std::size_t at = findOpcode(original, op::kInvokeinterface);
+    ASSERT_NE(at, SIZE_MAX);
+    EXPECT_EQ(linked->code[at], op::kInvokevirtual);
+    EXPECT_EQ(linked->code[at + 1] >> 4, 0);  // no argument words
+    EXPECT_EQ(linked->code[at + 3], op::kNop);
+    EXPECT_EQ(linked->code[at + 4], op::kNop);
+
+    at = findOpcode(original, op::kAnewarray);
+    ASSERT_NE(at, SIZE_MAX);
+    EXPECT_EQ(linked->code[at], op::kNewarray);
+    EXPECT_EQ(linked->code[at + 1], img::kReference);
+    EXPECT_EQ(linked->code[at + 2], op::kNop);
+
+    // wide iinc 200 and -250 become two iincs each, the halves adding up.
+    std::vector<int> wideSums;
+    for (std::size_t pc = 0; pc < original.code.size(); pc += instructionLength(original.code, pc)) {
+        if (original.code[pc] != op::kWide) continue;
+        EXPECT_EQ(linked->code[pc], op::kIinc);
+        EXPECT_EQ(linked->code[pc + 3], op::kIinc);
+        EXPECT_EQ(linked->code[pc + 1], linked->code[pc + 4]);
+        wideSums.push_back(static_cast<std::int8_t>(linked->code[pc + 2]) + static_cast<std::int8_t>(linked->code[pc + 5]));
+    }
+    EXPECT_EQ(wideSums, (std::vector<int>{200, -250}));
+
+    at = findOpcode(original, op::kMultianewarray);
+    ASSERT_NE(at, SIZE_MAX);
+    EXPECT_EQ(linked->code[at + 1], img::kInt);  // innermost element type
+    EXPECT_EQ(linked->code[at + 2], 2);          // dimensions of the type
+    EXPECT_EQ(linked->code[at + 3], 2);          // dimensions given
+
+    // A checkcast to an array type cannot be checked and becomes nops.
+    at = findOpcode(original, op::kCheckcast);
+    ASSERT_NE(at, SIZE_MAX);
+    EXPECT_EQ(linked->code[at], op::kNop);
+    EXPECT_EQ(linked->code[at + 2], op::kNop);
+
+    // finally: the catch-all handler catches every object (class 0); the
+    // covered positions are those after the opcode of each covered instruction.
+    ASSERT_FALSE(linked->handlers.empty());
+    ASSERT_EQ(linked->handlers.size(), original.exceptions.size());
+    for (std::size_t i = 0; i < linked->handlers.size(); ++i) {
+        EXPECT_EQ(linked->handlers[i].startPc, original.exceptions[i].startPc + 1);
+        EXPECT_EQ(linked->handlers[i].endPc, original.exceptions[i].endPc);
+        EXPECT_EQ(linked->handlers[i].handlerPc, original.exceptions[i].handlerPc);
+        EXPECT_EQ(linked->handlers[i].catchClass, img::kRootClass);
+    }
+}
+
+TEST_F(LinkerTest, LdcWBecomesLdcWhenFewConstantsAreLinked) {
+    // Many constants in the class file push the used one past index 255, so
+    // javac emits ldc_w; only the reachable ones reach the image.
+    std::string unused = "    static void unused() {\n";
+    for (int i = 0; i < 300; ++i) unused += "        Integer.valueOf(" + std::to_string(100000 + i) + ");\n";
+    unused += "    }\n";
+    compile({{"ManyConstants", "public class ManyConstants {\n" + unused +
+                                   "    public static void main(String[] args) { int x = 99999; x++; }\n}\n"}});
+    const ClassFile cf = classFile("ManyConstants");
+    const MethodInfo& original = method(cf, "main");
+    std::size_t at = findOpcode(original, op::kLdcW);
+    ASSERT_NE(at, SIZE_MAX) << "javac did not emit ldc_w";
+    LinkResult r = link("ManyConstants");
+    ASSERT_TRUE(r.ok) << joined(r.errors);
+    const LinkedMethod* linked = entryMain(r);
+    ASSERT_NE(linked, nullptr);
+    EXPECT_EQ(linked->code[at], op::kLdc);
+    EXPECT_EQ(linked->code[at + 2], op::kNop);
+    const LinkedConstant& k = r.program.constants.at(linked->code[at + 1]);
+    EXPECT_EQ(k.type, img::kConstantInt);
+    EXPECT_EQ(k.value, (std::vector<std::uint8_t>{0x00, 0x01, 0x86, 0x9F}));
+}
+
+TEST_F(LinkerTest, ConstantsAreStoredInTheMachinesForms) {
+    compile({{"Constants", R"(
+public class Constants {
+    static long l;
+    static double d;
+    static float f;
+    static String s;
+    public static void main(String[] args) {
+        l = 0x123456789AL;
+        d = 2.5;
+        f = 1.5f;
+        s = "h\u00e9!";
+    }
+})"}});
+    LinkResult r = link("Constants");
+    ASSERT_TRUE(r.ok) << joined(r.errors);
+    auto has = [&](int type, std::vector<std::uint8_t> value) {
+        for (const LinkedConstant& k : r.program.constants) {
+            if (k.type == type && k.value == value) return true;
+        }
+        return false;
+    };
+    EXPECT_TRUE(has(img::kLong, {0x00, 0x00, 0x00, 0x12, 0x34, 0x56, 0x78, 0x9A}));
+    // A double lives as a float in its second word.
+    EXPECT_TRUE(has(img::kDouble, {0, 0, 0, 0, 0x40, 0x20, 0x00, 0x00}));
+    EXPECT_TRUE(has(img::kConstantFloat, {0x3F, 0xC0, 0x00, 0x00}));
+    EXPECT_TRUE(has(img::kConstantString, {'h', 0xE9, '!'}));
+    // Static fields: 8-byte values take 8 bytes, offsets stay inside the area.
+    std::vector<int> types;
+    for (const LinkedStatic& s : r.program.statics) {
+        types.push_back(s.typeCode);
+        EXPECT_LE(s.offset + img::typeSize(s.typeCode), r.program.staticBytes);
+    }
+    for (int t : {img::kLong, img::kDouble, img::kFloat, img::kReference}) {
+        EXPECT_NE(std::find(types.begin(), types.end(), t), types.end()) << t;
+    }
+}
+
+// Each case is a class whose main holds one construct the machine cannot run.
+struct RejectCase {
+    const char* name;
+    const char* body;
+    const char* message;  // expected in the error, after "Name.java:LINE: Name.main(...): "
+};
+
+const RejectCase kRejectCases[] = {
+    {"Switch", "int k = args.length; switch (k) { case 1: k = 5; break; case 2: k = 7; break; case 3: k = 1; break; case 4: k = 9; break; }",
+     "tableswitch is not supported (use if and else instead of switch)"},
+    {"Sparse", "int k = args.length; switch (k) { case 1: k = 5; break; case 1000: k = 7; break; }",
+     "lookupswitch is not supported"},
+    {"LongMath", "long a = args.length; a = a * 3;", "lmul is not supported (compute with int instead of long)"},
+    {"LongCompare", "long a = args.length; if (a > 2) a = 1;", "lcmp is not supported"},
+    {"FloatRem", "float a = args.length; a = a % 2.0f;", "frem is not supported"},
+    {"Lambda", "Runnable r = () -> {}; r.run();", "invokedynamic is not supported"},
+    {"ClassLiteral", "Object c = String.class;", "ldc of a class constant is not supported"},
+    {"WideIinc", "int k = args.length; k += 1000;", "wide iinc is not supported"},
+    {"ArrayInstanceof", "Object o = args; boolean b = o instanceof int[];",
+     "instanceof with an array type is not supported"},
+    {"WideChar", "String s = \"\\u0100\";", "string constant with a character above 255 is not supported"},
+    {"Missing", "Nowhere.call();", "class Nowhere not found"},
+};
+
+TEST_F(LinkerTest, RejectsWhatTheMachineCannotRunWithFileLineAndMethod) {
+    std::vector<std::pair<std::string, std::string>> sources;
+    for (const RejectCase& c : kRejectCases) {
+        std::string source = std::string("public class ") + c.name +
+                             " {\n    public static void main(String[] args) {\n        " + c.body + "\n    }\n}\n";
+        if (std::string(c.name) == "Missing") source += "class Nowhere { static void call() {} }\n";
+        sources.emplace_back(c.name, source);
+    }
+    compile(sources);
+    std::remove(ws.path("Nowhere.class").c_str());
+    for (const RejectCase& c : kRejectCases) {
+        SCOPED_TRACE(c.name);
+        LinkResult r = link(c.name);
+        EXPECT_FALSE(r.ok);
+        EXPECT_TRUE(r.image.empty());
+        ASSERT_FALSE(r.errors.empty());
+        std::string prefix = std::string(c.name) + ".java:3: " + c.name + ".main([Ljava/lang/String;)V: ";
+        EXPECT_EQ(r.errors[0].rfind(prefix, 0), 0u) << r.errors[0];
+        EXPECT_NE(r.errors[0].find(c.message), std::string::npos) << r.errors[0];
+    }
+}
+
+TEST_F(LinkerTest, RejectsDefaultMethodsAndTooLongStrings) {
+    compile({{"Defaults", R"(
+public class Defaults {
+    interface Greeter { default int greet() { return 1; } }
+    static class Plain implements Greeter {}
+    public static void main(String[] args) {
+        Greeter g = new Plain();
+        g.greet();
+    }
+})"},
+             {"LongText", "public class LongText {\n    public static void main(String[] args) {\n        String s = \"" +
+                              std::string(300, 'x') + "\";\n    }\n}\n"}});
+    LinkResult r = link("Defaults");
+    ASSERT_FALSE(r.ok);
+    EXPECT_NE(joined(r.errors).find("default methods are not supported"), std::string::npos) << joined(r.errors);
+    r = link("LongText");
+    ASSERT_FALSE(r.ok);
+    EXPECT_NE(joined(r.errors).find("string constant of 300 characters is too long (at most 255)"), std::string::npos)
+        << joined(r.errors);
+}
+
+TEST_F(LinkerTest, ReportsProgramsBeyondTheFormatsLimits) {
+    // 260 classes, each used by main: more than the 256 class indices.
+    std::string many = "public class ManyClasses {\n    public static void main(String[] args) {\n";
+    std::vector<std::pair<std::string, std::string>> sources;
+    for (int i = 0; i < 260; ++i) {
+        many += "        new K" + std::to_string(i) + "();\n";
+        sources.emplace_back("K" + std::to_string(i), "class K" + std::to_string(i) + " {}\n");
+    }
+    many += "    }\n}\n";
+    sources.emplace_back("ManyClasses", many);
+    // Methods of about 5.6 KB of code each, all called: more than 64 KB of image.
+    std::string big = "public class BigProgram {\n";
+    for (int m = 0; m < 14; ++m) {
+        big += "    static int m" + std::to_string(m) + "(int x) {\n";
+        for (int i = 0; i < 800; ++i) big += "        x = x * 31 + " + std::to_string(i % 100) + ";\n";
+        big += "        return x;\n    }\n";
+    }
+    big += "    public static void main(String[] args) {\n        int x = 0;\n";
+    for (int m = 0; m < 14; ++m) big += "        x = m" + std::to_string(m) + "(x);\n";
+    big += "    }\n}\n";
+    sources.emplace_back("BigProgram", big);
+    compile(sources);
+
+    LinkResult r = link("ManyClasses");
+    ASSERT_FALSE(r.ok);
+    EXPECT_NE(joined(r.errors).find("more than a program image holds (256)"), std::string::npos) << joined(r.errors);
+    r = link("BigProgram");
+    ASSERT_FALSE(r.ok);
+    EXPECT_NE(joined(r.errors).find("too large for a program image"), std::string::npos) << joined(r.errors);
+}
+
+TEST_F(LinkerTest, BrokenClassFilesAreReportedNotTrusted) {
+    compile({{"Broken", "public class Broken {\n    public static void main(String[] args) { Helper.go(); }\n}\n"
+                        "class Helper { static void go() {} }\n"}});
+    std::vector<std::uint8_t> helper = ws.readBytes("Helper.class");
+    ASSERT_GT(helper.size(), 100u);
+
+    ws.write("Helper.class", "this is not a class file");
+    LinkResult r = link("Broken");
+    ASSERT_FALSE(r.ok);
+    EXPECT_NE(joined(r.errors).find("Helper.class: not a class file (bad magic number)"), std::string::npos)
+        << joined(r.errors);
+
+    helper.resize(helper.size() / 2);
+    ws.writeBytes("Helper.class", helper);
+    r = link("Broken");
+    ASSERT_FALSE(r.ok);
+    EXPECT_NE(joined(r.errors).find("Helper.class: truncated"), std::string::npos) << joined(r.errors);
+
+    r = link("NoSuchEntry");
+    ASSERT_FALSE(r.ok);
+    EXPECT_EQ(r.errors.at(0), "class NoSuchEntry not found");
+}
+
+}  // namespace
+}  // namespace vandu::lejos
