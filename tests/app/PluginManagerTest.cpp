@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <dlfcn.h>
+
 #include <filesystem>
 #include <set>
 
@@ -11,11 +13,16 @@ namespace vandu {
 namespace {
 
 using testing::TempFolder;
-using testing::TestSensorPlugin;
+using testing::TestSensorLog;
+using testing::TestSensorLogFunction;
 
 const std::string kPlugins = VANDU_TEST_PLUGIN_FOLDER;
 
-TestSensorPlugin& events(SensorPlugin* plugin) { return *static_cast<TestSensorPlugin*>(plugin); }
+// What the test plug-in of a registry entry recorded.
+std::vector<std::string>& events(const PluginManager::Entry& entry) {
+    auto log = reinterpret_cast<TestSensorLogFunction>(dlsym(entry.library, "TestSensorLog"));
+    return log()->events;
+}
 
 TEST(PluginManager, LoadsEveryPluginOfAFolderOnceByName) {
     // The folder holds Alpha twice (alpha.so, alpha_twin.so), Beta, a library
@@ -80,7 +87,8 @@ TEST(PluginManager, InstancesAreListedUntilDestroyed) {
     PluginManager plugins;
     SensorPlugin* beta = plugins.loadPlugin(kPlugins + "/beta.so");
     ASSERT_NE(beta, nullptr);
-    events(beta).events.clear();
+    std::vector<std::string>& log = events(plugins.entries().at(0));
+    log.clear();
     Sensor* first = PluginManager::createInstance(*beta);
     Sensor* second = PluginManager::createInstance(*beta);
     ASSERT_NE(first, nullptr);
@@ -90,7 +98,6 @@ TEST(PluginManager, InstancesAreListedUntilDestroyed) {
     EXPECT_EQ(beta->instances, (std::vector<Sensor*>{second}));
     PluginManager::destroyInstance(*beta, second);
     EXPECT_TRUE(beta->instances.empty());
-    const auto& log = events(beta).events;
     ASSERT_EQ(log.size(), 6u);
     // Each instance is detached before it is deleted.
     EXPECT_EQ(log[2].substr(0, 7), "detach ");

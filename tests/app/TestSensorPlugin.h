@@ -1,20 +1,17 @@
 #pragma once
 
-#include "app/SensorPlugin.h"
-
 #include <string>
 #include <vector>
 
 namespace vandu::testing {
 
-// The sensor plug-in the tests build into small libraries. It records what
-// happens to its sensors in events, which the tests read through this same
-// class definition.
-class TestSensorPlugin : public SensorPlugin {
-public:
-    Sensor* newSensor() override;
+// The sensor plug-in the tests build into small libraries records what
+// happens to its sensors here. Each library exports "TestSensorLog", which
+// the tests look up in the loaded library.
+struct TestSensorLog {
     std::vector<std::string> events;
-    int reading = 0;
 };
+
+using TestSensorLogFunction = TestSensorLog* (*)();
 
 }  // namespace vandu::testing

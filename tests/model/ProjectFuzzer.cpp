@@ -3,6 +3,7 @@
 #include "model/ProjectDocument.h"
 
 #include <wx/init.h>
+#include <wx/xml/xml.h>
 
 #include <cstddef>
 #include <cstdint>

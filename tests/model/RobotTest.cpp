@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <dlfcn.h>
+
 #include <atomic>
 #include <chrono>
 #include <functional>
@@ -18,7 +20,7 @@ namespace {
 
 using namespace std::chrono_literals;
 using testing::ImageFolder;
-using testing::TestSensorPlugin;
+using testing::TestSensorLogFunction;
 namespace programs = testing::programs;
 
 bool waitUntil(const std::function<bool()>& condition, std::chrono::milliseconds limit = 10s) {
@@ -33,10 +35,21 @@ bool waitUntil(const std::function<bool()>& condition, std::chrono::milliseconds
 // The plug-ins "Right Touch Sensor" (reading 100) and "Compass Sensor"
 // (reading 200), registered once for the whole process; no plug-in is named
 // "Left Touch Sensor".
-TestSensorPlugin* plugin(const std::string& name) {
+SensorPlugin* plugin(const std::string& name) {
     static const int loaded = PluginManager::instance().loadPlugins(VANDU_TEST_MODEL_PLUGIN_FOLDER);
     (void)loaded;
-    return static_cast<TestSensorPlugin*>(PluginManager::instance().find(name));
+    return PluginManager::instance().find(name);
+}
+
+// The events the named test plug-in recorded.
+std::vector<std::string>& events(const std::string& name) {
+    static std::vector<std::string> none;
+    for (const PluginManager::Entry& entry : PluginManager::instance().entries()) {
+        if (entry.name != name) continue;
+        auto log = reinterpret_cast<TestSensorLogFunction>(dlsym(entry.library, "TestSensorLog"));
+        return log()->events;
+    }
+    return none;
 }
 
 class FakeBody : public RobotBody {
@@ -59,17 +72,19 @@ public:
 class RobotSensors : public ::testing::Test {
 protected:
     void SetUp() override {
-        ASSERT_NE(plugin("Right Touch Sensor"), nullptr);
-        ASSERT_NE(plugin("Compass Sensor"), nullptr);
+        ASSERT_NE(right, nullptr);
+        ASSERT_NE(compass, nullptr);
         ASSERT_EQ(plugin("Left Touch Sensor"), nullptr);
-        right.events.clear();
-        compass.events.clear();
+        rightEvents.clear();
+        compassEvents.clear();
         Robot::setSensorAttacher(&attacher);
     }
     void TearDown() override { Robot::setSensorAttacher(nullptr); }
 
-    TestSensorPlugin& right = *plugin("Right Touch Sensor");
-    TestSensorPlugin& compass = *plugin("Compass Sensor");
+    SensorPlugin* right = plugin("Right Touch Sensor");
+    SensorPlugin* compass = plugin("Compass Sensor");
+    std::vector<std::string>& rightEvents = events("Right Touch Sensor");
+    std::vector<std::string>& compassEvents = events("Compass Sensor");
     RecordingAttacher attacher;
 };
 
@@ -91,7 +106,7 @@ TEST_F(RobotSensors, EachNamedPortGetsAnAttachedSensor) {
 TEST_F(RobotSensors, RobotsReadFromFilesWaitForTheirSensors) {
     Robot robot("2", false);
     EXPECT_EQ(robot.sensor(0), nullptr);
-    EXPECT_TRUE(right.events.empty());
+    EXPECT_TRUE(rightEvents.empty());
     robot.settings().setSensorName(2, "Compass Sensor");
     robot.settings().setSensorName(0, "");
     auto body = std::make_unique<FakeBody>();
@@ -103,32 +118,32 @@ TEST_F(RobotSensors, RobotsReadFromFilesWaitForTheirSensors) {
     EXPECT_NE(robot.sensor(2), nullptr);
     EXPECT_EQ(attacher.ports, (std::vector<int>{2, 3}));
     EXPECT_EQ(attacher.bodies, (std::vector<RobotBody*>{placed, placed}));
-    EXPECT_NE(compass.events.back().find("port 3 placed"), std::string::npos) << compass.events.back();
+    EXPECT_NE(compassEvents.back().find("port 3 placed"), std::string::npos) << compassEvents.back();
 }
 
 TEST_F(RobotSensors, RemakingDeletesTheOldSensorsFirst) {
     Robot robot("3", true);
-    right.events.clear();
+    rightEvents.clear();
     robot.makeSensors();
-    ASSERT_EQ(right.events.size(), 4u);
-    EXPECT_EQ(right.events[0].substr(0, 7), "detach ");
-    EXPECT_EQ(right.events[1].substr(0, 7), "delete ");
-    EXPECT_EQ(right.events[2].substr(0, 4), "new ");
-    EXPECT_EQ(right.events[3].substr(0, 7), "attach ");
-    EXPECT_EQ(right.instances.size(), 1u);
-    EXPECT_EQ(right.instances[0], robot.sensor(0));
+    ASSERT_EQ(rightEvents.size(), 4u);
+    EXPECT_EQ(rightEvents[0].substr(0, 7), "detach ");
+    EXPECT_EQ(rightEvents[1].substr(0, 7), "delete ");
+    EXPECT_EQ(rightEvents[2].substr(0, 4), "new ");
+    EXPECT_EQ(rightEvents[3].substr(0, 7), "attach ");
+    EXPECT_EQ(right->instances.size(), 1u);
+    EXPECT_EQ(right->instances[0], robot.sensor(0));
 }
 
 TEST_F(RobotSensors, DestroyingARobotDetachesAndDeletesItsSensors) {
     {
         Robot robot("4", true);
-        EXPECT_EQ(right.instances.size(), 1u);
-        right.events.clear();
+        EXPECT_EQ(right->instances.size(), 1u);
+        rightEvents.clear();
     }
-    EXPECT_EQ(right.events.size(), 2u);
-    EXPECT_EQ(right.events[0].substr(0, 7), "detach ");
-    EXPECT_EQ(right.events[1].substr(0, 7), "delete ");
-    EXPECT_TRUE(right.instances.empty());
+    EXPECT_EQ(rightEvents.size(), 2u);
+    EXPECT_EQ(rightEvents[0].substr(0, 7), "detach ");
+    EXPECT_EQ(rightEvents[1].substr(0, 7), "delete ");
+    EXPECT_TRUE(right->instances.empty());
 }
 
 TEST_F(RobotSensors, WithoutAnAttacherSensorsAreMadeButNotAttached) {
@@ -151,7 +166,7 @@ TEST_F(RobotSensors, ReadingsAndRemakesMayOverlap) {
     render.join();
     robot.pushSensorValues();
     EXPECT_EQ(robot.emulator().sensorValue(1), 202);
-    EXPECT_EQ(compass.instances.size(), 1u);
+    EXPECT_EQ(compass->instances.size(), 1u);
 }
 
 TEST(RobotBodyHandle, SetAndTakenBack) {
