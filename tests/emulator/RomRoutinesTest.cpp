@@ -6,7 +6,6 @@
 #include <gtest/gtest.h>
 
 #include <optional>
-#include <regex>
 
 namespace vandu {
 namespace {
@@ -228,12 +227,17 @@ TEST(RomDescriptionDisplay, ClearAndRefreshTheWholeDisplay) {
 
 TEST(RomDescriptionPower, ReportsAPlausibleVoltage) {
     Emulator emulator;
-    const std::regex pattern("Get power status ([0-9]+) mV");
+    const std::string prefix = "Get power status ";
+    const std::string suffix = " mV";
     for (int i = 0; i < 20; ++i) {
         const std::string text = describeRomCall(emulator, 0x29F2, 0x4001, 0, 0);
-        std::smatch match;
-        ASSERT_TRUE(std::regex_match(text, match, pattern)) << text;
-        const int millivolts = std::stoi(match[1]);
+        ASSERT_GT(text.size(), prefix.size() + suffix.size()) << text;
+        ASSERT_EQ(text.compare(0, prefix.size(), prefix), 0) << text;
+        ASSERT_EQ(text.compare(text.size() - suffix.size(), suffix.size(), suffix), 0) << text;
+        const std::string figure =
+            text.substr(prefix.size(), text.size() - prefix.size() - suffix.size());
+        ASSERT_EQ(figure.find_first_not_of("0123456789"), std::string::npos) << text;
+        const int millivolts = std::stoi(figure);
         EXPECT_GE(millivolts, 6000);
         EXPECT_LE(millivolts, 10000);
     }
