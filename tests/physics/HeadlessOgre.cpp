@@ -76,7 +76,7 @@ Ogre::Root& headlessRoot() {
         Ogre::MaterialManager::getSingleton().initialise();
         Ogre::MeshManager::getSingleton()._initialise();
         makeBoxMesh("Robot.mesh", Ogre::Vector3(8, 5, 12.6f));
-        makeBoxMesh("Wheel.mesh", Ogre::Vector3(1, 5, 5));
+        makeBoxMesh("Wheel.mesh", Ogre::Vector3(1, 2, 2));
         makeBoxMesh("Crate.mesh", Ogre::Vector3(10, 10, 10));
         makeBoxMesh("Ball.mesh", Ogre::Vector3(6, 6, 6));
         Ogre::SceneManager* maker = engine->root->createSceneManager();

@@ -44,7 +44,7 @@ TEST_F(VehicleTest, BuildsNamedSceneObjectsWheelsAndMotors) {
     EXPECT_EQ(v.wheels()[2]->name(), "100_Entity_Wheel_2");
     EXPECT_EQ(v.wheels()[2]->node()->getName(), "100_Entity_Wheel_2_Node");
     EXPECT_EQ(v.wheels()[2]->body().getName(), "100_Entity_Wheel_2_Body");
-    EXPECT_DOUBLE_EQ(v.wheels()[0]->radius(), 2.5);
+    EXPECT_DOUBLE_EQ(v.wheels()[0]->radius(), 1.0);
     // Wheels 1 and 2 (x = +6.5) on motor 0, wheels 3 and 4 on motor 1.
     ASSERT_EQ(v.motors().size(), 2u);
     EXPECT_EQ(v.motors()[0]->wheels(),
