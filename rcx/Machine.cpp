@@ -11,6 +11,7 @@ Machine::Machine(Emulator& owner, ProgramImage& image, PauseGate& pauseGate)
 
 int Machine::run(std::uint64_t budget) {
     budget_ = budget;
+    bounded_ = budget != kUnbounded;
     poller_ = 0;
     pollerCountdown_ = 1;
     pollerPeriod_ = 1;

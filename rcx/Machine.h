@@ -144,6 +144,7 @@ private:
     int requestCode_ = 0;
     int sliceCounter_ = kTimeSlice;
     std::uint64_t budget_ = kUnbounded;
+    bool bounded_ = false;
     std::uint64_t executed_ = 0;
     bool halted_ = false;
 

@@ -316,7 +316,7 @@ bool Machine::switchThread() {
 }
 
 void Machine::idleWait() {
-    if (budget_ != kUnbounded) return;  // bounded runs (tests, fuzzing) never sleep
+    if (bounded_) return;  // bounded runs (tests, fuzzing) never sleep
     auto timeout = std::chrono::milliseconds(50);
     if (haveDeadline_) {
         std::int32_t left = std::int32_t(nearestDeadline_ - clock());
