@@ -262,6 +262,14 @@ public final class String implements Comparable<String> {
         return new String(chars);
     }
 
+    public static String valueOf(char[] chars, int offset, int count) {
+        return new String(chars, offset, count);
+    }
+
+    public static String copyValueOf(char[] chars) {
+        return new String(chars);
+    }
+
     public static String valueOf(boolean b) {
         return b ? "true" : "false";
     }
