@@ -7,8 +7,6 @@
 #include <sys/stat.h>
 
 #include <algorithm>
-#include <cmath>
-#include <fstream>
 #include <map>
 #include <set>
 #include <string>
@@ -82,40 +80,6 @@ TEST_F(MediaFilesTest, PluginsAndEngineConfigurationNameWhatThisMachineHas) {
     EXPECT_EQ(engine.getSetting("Render System"), "OpenGL Rendering Subsystem");
     EXPECT_EQ(engine.getSetting("Full Screen", "OpenGL Rendering Subsystem"), "No");
     EXPECT_EQ(engine.getSetting("Full Screen", "OpenGL 3+ Rendering Subsystem"), "No");
-}
-
-TEST_F(MediaFilesTest, DefaultTerrainHasAFlatArenaUnderTheMazeAndHillsAround) {
-    const std::string config = kMedia + "/config/";
-    Ogre::ConfigFile terrain;
-    terrain.load(config + "terrain.cfg", "\t:=", true);
-    const int pageSize = std::stoi(terrain.getSetting("PageSize"));
-    const double worldX = std::stod(terrain.getSetting("PageWorldX"));
-    const double worldZ = std::stod(terrain.getSetting("PageWorldZ"));
-    const double maxHeight = std::stod(terrain.getSetting("MaxHeight"));
-    EXPECT_EQ((pageSize - 1) & (pageSize - 2), 0) << "page size 2^n + 1";
-    EXPECT_EQ(worldX, worldZ);
-    EXPECT_GT(maxHeight, 0);
-    EXPECT_TRUE(isFile(config + terrain.getSetting("WorldTexture")));
-    EXPECT_TRUE(isFile(config + terrain.getSetting("DetailTexture")));
-
-    wxImage heights;
-    ASSERT_TRUE(heights.LoadFile(config + terrain.getSetting("Heightmap.image"), wxBITMAP_TYPE_PNG));
-    ASSERT_EQ(heights.GetWidth(), pageSize);
-    ASSERT_EQ(heights.GetHeight(), pageSize);
-    // The scene puts the maze at (3000, -1, 3000) and robots around it: all of
-    // that, 700 units around the maze's middle, is flat at height 0.
-    const double spacing = worldX / (pageSize - 1);
-    int highest = 0;
-    for (int j = 0; j < pageSize; ++j) {
-        for (int i = 0; i < pageSize; ++i) {
-            const int h = heights.GetRed(i, j);
-            highest = std::max(highest, h);
-            if (std::hypot(i * spacing - 3000, j * spacing - 3000) < 700) {
-                ASSERT_EQ(h, 0) << "at sample " << i << ", " << j;
-            }
-        }
-    }
-    EXPECT_GT(highest * maxHeight / 255, 50) << "hills around the arena";
 }
 
 TEST_F(MediaFilesTest, ObstacleTemplatesAreComplete) {

@@ -42,8 +42,9 @@ double heightAt(double x, double z) {
 }  // namespace
 
 bool writeTerrain(const std::string& folder) {
-    // Sample (i, j) of the height map lies at x = i, z = j times the spacing.
-    const double spacing = kWorldSize / (kPageSize - 1);
+    // Pixel (i, j) of the height map is the terrain node at x = i, z = j times
+    // the spacing, "PageWorldX" / "PageSize".
+    const double spacing = kWorldSize / kPageSize;
     Canvas heights(kPageSize, kPageSize);
     heights.paint([&](double px, double py) {
         const double h = heightAt((px - 0.5) * spacing, (py - 0.5) * spacing);
