@@ -47,6 +47,8 @@ protected:
 
     ConsoleCapture console;
     ImageFolder folder;
+    // Declared before the emulator: an ending engine thread may still post to it.
+    RecordingListener listener;
     std::unique_ptr<Emulator> emulator = std::make_unique<Emulator>();
     std::vector<std::string> lines;
 };
@@ -66,7 +68,6 @@ TEST_F(EmulatorLifecycle, StartWithoutALoadedProgramDoesNothing) {
 }
 
 TEST_F(EmulatorLifecycle, LoadReportsTheStateAndNotifies) {
-    RecordingListener listener;
     emulator->subscribe(&listener, kSubscribeState);
     const std::string image = folder.write("ends.emu", programs::endsAtOnce());
     EXPECT_EQ(emulator->load(image), EmulatorState::ProgramLoaded);
@@ -77,7 +78,6 @@ TEST_F(EmulatorLifecycle, LoadReportsTheStateAndNotifies) {
 }
 
 TEST_F(EmulatorLifecycle, AProgramThatEndsLeavesALoadedEngineWithMotorsOff) {
-    RecordingListener listener;
     emulator->subscribe(&listener, kSubscribeLog);
     ASSERT_EQ(emulator->load(folder.write("motor.emu", programs::setsMotorAndEnds())),
               EmulatorState::ProgramLoaded);
@@ -140,7 +140,6 @@ TEST_F(EmulatorLifecycle, LoadWhileRunningKeepsTheProgramAndTakesThePathNextTime
 }
 
 TEST_F(EmulatorLifecycle, AStopWhilePausedTakesEffectAfterResume) {
-    RecordingListener listener;
     emulator->subscribe(&listener, kSubscribeState);
     ASSERT_EQ(emulator->load(folder.write("sleep.emu", programs::sleepsForever())),
               EmulatorState::ProgramLoaded);

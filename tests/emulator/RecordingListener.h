@@ -3,7 +3,6 @@
 #include "rcx/Console.h"
 #include "rcx/EmulatorListener.h"
 
-#include <condition_variable>
 #include <mutex>
 #include <string>
 #include <vector>
@@ -14,11 +13,8 @@ namespace vandu::testing {
 class RecordingListener : public EmulatorListener {
 public:
     void post(EmulatorEvent event) override {
-        {
-            std::lock_guard<std::mutex> lock(mutex_);
-            events_.push_back(event);
-        }
-        changed_.notify_all();
+        std::lock_guard<std::mutex> lock(mutex_);
+        events_.push_back(event);
     }
     std::vector<EmulatorEvent> events() const {
         std::lock_guard<std::mutex> lock(mutex_);
@@ -37,7 +33,6 @@ public:
 
 private:
     mutable std::mutex mutex_;
-    std::condition_variable changed_;
     std::vector<EmulatorEvent> events_;
 };
 
