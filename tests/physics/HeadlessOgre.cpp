@@ -7,7 +7,6 @@
 #include <OGRE/OgreMeshManager.h>
 #include <OGRE/OgreRoot.h>
 #include <OGRE/OgreSceneManager.h>
-#include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
@@ -31,23 +30,6 @@ struct Engine {
 };
 
 Engine* engine = nullptr;
-
-class EngineEnvironment : public ::testing::Environment {
-public:
-    void TearDown() override {
-        if (engine) {
-            Ogre::MeshManager::getSingleton().removeAll();
-            engine->root.reset();
-            engine->logs.reset();
-            engine->buffers.reset();
-            delete engine;
-            engine = nullptr;
-        }
-    }
-};
-
-[[maybe_unused]] ::testing::Environment* const environment =
-    ::testing::AddGlobalTestEnvironment(new EngineEnvironment);
 
 void makeFlatMesh(Ogre::SceneManager* sceneManager) {
     Ogre::ManualObject* manual = sceneManager->createManualObject("FlatMaker");
@@ -84,6 +66,17 @@ Ogre::Root& headlessRoot() {
         engine->root->destroySceneManager(maker);
     }
     return *engine->root;
+}
+
+void shutdownHeadlessRoot() {
+    if (engine) {
+        Ogre::MeshManager::getSingleton().removeAll();
+        engine->root.reset();
+        engine->logs.reset();
+        engine->buffers.reset();
+        delete engine;
+        engine = nullptr;
+    }
 }
 
 Ogre::SceneManager* createSceneManager() { return headlessRoot().createSceneManager(); }

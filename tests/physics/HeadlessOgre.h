@@ -19,6 +19,8 @@ namespace vandu::test {
 //   "Crate.mesh"  10 x 10 x 10   "Ball.mesh"   6 x 6 x 6
 //   "Flat.mesh"   a 40 x 40 square at y = 0, two triangles
 Ogre::Root& headlessRoot();
+// Destroys the root and everything made with it (at the end of a program).
+void shutdownHeadlessRoot();
 // A fresh generic scene manager; destroy it with destroySceneManager.
 Ogre::SceneManager* createSceneManager();
 void destroySceneManager(Ogre::SceneManager* sceneManager);
