@@ -19,6 +19,7 @@ Robot::Robot(const std::string& id, bool createSensors)
 
 Robot::Robot(std::unique_ptr<RobotSettings> settings, bool createSensors)
     : settings_(std::move(settings)), emulator_(std::make_unique<Emulator>()) {
+    if (!settings_) settings_ = std::make_unique<RobotSettings>(std::string());
     if (createSensors) makeSensors();
 }
 

@@ -59,7 +59,11 @@ std::unique_ptr<wxXmlDocument> loadXmlText(const std::string& text) {
     wxLogNull quiet;
     wxMemoryInputStream in(text.data(), text.size());
     auto document = std::make_unique<wxXmlDocument>();
-    if (!document->Load(in, "UTF-8") || document->GetRoot() == nullptr) return nullptr;
+    // White space is kept so that a name of blanks reads back as written;
+    // the readers look at element children only.
+    if (!document->Load(in, "UTF-8", wxXMLDOC_KEEP_WHITESPACE_NODES) || document->GetRoot() == nullptr) {
+        return nullptr;
+    }
     return document;
 }
 

@@ -124,6 +124,11 @@ std::vector<ReaderCase> readerCases() {
              EXPECT_EQ(onlyRobot(c).programBinary, "b.emu");
              EXPECT_EQ(onlyRobot(c).programSources, (std::vector<std::string>{"A.java", "B.java"}));
          }},
+        {"texts kept as written", robotWith("<name>   </name><mesh> Big Robot.mesh\n</mesh>"), {},
+         [](const ProjectContents& c) {
+             EXPECT_EQ(onlyRobot(c).name, "   ");
+             EXPECT_EQ(onlyRobot(c).mesh, " Big Robot.mesh\n");
+         }},
         {"program binary without a file", robotWith("<programbinary><path>a.emu</path></programbinary>"), {},
          [](const ProjectContents& c) { EXPECT_EQ(onlyRobot(c).programBinary, ""); }},
         {"numbers with trailing text or none", robotWith("<mass>12abc</mass><spring>soft</spring>"

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <clocale>
+#include <locale>
 
 namespace vandu {
 namespace {
@@ -213,10 +214,25 @@ TEST(XmlNumbers, WrittenWithSixSignificantDigits) {
     for (const Case& c : cases) EXPECT_EQ(xml::formatNumber(c.value), c.text) << c.value;
 }
 
-TEST(XmlNumbers, WrittenTheSameWhateverTheProcessLocale) {
+// A numeric punctuation with a decimal comma, as many users' locales have.
+class DecimalComma : public std::numpunct<char> {
+protected:
+    char do_decimal_point() const override { return ','; }
+};
+
+TEST(XmlNumbers, WrittenTheSameWhateverTheStreamLocale) {
+    const std::locale previous = std::locale::global(std::locale(std::locale::classic(), new DecimalComma));
+    EXPECT_EQ(xml::formatNumber(0.01f), "0.01");
+    EXPECT_EQ(xml::formatNumber(-9.80665f), "-9.80665");
+    std::locale::global(previous);
+}
+
+// The C library's conversions follow LC_NUMERIC; checked where a locale
+// with a decimal comma is installed.
+TEST(XmlNumbers, ReadAndWrittenTheSameWhateverTheCLocale) {
     const char* old = std::setlocale(LC_NUMERIC, nullptr);
     const std::string saved = old != nullptr ? old : "C";
-    if (std::setlocale(LC_NUMERIC, "de_DE.UTF-8") == nullptr) GTEST_SKIP() << "no German locale";
+    if (std::setlocale(LC_NUMERIC, "de_DE.UTF-8") == nullptr) GTEST_SKIP() << "no German locale installed";
     EXPECT_EQ(xml::formatNumber(0.01f), "0.01");
     float value = 0;
     EXPECT_TRUE(xml::parseFloat("2.5", value));
