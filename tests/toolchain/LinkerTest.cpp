@@ -233,6 +233,32 @@ TEST_F(LinkerTest, LdcWBecomesLdcWhenFewConstantsAreLinked) {
     EXPECT_EQ(k.value, (std::vector<std::uint8_t>{0x00, 0x01, 0x86, 0x9F}));
 }
 
+TEST_F(LinkerTest, AssertStatementsLinkAsDisabled) {
+    compile({{"Checked", R"(
+public class Checked {
+    public static void main(String[] args) {
+        assert args == null : "never checked";
+    }
+})"}});
+    LinkResult r = link("Checked");
+    ASSERT_TRUE(r.ok) << joined(r.errors);
+    const ClassFile cf = classFile("Checked");
+    const MethodInfo& clinit = method(cf, "<clinit>");
+    ASSERT_EQ(clinit.code[0], op::kLdc);  // Checked.class
+    const LinkedMethod* linked = nullptr;
+    for (const LinkedMethod& m : r.program.classes[r.program.entryClass].methods) {
+        if (m.signatureId == img::kSigClinit) linked = &m;
+    }
+    ASSERT_NE(linked, nullptr);
+    // desiredAssertionStatus() answers false: iconst_0 in place of the class constant and the call.
+    EXPECT_EQ(std::vector<std::uint8_t>(linked->code.begin(), linked->code.begin() + 5),
+              (std::vector<std::uint8_t>{op::kIconst0, op::kNop, op::kNop, op::kNop, op::kNop}));
+    // The branches on the answer stay as they were (only the putstatic at the end is rewritten).
+    ASSERT_EQ(linked->code.size(), clinit.code.size());
+    EXPECT_EQ(std::vector<std::uint8_t>(linked->code.begin() + 5, linked->code.end() - 4),
+              std::vector<std::uint8_t>(clinit.code.begin() + 5, clinit.code.end() - 4));
+}
+
 TEST_F(LinkerTest, ConstantsAreStoredInTheMachinesForms) {
     compile({{"Constants", R"(
 public class Constants {
@@ -287,7 +313,7 @@ const RejectCase kRejectCases[] = {
     {"LongCompare", "long a = args.length; if (a > 2) a = 1;", "lcmp is not supported"},
     {"FloatRem", "float a = args.length; a = a % 2.0f;", "frem is not supported"},
     {"Lambda", "Runnable r = () -> {}; r.run();", "invokedynamic is not supported"},
-    {"ClassLiteral", "Object c = String.class;", "ldc of a class constant is not supported"},
+    {"ClassLiteral", "Object c = String.class;", "ldc of a class constant is not supported (do not use Foo.class)"},
     {"WideIinc", "int k = args.length; k += 1000;", "wide iinc is not supported"},
     {"ArrayInstanceof", "Object o = args; boolean b = o instanceof int[];",
      "instanceof with an array type is not supported"},

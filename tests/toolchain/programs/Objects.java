@@ -101,6 +101,7 @@ public class Objects {
     }
 
     public static void main(String[] args) {
+        assert TABLE.length == 0 : "assertions are off, as on a JVM without -ea";
         System.out.println(log + " " + TABLE[4]);
         Vector<Shape> shapes = new Vector<Shape>();
         shapes.addElement(new Rect(2, 3));

@@ -9,6 +9,7 @@ namespace vandu::lejos {
 // JVM opcodes the linker treats specially.
 namespace op {
 constexpr std::uint8_t kNop = 0;
+constexpr std::uint8_t kIconst0 = 3;
 constexpr std::uint8_t kLdc = 18;
 constexpr std::uint8_t kLdcW = 19;
 constexpr std::uint8_t kLdc2W = 20;

@@ -79,6 +79,23 @@ struct Site {
 
 std::uint8_t u8(int v) { return static_cast<std::uint8_t>(v); }
 
+// javac compiles assert statements to "Foo.class.desiredAssertionStatus()" in
+// the static initializer. The brick has no class objects; like a JVM started
+// without -ea, the linker answers false, which leaves assertions disabled.
+// Returns the length of the idiom at pc (ldc or ldc_w, then the call), or 0.
+std::size_t assertionStatusIdiom(const ClassFile& cf, const std::vector<std::uint8_t>& code, std::size_t pc) {
+    std::uint8_t opcode = code[pc];
+    if (opcode != op::kLdc && opcode != op::kLdcW) return 0;
+    std::size_t ldcLength = opcode == op::kLdc ? 2 : 3;
+    std::size_t index = opcode == op::kLdc ? code[pc + 1] : u2At(code, pc + 1);
+    if (cf.entry(index, CpTag::Class) == nullptr || pc + ldcLength + 3 > code.size()) return 0;
+    if (code[pc + ldcLength] != op::kInvokevirtual) return 0;
+    MemberRef ref;
+    if (!cf.memberRef(u2At(code, pc + ldcLength + 1), ref)) return 0;
+    if (ref.owner != "java/lang/Class" || ref.name != "desiredAssertionStatus" || ref.descriptor != "()Z") return 0;
+    return ldcLength + 3;
+}
+
 class Linker {
 public:
     explicit Linker(const ClassPath& classPath) : classPath_(classPath) {}
@@ -303,6 +320,10 @@ void Linker::scan(LoadedClass* cls, std::size_t method) {
             error(Site{cls, &m, pc}, "damaged bytecode at position " + std::to_string(pc));
             return;
         }
+        if (std::size_t idiom = assertionStatusIdiom(cls->file, m.code, pc); idiom > 0) {
+            pc += idiom;
+            continue;
+        }
         scanInstruction(cls, m, pc);
         pc += length;
     }
@@ -330,7 +351,7 @@ void Linker::scanInstruction(LoadedClass* cls, const MethodInfo& m, std::size_t 
         bool wide = opcode == op::kLdc2W;
         if (e.tag == CpTag::Class) {
             error(site, std::string(mnemonic(opcode)) +
-                            " of a class constant is not supported (do not use Foo.class or assert statements)");
+                            " of a class constant is not supported (do not use Foo.class)");
         } else if (wide ? (e.tag != CpTag::Long && e.tag != CpTag::Double)
                         : (e.tag != CpTag::Integer && e.tag != CpTag::Float && e.tag != CpTag::String)) {
             error(site, std::string(mnemonic(opcode)) + " of this kind of constant is not supported");
@@ -688,6 +709,10 @@ void Linker::collectConstants() {
                     std::size_t length = instructionLength(m.code, pc);
                     if (length == 0) break;
                     std::uint8_t opcode = m.code[pc];
+                    if (std::size_t idiom = assertionStatusIdiom(c->file, m.code, pc); idiom > 0) {
+                        pc += idiom;
+                        continue;
+                    }
                     if (pass == 0 && (opcode == op::kLdc || opcode == op::kLdcW)) {
                         constantIndex(c->file, opcode == op::kLdc ? m.code[pc + 1] : u2At(m.code, pc + 1));
                     } else if (pass == 1 && opcode == op::kLdc2W) {
@@ -709,6 +734,12 @@ void Linker::rewrite(LoadedClass* cls, const MethodInfo& m, std::vector<std::uin
     };
     for (std::size_t pc = 0; pc < code.size();) {
         std::size_t length = instructionLength(code, pc);
+        if (std::size_t idiom = assertionStatusIdiom(cf, code, pc); idiom > 0) {
+            code[pc] = op::kIconst0;
+            std::fill(code.begin() + static_cast<std::ptrdiff_t>(pc + 1), code.begin() + static_cast<std::ptrdiff_t>(pc + idiom), op::kNop);
+            pc += idiom;
+            continue;
+        }
         Site site{cls, &m, pc};
         std::uint8_t opcode = code[pc];
         switch (opcode) {
