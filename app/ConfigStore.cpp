@@ -86,7 +86,9 @@ bool ConfigStore::write(const std::string& key, const std::string& value) {
     wxLogNull quiet;
     const std::string file = location();
     const wxFileName name(toWx(file));
-    if (!wxFileName::Mkdir(name.GetPath(), wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL)) return false;
+    if (!name.GetPath().empty() && !wxFileName::Mkdir(name.GetPath(), wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL)) {
+        return false;
+    }
     const std::unique_ptr<wxFileConfig> store = openStore(file);
     if (!store->Write(toWx(key), toWx(value))) return false;
     wxMemoryOutputStream out;
