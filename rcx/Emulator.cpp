@@ -57,8 +57,9 @@ int toProgramNumber(double value) {
 // mutexes are leaves. reset() clears each group under its lock and releases
 // them all before it loads the program again, because loading logs and
 // notifies (log and listener locks): holding the group locks across it would
-// make reset re-enter the log lock on the same thread. Reset and load are
-// instead serialised by the lifecycle lock, which no other path takes.
+// make reset re-enter the log lock on the same thread. Reset, load and start
+// are instead serialised by the lifecycle lock, which nothing holds while it
+// waits for an engine thread.
 struct Emulator::Impl {
     std::mutex lifecycleMutex;
     std::string programPath;  // written by load (GUI thread) under lifecycleMutex
