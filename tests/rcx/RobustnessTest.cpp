@@ -1,0 +1,130 @@
+// Programs that forge references, corrupt their own heap or leave their code
+// and stack get an assertion line and end; they never reach memory outside
+// the engine's buffers (the sanitizer builds check that part).
+
+#include "tests/rcx/EngineHarness.h"
+#include "tests/rcx/Program.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+namespace vandu::testing {
+namespace {
+
+using namespace image;
+
+struct Abuse {
+    const char* name;
+    std::function<void(Code&, Program&)> body;
+    int guard;  // the assertion code the program ends with
+};
+
+std::ostream& operator<<(std::ostream& out, const Abuse& a) { return out << a.name; }
+
+class Robustness : public ::testing::TestWithParam<Abuse> {};
+
+TEST_P(Robustness, EndsTheProgramWithAnAssertion) {
+    const Abuse& a = GetParam();
+    Program p;
+    int after = p.image.addStatic(kInt);
+    Code c;
+    a.body(c, p);
+    c.iconst(1).putstatic(p.mainClass, after).op(op::return_);
+    p.addMain(c, 2, 4);
+    EngineHarness h;
+    auto lines = h.run(p.image);
+    auto program = EngineHarness::programLines(lines);
+    ASSERT_FALSE(program.empty());
+    EXPECT_EQ(program.back(), "Assertion violation: " + std::to_string(a.guard));
+    EXPECT_TRUE(EngineHarness::contains(lines, "Engine finished."));
+    EXPECT_EQ(h.staticInt(p.image, after), 0);
+}
+
+int forge(Program& p) { return p.native(kNativeIntToReference, 1); }
+
+#define BODY [](Code & c, [[maybe_unused]] Program & p)
+
+INSTANTIATE_TEST_SUITE_P(Forgery, Robustness, ::testing::Values(
+    Abuse{"getfield_through_a_forged_reference", BODY {
+        c.ldc(p.image.addInt(0x3FFE)).invokestatic(p.mainClass, forge(p)).getfield(kInt, 0xFF0);
+    }, kGuardReference},
+    Abuse{"array_store_through_an_object", BODY {
+        int cls = p.image.addClass(4);
+        c.newObject(cls).iconst(0).iconst(1).op(op::iastore);
+    }, kGuardReference},
+    Abuse{"reference_past_the_heap", BODY {
+        c.ldc(p.image.addInt(0x7FFFFFF0)).invokestatic(p.mainClass, forge(p)).op(op::arraylength);
+    }, kGuardReference},
+    Abuse{"field_past_its_object", BODY {
+        int cls = p.image.addClass(3);
+        c.newObject(cls).iconst(1).putfield(kInt, 8);
+    }, kGuardReference},
+    Abuse{"wide_access_to_a_byte_array", BODY {
+        c.iconst(1).newarray(kByte).iconst(0).op(op::laload);
+    }, kGuardReference},
+    Abuse{"starting_a_non_thread", BODY {
+        int start = p.native(kNativeStart, 1);
+        c.newObject(p.image.addClass(2)).invokestatic(p.mainClass, start);
+    }, kGuardThread},
+    Abuse{"corrupting_the_own_frame_array", BODY {
+        int current = p.native(kNativeCurrentThread, 0);
+        Code callee;
+        callee.op(op::return_);
+        int m = p.addStatic(callee, 100, 0, 0, 1);
+        c.invokestatic(p.mainClass, current).ldc(p.image.addInt(0x0BADF00D)).putfield(kInt, threadrec::kFrameArray)
+            .invokestatic(p.mainClass, m);
+    }, kGuardThread},
+    Abuse{"overwriting_heap_headers_then_allocating", BODY {
+        // The infrared receive writes 0xFF bytes (nothing is queued) over the
+        // header of the first block; the allocator's walk then fails.
+        int receive = p.native(kNativeCallRomReceive, 5);
+        c.ldc(p.image.addInt(0x33B0)).iconst(4).iconst(2).iconst(0).iconst(8).invokestatic(p.mainClass, receive)
+            .ldc(p.image.addInt(300)).newarray(kInt).op(op::pop);
+    }, kGuardHeap}
+));
+
+INSTANTIATE_TEST_SUITE_P(ControlFlow, Robustness, ::testing::Values(
+    Abuse{"branch_outside_the_image", BODY { c.op(op::goto_).u16(0x7FFF); }, kGuardCode},
+    Abuse{"branch_before_the_image", BODY { c.op(op::goto_).u16(0x8000); }, kGuardCode},
+    Abuse{"ret_to_a_forged_address", BODY { c.ldc(p.image.addInt(0x100000)).store(1).op1(op::ret, 1); }, kGuardCode}
+));
+
+INSTANTIATE_TEST_SUITE_P(Stack, Robustness, ::testing::Values(
+    Abuse{"pop_below_the_stack_array", BODY { for (int i = 0; i < 4; ++i) c.op(op::pop); }, kGuardStack},
+    Abuse{"push_past_the_declared_depth", BODY { for (int i = 0; i < 40; ++i) c.iconst(1); }, kGuardStack},
+    Abuse{"local_past_the_stack_array", BODY { c.load(200); }, kGuardStack},
+    Abuse{"call_with_missing_arguments", BODY {
+        Code callee;
+        callee.op(op::return_);
+        int m = p.addStatic(callee, 100, 9, 9, 1);
+        c.invokestatic(p.mainClass, m);
+    }, kGuardStack},
+    Abuse{"static_field_index_past_the_table", BODY { c.getstatic(p.mainClass, 200); }, kGuardStatic},
+    Abuse{"constant_index_past_the_file", BODY { c.ldc2(0x7000); }, kGuardStatic},
+    Abuse{"class_index_past_the_table", BODY { c.newObject(250); }, kGuardClass}
+));
+
+#undef BODY
+
+// The last byte of an image is its entry class (17, sipush); executing it
+// reads past the end of the file into the padding, which stops the program.
+TEST(RobustnessAtTheEnd, RunningOffTheEndOfTheImageStops) {
+    Program p;
+    auto code = [](std::int32_t offset) {
+        Code c;
+        c.op(op::goto_).u16(std::uint16_t(offset));
+        return c;
+    };
+    p.addMain(code(0));
+    ImageBuilder::Layout layout = p.image.layout();
+    std::int32_t offset = std::int32_t(layout.entryTable) - std::int32_t(layout.codeOffsets[std::size_t(p.mainClass)][0]);
+    p.image.classAt(p.mainClass).methods[0].code = code(offset).bytes();
+    ASSERT_EQ(p.image.build()[layout.entryTable], op::sipush);
+    EngineHarness h;
+    auto lines = EngineHarness::programLines(h.run(p.image));
+    EXPECT_EQ(lines, std::vector<std::string>{"Assertion violation: 1255"});
+}
+
+}  // namespace
+}  // namespace vandu::testing
