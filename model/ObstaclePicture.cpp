@@ -14,7 +14,9 @@ namespace {
 // Larger pictures have no place in the obstacles panel.
 constexpr long kMaxXbmSide = 4096;
 
+// Only a running application registers the image handlers by itself.
 void addHandlers() {
+    if (wxImage::FindHandler(wxBITMAP_TYPE_BMP) == nullptr) wxImage::AddHandler(new wxBMPHandler);
     if (wxImage::FindHandler(wxBITMAP_TYPE_GIF) == nullptr) wxImage::AddHandler(new wxGIFHandler);
     if (wxImage::FindHandler(wxBITMAP_TYPE_XPM) == nullptr) wxImage::AddHandler(new wxXPMHandler);
 }

@@ -1,3 +1,5 @@
+#include "app/ConfigStore.h"
+#include "app/MediaPaths.h"
 #include "model/ObstacleLibrary.h"
 #include "model/ObstaclePicture.h"
 #include "tests/app/TempFolder.h"
@@ -23,6 +25,31 @@ const std::string kXpm =
 const std::string kXbm =
     "#define box_width 10\n#define box_height 2\nstatic unsigned char box_bits[] = {\n"
     "   0x01, 0x02, 0xff, 0x03 };\n";
+
+// A 3 x 2 BMP with 24 bits per pixel.
+std::string bmp() {
+    std::string bytes;
+    auto u16 = [&](unsigned v) { bytes += char(v & 0xFF); bytes += char((v >> 8) & 0xFF); };
+    auto u32 = [&](unsigned v) { u16(v & 0xFFFF); u16(v >> 16); };
+    const unsigned rowBytes = 12, pixelBytes = rowBytes * 2;
+    bytes += "BM";
+    u32(14 + 40 + pixelBytes);
+    u32(0);
+    u32(14 + 40);
+    u32(40);  // the info header
+    u32(3);
+    u32(2);
+    u16(1);
+    u16(24);
+    u32(0);
+    u32(pixelBytes);
+    u32(2835);
+    u32(2835);
+    u32(0);
+    u32(0);
+    bytes += std::string(pixelBytes, '\x7f');
+    return bytes;
+}
 
 std::string description(const std::string& inner) { return "<?xml version=\"1.0\"?><obstacle>" + inner + "</obstacle>"; }
 
@@ -84,6 +111,21 @@ TEST(ObstacleLibrary, CompleteTemplatesOnly) {
     EXPECT_EQ(box->mass, 20.0f);
     ASSERT_TRUE(box->picture);
     EXPECT_EQ(box->picture->GetWidth(), 10);
+}
+
+TEST(ObstacleLibrary, TheProcessLibraryComesFromTheMediaFolder) {
+    TempFolder media;
+    ConfigStore::setLocation(media.file("VANDU.conf"));
+    setMediaFolder(media.path());
+    writeTemplate(media, "Rock", "Rock.bmp", bmp(), description("<mass>3</mass><type>static</type>"));
+    const ObstacleLibrary& library = ObstacleLibrary::instance();
+    ConfigStore::setLocation(std::string());
+    EXPECT_EQ(&library, &ObstacleLibrary::instance());
+    ASSERT_EQ(library.templates().size(), 1u);
+    EXPECT_EQ(library.templates()[0].meshFile, media.path() + "/obstacles/Rock.mesh");
+    EXPECT_EQ(library.templates()[0].type, "static");
+    ASSERT_TRUE(library.templates()[0].picture);
+    EXPECT_EQ(library.templates()[0].picture->GetWidth(), 3);
 }
 
 TEST(ObstacleLibrary, AFolderThatCannotBeOpenedGivesNoTemplates) {
