@@ -318,6 +318,7 @@ const RejectCase kRejectCases[] = {
     {"ArrayInstanceof", "Object o = args; boolean b = o instanceof int[];",
      "instanceof with an array type is not supported"},
     {"WideChar", "String s = \"\\u0100\";", "string constant with a character above 255 is not supported"},
+    {"ArrayClone", "int[] a = new int[2]; int[] b = a.clone();", "clone of an array is not supported"},
     {"Missing", "Nowhere.call();", "class Nowhere not found"},
 };
 

@@ -60,9 +60,14 @@ TEST(LejoscTest, RunsTheJavacNamedByJavac) {
     expected[6] = fs::canonical(expected[6]).string();
     EXPECT_EQ(args, expected);
 
-    // An empty JAVAC means the javac on the PATH.
-    r = runProcess({ToolchainPaths::lejosc(), ws.path("Blink.java"), "-d", ws.folder()}, ws.folder(), {{"JAVAC", ""}});
-    EXPECT_EQ(r.exitCode, 0) << r.err;
+    // An empty JAVAC means the javac on the PATH; a folder means the javac in it.
+    for (const std::string& javac : {std::string(), fs::path(VANDU_TEST_JAVAC).parent_path().string()}) {
+        fs::remove(ws.path("Blink.class"));
+        r = runProcess({ToolchainPaths::lejosc(), ws.path("Blink.java"), "-d", ws.folder()}, ws.folder(),
+                       {{"JAVAC", javac}});
+        EXPECT_EQ(r.exitCode, 0) << javac << ": " << r.err;
+        EXPECT_TRUE(ws.exists("Blink.class")) << javac;
+    }
 }
 
 TEST(EmuLejosTest, LinksWithTheClassPathFromTheEnvironment) {

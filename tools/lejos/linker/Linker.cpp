@@ -79,6 +79,12 @@ struct Site {
 
 std::uint8_t u8(int v) { return static_cast<std::uint8_t>(v); }
 
+// A method a virtual call may reach. Private methods are called directly and
+// are kept only when such a call names them.
+bool overridable(const MethodInfo& m) {
+    return !m.isStatic() && !m.isAbstract() && !m.isPrivate() && m.name != "<init>";
+}
+
 // javac compiles assert statements to "Foo.class.desiredAssertionStatus()" in
 // the static initializer. The brick has no class objects; like a JVM started
 // without -ea, the linker answers false, which leaves assertions disabled.
@@ -208,7 +214,7 @@ LoadedClass* Linker::loadClass(const std::string& name, const Site& site) {
         const MethodInfo& m = c->file.methods[i];
         if (m.name == "<clinit>") {
             include(c, i);
-        } else if (!m.isStatic() && !m.isAbstract() && virtualSignatures_.count(m.signature()) != 0) {
+        } else if (overridable(m) && virtualSignatures_.count(m.signature()) != 0) {
             include(c, i);
         }
     }
@@ -227,7 +233,7 @@ void Linker::addVirtualSignature(const std::string& signature) {
         LoadedClass* c = order_[k];
         for (std::size_t i = 0; i < c->file.methods.size(); ++i) {
             const MethodInfo& m = c->file.methods[i];
-            if (!m.isStatic() && !m.isAbstract() && m.signature() == signature) include(c, i);
+            if (overridable(m) && m.signature() == signature) include(c, i);
         }
     }
 }
@@ -412,7 +418,13 @@ void Linker::scanInstruction(LoadedClass* cls, const MethodInfo& m, std::size_t 
             error(site, "malformed method descriptor " + ref.descriptor);
             return;
         }
-        if (!ref.owner.empty() && ref.owner[0] == '[') ref.owner = "java/lang/Object";
+        if (!ref.owner.empty() && ref.owner[0] == '[') {
+            if (ref.name == "clone") {
+                error(site, "clone of an array is not supported (copy the elements in a loop)");
+                return;
+            }
+            ref.owner = "java/lang/Object";
+        }
         LoadedClass* owner = loadClass(ref.owner, site);
         if (owner == nullptr) return;
         LoadedClass* decl = nullptr;
