@@ -137,6 +137,8 @@ bool MeshWriter::write(const Model& model, const std::string& name, const std::s
                 radius = std::max(radius, std::sqrt(v.position.x * v.position.x + v.position.y * v.position.y +
                                                     v.position.z * v.position.z));
         mesh->_setBoundingSphereRadius(float(radius));
+        // Marks the manual mesh loaded, so that removing it frees its sub-meshes.
+        mesh->load();
         Ogre::MeshSerializer().exportMesh(mesh.get(), path);
         Ogre::MeshManager::getSingleton().remove(mesh);
         return true;
