@@ -100,6 +100,25 @@ public class Objects {
         return trace.toString();
     }
 
+    static void thrower() {
+        throw new IllegalStateException("outer");
+    }
+
+    // The call's return address is where the inner try block starts: the
+    // exception must pass the inner handler and reach the outer one.
+    static String boundary() {
+        try {
+            thrower();
+            try {
+                return "inner not reached";
+            } catch (IllegalStateException e) {
+                return "wrongly caught by the next try block";
+            }
+        } catch (IllegalStateException e) {
+            return "caught outside: " + e.getMessage();
+        }
+    }
+
     public static void main(String[] args) {
         assert TABLE.length == 0 : "assertions are off, as on a JVM without -ea";
         System.out.println(log + " " + TABLE[4]);
@@ -127,6 +146,7 @@ public class Objects {
         System.out.println("words " + words[0] + " " + words[1]);
         System.out.println(attempt(1));
         System.out.println(attempt(5));
+        System.out.println(boundary());
         try {
             int[] small = new int[2];
             small[2] = 1;
