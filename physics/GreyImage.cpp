@@ -1,54 +1,68 @@
 #include "physics/GreyImage.h"
 
-#include <OGRE/OgreColourValue.h>
-#include <OGRE/OgreDataStream.h>
-#include <OGRE/OgreException.h>
-#include <OGRE/OgreImage.h>
+#include <wx/image.h>
+#include <wx/log.h>
 
 #include <algorithm>
 #include <fstream>
-#include <memory>
+#include <mutex>
 
 namespace vandu {
+
+namespace {
+
+// Terrain pictures beyond this are refused rather than held in memory.
+constexpr long long largestImage = 8193LL * 8193LL;
+
+// A running application registers some handlers itself; the rest are added
+// here once, and only where missing.
+void addHandlers() {
+    static std::once_flag once;
+    std::call_once(once, [] {
+        if (!wxImage::FindHandler(wxBITMAP_TYPE_PNG)) wxImage::AddHandler(new wxPNGHandler);
+        if (!wxImage::FindHandler(wxBITMAP_TYPE_JPEG)) wxImage::AddHandler(new wxJPEGHandler);
+        if (!wxImage::FindHandler(wxBITMAP_TYPE_BMP)) wxImage::AddHandler(new wxBMPHandler);
+        if (!wxImage::FindHandler(wxBITMAP_TYPE_TGA)) wxImage::AddHandler(new wxTGAHandler);
+        if (!wxImage::FindHandler(wxBITMAP_TYPE_PNM)) wxImage::AddHandler(new wxPNMHandler);
+    });
+}
+
+}  // namespace
 
 bool GreyImage::load(const std::string& path, std::string& error) {
     width_ = height_ = 0;
     levels_.clear();
-    std::ifstream file(path, std::ios::binary);
-    if (!file) {
+    if (!std::ifstream(path, std::ios::binary)) {
         error = "cannot open " + path;
         return false;
     }
-    const auto dot = path.find_last_of('.');
-    const std::string extension = dot == std::string::npos ? std::string() : path.substr(dot + 1);
-    // OGRE reports undecodable images by throwing; the image is a user's
-    // file, so that must end here as a plain failure.
-    try {
-        auto stream = std::make_shared<Ogre::FileStreamDataStream>(&file, false);
-        Ogre::Image image;
-        image.load(stream, extension);
-        const auto w = static_cast<int>(image.getWidth());
-        const auto h = static_cast<int>(image.getHeight());
-        if (w <= 0 || h <= 0) {
-            error = path + " holds no pixels";
-            return false;
-        }
-        levels_.resize(static_cast<std::size_t>(w) * static_cast<std::size_t>(h));
-        for (int y = 0; y < h; ++y) {
-            for (int x = 0; x < w; ++x) {
-                const Ogre::ColourValue c = image.getColourAt(x, y, 0);
-                const float grey = 0.299f * c.r + 0.587f * c.g + 0.114f * c.b;
-                levels_[static_cast<std::size_t>(y) * w + x] = std::clamp(grey, 0.0f, 1.0f);
-            }
-        }
-        width_ = w;
-        height_ = h;
-        return true;
-    } catch (const Ogre::Exception& e) {
-        error = path + ": " + e.getDescription();
-        levels_.clear();
+    addHandlers();
+    wxLogNull quiet;  // a broken file is reported below, not in a log window
+    wxImage image;
+    if (!image.LoadFile(wxString::FromUTF8(path.c_str()), wxBITMAP_TYPE_ANY) || !image.IsOk()) {
+        error = path + " is not a picture VANDU can read";
         return false;
     }
+    const int w = image.GetWidth();
+    const int h = image.GetHeight();
+    if (w <= 0 || h <= 0) {
+        error = path + " holds no pixels";
+        return false;
+    }
+    if (static_cast<long long>(w) * h > largestImage) {
+        error = path + " is too large (" + std::to_string(w) + " x " + std::to_string(h) + ")";
+        return false;
+    }
+    const unsigned char* rgb = image.GetData();
+    levels_.resize(static_cast<std::size_t>(w) * static_cast<std::size_t>(h));
+    for (std::size_t i = 0; i < levels_.size(); ++i) {
+        const float grey = (0.299f * rgb[3 * i] + 0.587f * rgb[3 * i + 1] + 0.114f * rgb[3 * i + 2]) /
+                           255.0f;
+        levels_[i] = std::clamp(grey, 0.0f, 1.0f);
+    }
+    width_ = w;
+    height_ = h;
+    return true;
 }
 
 float GreyImage::level(int x, int y) const {

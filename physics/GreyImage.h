@@ -5,13 +5,14 @@
 
 namespace vandu {
 
-// An image file read as grey levels 0..1 (the luminance of each pixel),
-// through OGRE's image codecs. Used for the terrain's height map and for the
-// brightness of its texture.
+// An image file read as grey levels 0..1 (the luminance of each pixel).
+// Used for the terrain's height map and for the brightness of its texture.
+// Reads PNG, JPEG, BMP, TGA and PNM (PGM, PPM) files through wxWidgets'
+// image handlers, with no display needed.
 class GreyImage {
 public:
-    // False (and an empty image) when the file is missing or no codec reads
-    // it; error then says why.
+    // False (and an empty image) when the file is missing, is not a picture
+    // of a known kind, or is unreasonably large; error then says why.
     bool load(const std::string& path, std::string& error);
 
     int width() const { return width_; }

@@ -17,13 +17,17 @@ PhysicsScene::PhysicsScene(Ogre::SceneManager* sceneManager) : sceneManager_(sce
 
 PhysicsScene::~PhysicsScene() { destroyWorld(); }
 
-void PhysicsScene::destroyWorld() {
-    obstacles_.clear();
+void PhysicsScene::destroyMaze() {
     maze_.reset();
     destroyNode(sceneManager_, mazeNode_);
     destroyEntity(sceneManager_, mazeEntity_);
     mazeNode_ = nullptr;
     mazeEntity_ = nullptr;
+}
+
+void PhysicsScene::destroyWorld() {
+    obstacles_.clear();
+    destroyMaze();
     terrain_.reset();
     stepper_.reset();
     sceneSpace_.reset();
@@ -75,6 +79,7 @@ std::string PhysicsScene::buildMaze(const std::string& mesh, std::string& error)
         error = "no physics world for the maze";
         return std::string();
     }
+    destroyMaze();
     mazeEntity_ = createEntity(sceneManager_, "plane", mesh, error);
     if (!mazeEntity_) {
         return std::string();

@@ -99,6 +99,7 @@ public:
 
 private:
     void destroyWorld();
+    void destroyMaze();
 
     Ogre::SceneManager* sceneManager_;
     ContactRule contactRule_;

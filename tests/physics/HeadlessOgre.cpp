@@ -14,10 +14,6 @@
 
 #include <unistd.h>
 
-#ifndef VANDU_OGRE_PLUGIN_DIR
-#error "VANDU_OGRE_PLUGIN_DIR must name OGRE's plug-in folder"
-#endif
-
 namespace vandu::test {
 
 namespace {
@@ -54,7 +50,6 @@ Ogre::Root& headlessRoot() {
         engine->logs = std::make_unique<Ogre::LogManager>();
         engine->logs->createLog("physics-tests.log", true, false, true);
         engine->root = std::make_unique<Ogre::Root>("", "", "");
-        engine->root->loadPlugin(std::string(VANDU_OGRE_PLUGIN_DIR) + "/Codec_STBI");
         Ogre::MaterialManager::getSingleton().initialise();
         Ogre::MeshManager::getSingleton()._initialise();
         makeBoxMesh("Robot.mesh", Ogre::Vector3(8, 5, 12.6f));

@@ -13,7 +13,7 @@ class SceneManager;
 namespace vandu::test {
 
 // OGRE's scene graph without a window or render system, shared by the whole
-// test program: one root (a process may have only one), the image codecs,
+// test program: one root (a process may have only one)
 // and a few box meshes made in code:
 //   "Robot.mesh"  8 x 5 x 12.6   "Wheel.mesh"  1 x 2 x 2 (radius 1)
 //   "Crate.mesh"  10 x 10 x 10   "Ball.mesh"   6 x 6 x 6

@@ -11,6 +11,9 @@
 #include <OGRE/OgreSceneManager.h>
 #include <OGRE/OgreSceneNode.h>
 
+#include <fstream>
+#include <sstream>
+
 namespace vandu {
 namespace {
 
@@ -224,6 +227,39 @@ TEST_F(TerrainTest, ABallRollsDownTheRampTowardsTheLowSide) {
     // On the surface, not through it.
     const double ground = *scene->terrainShape()->heightMap().heightAt(at.x, at.z);
     EXPECT_NEAR(at.y, ground + 3, 1.5);
+}
+
+}  // namespace
+}  // namespace vandu
+
+namespace vandu {
+namespace {
+
+class MazeTest : public test::PhysicsFixture {};
+
+TEST_F(MazeTest, TheMazeIsAStaticMeshTurnedAndPlacedThatBallsLandOn) {
+    std::string error;
+    const std::string line = scene->buildMaze("Flat.mesh", error);
+    ASSERT_EQ(line.rfind("Size: ", 0), 0u) << error;
+    Ogre::SceneNode* node = sceneManager->getSceneNode("Maze_Node");
+    EXPECT_EQ(node->getPosition(), Ogre::Vector3(3000, -1, 3000));
+    EXPECT_EQ(sceneManager->getEntity("plane")->getParentSceneNode(), node);
+    // A 40 x 40 square turned by 45 radians about the vertical.
+    const Ogre::Radian turn(45);
+    const float extent = 40 * (std::abs(Ogre::Math::Cos(turn)) + std::abs(Ogre::Math::Sin(turn)));
+    std::istringstream size(line.substr(6));
+    float x = 0, y = 0, z = 0;
+    size >> x >> y >> z;
+    EXPECT_NEAR(x, extent, 0.01);
+    EXPECT_NEAR(y, 0, 1e-4);
+    EXPECT_NEAR(z, extent, 0.01);
+
+    Probe ball(std::make_unique<SphereShape>(2, nullptr), Ogre::Vector3(3000, 10, 3000));
+    dSpaceAdd(ball.space.id(), ball.shape->geometry());
+    run(2, false);
+    EXPECT_NEAR(ball.body.position().y, -1 + 2, 0.3);
+
+    EXPECT_EQ(scene->buildMaze("NoSuch.mesh", error), "");
 }
 
 }  // namespace
