@@ -21,10 +21,10 @@ Model robotModel() {
     const double front = 4.3725, back = -8.2275, bottom = -1.88, top = 3.08;
     base.addBox({-4, bottom, back}, {4, -0.9, front});
     shell.addBox({-4, -0.9, back}, {4, top, front});
-    panel.addBox({-3.1, top, -6.6}, {3.1, top + 0.04, 2.6});
+    panel.addBox({-2.6, top, -6.4}, {2.6, top + 0.04, 2.2});
     display.addBox({-1.9, top + 0.04, -3.6}, {1.9, top + 0.08, -1.2});
     // Four push buttons around the display and the six connector pads.
-    for (const double x : {-2.4, -0.8, 0.8, 2.4}) buttons.addBox({x - 0.55, top + 0.04, -5.9}, {x + 0.55, top + 0.4, -4.6});
+    for (const double x : {-1.8, -0.6, 0.6, 1.8}) buttons.addBox({x - 0.45, top + 0.04, -5.8}, {x + 0.45, top + 0.4, -4.6});
     for (const double x : {-2.6, 0.0, 2.6}) {
         buttons.addBox({x - 1.0, top, 2.9}, {x + 1.0, top + 0.3, 4.1});
         buttons.addBox({x - 1.0, top, -8.0}, {x + 1.0, top + 0.3, -6.8});
