@@ -1,0 +1,37 @@
+#include "render/RenderWindowSetup.h"
+
+#include "render/RenderEngine.h"
+#include "render/RenderPanel.h"
+#include "render/RenderThread.h"
+#include "render/SceneRegistry.h"
+
+namespace vandu {
+
+Ogre::RenderWindow* createRenderWindow(RenderEngine& engine, RenderThread& thread, SceneRegistry& registry,
+                                       RenderPanel& panel) {
+    bool initialised = false;
+    thread.invoke([&] { initialised = engine.initialiseRoot("OGRE Render Window"); });
+    if (!initialised) return nullptr;
+
+    const unsigned long handle = panel.nativeHandle();
+    const wxSize size = panel.size();
+    if (handle == 0 || size.GetWidth() <= 0 || size.GetHeight() <= 0) {
+        RenderEngine::log("The render panel has no native window or no size");
+        return nullptr;
+    }
+
+    Ogre::RenderWindow* window = nullptr;
+    bool resourcesReady = false;
+    thread.invoke([&] {
+        window = engine.createRenderWindow("VANDU Simulation Window", handle, static_cast<unsigned>(size.GetWidth()),
+                                           static_cast<unsigned>(size.GetHeight()));
+        if (window == nullptr) return;
+        registry.setEngine(&engine.root(), window);
+        registry.addView(0);
+        registry.addView(1);
+        resourcesReady = engine.initialiseResources();
+    });
+    return resourcesReady ? window : nullptr;
+}
+
+}  // namespace vandu
