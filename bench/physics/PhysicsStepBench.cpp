@@ -11,6 +11,7 @@
 #include "tests/physics/HeadlessOgre.h"
 
 #include <benchmark/benchmark.h>
+#include <wx/image.h>
 
 #include <cstdio>
 #include <memory>
@@ -93,5 +94,6 @@ int main(int argc, char** argv) {
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     test::shutdownHeadlessRoot();
+    wxImage::CleanUpHandlers();
     return 0;
 }
