@@ -365,6 +365,36 @@ public class Defaults {
         << joined(r.errors);
 }
 
+TEST_F(LinkerTest, WarnsAboutSynchronizedMethodsCalledDirectly) {
+    compile({{"Locks", R"(
+public class Locks {
+    static int n;
+    static synchronized void bump() { n++; }
+    private synchronized void own() { n--; }
+    synchronized void shared() { n += 2; }
+    public static void main(String[] args) {
+        bump();
+        Locks l = new Locks();
+        l.own();
+        l.shared();
+    }
+})"}});
+    LinkResult r = link("Locks");
+    ASSERT_TRUE(r.ok) << joined(r.errors);
+    EXPECT_EQ(r.warnings,
+              (std::vector<std::string>{
+                  "Locks.java:4: Locks.bump()V: warning: synchronized has no effect on a static method on the brick "
+                  "(use a synchronized block)",
+                  "Locks.java:5: Locks.own()V: warning: synchronized has no effect on a private method on the brick "
+                  "(use a synchronized block)"}));
+    // The class library itself uses blocks where it needs a lock.
+    compile({{"Quiet", "public class Quiet { public static void main(String[] a) { josx.platform.rcx.Serial.isPacketAvailable(); "
+                       "josx.platform.rcx.Sensor.S1.addSensorListener(null); new josx.util.Timer(1, null).start(); } }"}});
+    r = link("Quiet");
+    ASSERT_TRUE(r.ok) << joined(r.errors);
+    EXPECT_TRUE(r.warnings.empty()) << joined(r.warnings);
+}
+
 TEST_F(LinkerTest, ReportsProgramsBeyondTheFormatsLimits) {
     // 260 classes, each used by main: more than the 256 class indices.
     std::string many = "public class ManyClasses {\n    public static void main(String[] args) {\n";

@@ -138,6 +138,8 @@ private:
 
     void error(const Site& site, const std::string& text);
     void error(const std::string& text);
+    void warning(const Site& site, const std::string& text);
+    std::string where(const Site& site) const;
     bool failed() const { return !errors_.empty(); }
 
     const ClassPath& classPath_;
@@ -155,20 +157,23 @@ private:
     std::vector<LinkedConstant> constants_;
     LinkedProgram program_;
     std::vector<std::string> errors_;
+    std::vector<std::string> warnings_;
 };
 
-void Linker::error(const Site& site, const std::string& text) {
-    if (site.cls == nullptr) {
-        error(text);
-        return;
-    }
-    if (site.method == nullptr) {
-        error(site.cls->file.displayFile() + ": " + dotted(site.cls->file.name) + ": " + text);
-        return;
-    }
+std::string Linker::where(const Site& site) const {
+    if (site.cls == nullptr) return "";
+    if (site.method == nullptr) return site.cls->file.displayFile() + ": " + dotted(site.cls->file.name) + ": ";
     int line = site.method->lineAt(site.pc);
-    std::string where = site.cls->file.displayFile() + ":" + (line > 0 ? std::to_string(line) + ":" : "");
-    error(where + " " + dotted(site.cls->file.name) + "." + site.method->name + site.method->descriptor + ": " + text);
+    return site.cls->file.displayFile() + ":" + (line > 0 ? std::to_string(line) + ":" : "") + " " +
+           dotted(site.cls->file.name) + "." + site.method->name + site.method->descriptor + ": ";
+}
+
+void Linker::error(const Site& site, const std::string& text) {
+    error(where(site) + text);
+}
+
+void Linker::warning(const Site& site, const std::string& text) {
+    warnings_.push_back(where(site) + "warning: " + text);
 }
 
 void Linker::error(const std::string& text) {
@@ -308,6 +313,11 @@ void Linker::scan(LoadedClass* cls, std::size_t method) {
     if (!m.hasCode) {
         if (!m.isAbstract()) error(site, "method has no code");
         return;
+    }
+    if (m.isSynchronized() && (m.isStatic() || m.isPrivate())) {
+        // The machine enters the monitor of synchronized methods only on virtual calls.
+        warning(site, std::string("synchronized has no effect on a ") + (m.isStatic() ? "static" : "private") +
+                          " method on the brick (use a synchronized block)");
     }
     if (argumentWords(m.descriptor) < 0) {
         error(site, "malformed method descriptor");
@@ -971,6 +981,7 @@ LinkResult Linker::run(const std::string& entryName) {
     if (!failed() && !writeImage(program_, result.image, why)) error(why);
     result.ok = !failed();
     result.errors = errors_;
+    result.warnings = warnings_;
     if (result.ok) {
         result.program = program_;
     } else {

@@ -14,6 +14,7 @@ struct LinkResult {
     std::vector<std::uint8_t> image;  // the program image when ok
     LinkedProgram program;            // what the image holds, for inspection
     std::vector<std::string> errors;  // "File.java:LINE: ..." messages when not ok
+    std::vector<std::string> warnings;  // constructs that link but behave differently on the brick
 };
 
 // Links the classes reachable from entryClass's main(String[]) into a program

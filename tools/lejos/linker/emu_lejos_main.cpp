@@ -104,6 +104,7 @@ int main(int argc, char** argv) {
     folders.push_back(libraryFolder(argv[0]));
 
     vandu::lejos::LinkResult result = vandu::lejos::linkProgram(vandu::lejos::ClassPath(folders), entry);
+    for (const std::string& w : result.warnings) std::fprintf(stderr, "%s\n", w.c_str());
     if (!result.ok) {
         for (const std::string& e : result.errors) std::fprintf(stderr, "%s\n", e.c_str());
         std::fprintf(stderr, "emu-lejos: %s not linked\n", entry.c_str());

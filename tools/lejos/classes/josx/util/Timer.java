@@ -37,8 +37,12 @@ public class Timer {
         running = false;
     }
 
-    private synchronized boolean isRunning() {
-        return running;
+    // A block, not a synchronized private method: the brick takes no monitor
+    // for methods called directly.
+    private boolean isRunning() {
+        synchronized (this) {
+            return running;
+        }
     }
 
     private void tick() {

@@ -2,6 +2,7 @@ package josx.platform.rcx;
 
 /** The daemon thread that waits on the poller and calls sensor listeners. */
 final class SensorListenerThread extends Thread {
+    private static final Object LOCK = new Object();
     private static SensorListenerThread instance;
 
     private final Poller poller = new Poller();
@@ -11,13 +12,16 @@ final class SensorListenerThread extends Thread {
         setDaemon(true);
     }
 
-    static synchronized void watch(Sensor sensor) {
-        if (instance == null) {
-            instance = new SensorListenerThread();
-            instance.mask = 1 << sensor.getId();
-            instance.start();
-        } else {
-            instance.mask |= 1 << sensor.getId();
+    // A block on LOCK: the brick takes no monitor for synchronized static methods.
+    static void watch(Sensor sensor) {
+        synchronized (LOCK) {
+            if (instance == null) {
+                instance = new SensorListenerThread();
+                instance.mask = 1 << sensor.getId();
+                instance.start();
+            } else {
+                instance.mask |= 1 << sensor.getId();
+            }
         }
     }
 

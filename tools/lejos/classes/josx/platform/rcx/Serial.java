@@ -20,22 +20,28 @@ public class Serial {
                      (short) (ROM.getDataAddress(aBuffer) + aOffset), (short) aLen);
     }
 
-    public static synchronized boolean isPacketAvailable() {
-        FLAG[0] = 0;
-        ROM.callCheckForData((short) 0x3426, (short) ROM.getDataAddress(FLAG));
-        return FLAG[0] != 0;
+    // Blocks on the buffers, not synchronized static methods: the brick takes
+    // no monitor for static methods.
+    public static boolean isPacketAvailable() {
+        synchronized (FLAG) {
+            FLAG[0] = 0;
+            ROM.callCheckForData((short) 0x3426, (short) ROM.getDataAddress(FLAG));
+            return FLAG[0] != 0;
+        }
     }
 
     /** Reads the bytes that have arrived, at most aBuffer.length; returns their number. */
-    public static synchronized int readPacket(byte[] aBuffer) {
-        int count = 0;
-        int address = ROM.getDataAddress(aBuffer);
-        while (count < aBuffer.length && isPacketAvailable()) {
-            ROM.callReceive((short) 0x33B0, (short) (address + count), (short) 1, (short) 0,
-                            (short) ROM.getDataAddress(COUNT));
-            count++;
+    public static int readPacket(byte[] aBuffer) {
+        synchronized (COUNT) {
+            int count = 0;
+            int address = ROM.getDataAddress(aBuffer);
+            while (count < aBuffer.length && isPacketAvailable()) {
+                ROM.callReceive((short) 0x33B0, (short) (address + count), (short) 1, (short) 0,
+                                (short) ROM.getDataAddress(COUNT));
+                count++;
+            }
+            return count;
         }
-        return count;
     }
 
     public static void setDataBuffer(byte[] aData) {
