@@ -163,6 +163,10 @@ bool RenderThread::serve() {
 void RenderThread::render() {
     RenderEngine::log("Entry thread, start rendering");
     Ogre::Root& root = engine_.root();
+    if (root.getRenderSystem() == nullptr || !root.isInitialised()) {
+        RenderEngine::log("No render system to render with");
+        return;
+    }
     root.getRenderSystem()->_initRenderTargets();
     root.clearEventTimes();
     // The engine's rendering loop, with the waited-for work of the GUI thread

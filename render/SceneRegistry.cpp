@@ -2,10 +2,15 @@
 
 #include <OgreCamera.h>
 #include <OgreColourValue.h>
+#include <OgreException.h>
 #include <OgreRenderWindow.h>
 #include <OgreRoot.h>
 #include <OgreSceneManager.h>
 #include <OgreViewport.h>
+
+#include <string>
+
+#include "render/RenderEngine.h"
 
 namespace vandu {
 
@@ -23,7 +28,13 @@ bool SceneRegistry::addView(int sceneNumber) {
         if (current_ == found->second.get()) switchTo(-1);
         views_.erase(found);
     }
-    views_[sceneNumber] = std::make_unique<SceneView>(*root_, sceneNumber, renderWindow_);
+    try {
+        views_[sceneNumber] = std::make_unique<SceneView>(*root_, sceneNumber, renderWindow_);
+    } catch (const Ogre::Exception& error) {
+        RenderEngine::log("Cannot create scene " + std::to_string(sceneNumber) + ": " + error.getDescription());
+        views_.erase(sceneNumber);
+        return false;
+    }
     return true;
 }
 

@@ -28,7 +28,8 @@ public:
     Ogre::Root* root() const { return root_; }
     Ogre::RenderWindow* renderWindow() const { return renderWindow_; }
 
-    // Creates the view of scene n (replacing an earlier one). False without a root.
+    // Creates the view of scene n (replacing an earlier one). False without a
+    // root or when the engine refuses (logged).
     bool addView(int sceneNumber);
     // Shows scene n in the whole render window: the viewports go, and the
     // view of n, if there is one, gets a black full-window viewport and its
