@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <filesystem>
 
 namespace vandu::lejos {
 namespace {
@@ -424,6 +425,24 @@ TEST_F(LinkerTest, ReportsProgramsBeyondTheFormatsLimits) {
     r = link("BigProgram");
     ASSERT_FALSE(r.ok);
     EXPECT_NE(joined(r.errors).find("too large for a program image"), std::string::npos) << joined(r.errors);
+}
+
+TEST_F(LinkerTest, MissingWellKnownClassesGetPlaceholdersExceptTheEssentialOnes) {
+    compile({{"Plain", "public class Plain { public static void main(String[] args) { int x = 1; } }\n"}});
+    // A class library without the silent thread-death class.
+    std::filesystem::copy(ToolchainPaths::libraryClasses(), ws.path("lib"), std::filesystem::copy_options::recursive);
+    std::filesystem::remove(ws.path("lib/java/lang/ThreadDeath.class"));
+    LinkResult r = linkProgram(ClassPath({ws.folder(), ws.path("lib")}), "Plain");
+    ASSERT_TRUE(r.ok) << joined(r.errors);
+    const LinkedClass& placeholder = r.program.classes.at(img::kThreadDeath);
+    EXPECT_EQ(placeholder.superclass, img::kRootClass);
+    EXPECT_EQ(placeholder.instanceWords, 2);
+    EXPECT_TRUE(placeholder.methods.empty());
+
+    std::filesystem::remove(ws.path("lib/java/lang/String.class"));
+    r = linkProgram(ClassPath({ws.folder(), ws.path("lib")}), "Plain");
+    ASSERT_FALSE(r.ok);
+    EXPECT_NE(joined(r.errors).find("java.lang.String not found"), std::string::npos) << joined(r.errors);
 }
 
 TEST_F(LinkerTest, BrokenClassFilesAreReportedNotTrusted) {

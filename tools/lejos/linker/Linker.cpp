@@ -40,8 +40,10 @@ const char* const kWellKnown[] = {
     "java/lang/ThreadDeath",
 };
 constexpr int kWellKnownCount = 17;
-// Index 3 has no role in the engine; a library without this class gets a placeholder there.
-constexpr int kOptionalWellKnown = 3;
+// The engine cannot run without the root, thread and string classes. The
+// other fixed indices get an empty placeholder class when the class library
+// lacks the class (the engine then throws an instance of the placeholder).
+constexpr int kFirstOptionalWellKnown = 3;
 
 constexpr int kMaxClasses = 256;
 constexpr int kMaxSignatureId = 4095;
@@ -536,7 +538,7 @@ void Linker::assignClassIndices() {
         if (found != classes_.end()) {
             found->second->index = i;
             byIndex_[i] = found->second.get();
-        } else if (i != kOptionalWellKnown) {
+        } else if (i < kFirstOptionalWellKnown) {
             error(std::string("class ") + dotted(kWellKnown[i]) + " not found: the class library is incomplete");
         }
     }
@@ -937,10 +939,10 @@ LinkResult Linker::run(const std::string& entryName) {
         if (c == '.') c = '/';
     }
     for (int i = 0; i < kWellKnownCount; ++i) {
-        if (i == kOptionalWellKnown) {
+        if (i >= kFirstOptionalWellKnown) {
             ClassFile probe;
             std::string why;
-            if (classPath_.load(kWellKnown[i], probe, why) != ClassPath::Status::Found) continue;
+            if (classPath_.load(kWellKnown[i], probe, why) == ClassPath::Status::NotFound) continue;
         }
         loadClass(kWellKnown[i], Site{});
     }
