@@ -278,8 +278,7 @@ bool parseClassFile(const std::vector<std::uint8_t>& bytes, ClassFile& out, std:
         if (!in.u2(index) || !out.className(index, name)) return fail(error, "bad interface entry");
         out.interfaces.push_back(name);
     }
-    auto skipAttributes = [&](std::string* constantValue) {
-        (void)constantValue;
+    auto skipAttributes = [&]() {
         std::uint16_t n = 0;
         if (!in.u2(n)) return false;
         for (std::uint16_t a = 0; a < n; ++a) {
@@ -296,7 +295,7 @@ bool parseClassFile(const std::vector<std::uint8_t>& bytes, ClassFile& out, std:
         if (!in.u2(f.access) || !in.u2(nameIndex) || !in.u2(descIndex)) return fail(error, "truncated field table");
         if (!utf8At(out, nameIndex, f.name) || !utf8At(out, descIndex, f.descriptor) || f.descriptor.empty())
             return fail(error, "bad field entry");
-        if (!skipAttributes(nullptr)) return fail(error, "truncated field attributes");
+        if (!skipAttributes()) return fail(error, "truncated field attributes");
         out.fields.push_back(std::move(f));
     }
     if (!in.u2(count)) return fail(error, "truncated method table");

@@ -34,8 +34,8 @@ struct CpEntry {
     std::uint16_t second = 0;  // descriptor or name-and-type index
     std::uint32_t word = 0;    // int and float bits; high word of long and double
     std::uint32_t lowWord = 0; // low word of long and double
-    std::string text;          // Utf8 contents, decoded to UTF-16 code units stored one per char32
-    std::u32string chars;      // the same text as code units
+    std::string text;          // Utf8 contents as stored (modified UTF-8)
+    std::u32string chars;      // the same text decoded, one 16-bit code unit per element
 };
 
 struct MemberRef {
