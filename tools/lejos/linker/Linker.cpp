@@ -300,6 +300,10 @@ bool Linker::resolveField(LoadedClass* cls, const std::string& name, const std::
 void Linker::scan(LoadedClass* cls, std::size_t method) {
     const MethodInfo& m = cls->file.methods[method];
     Site site{cls, &m, 0};
+    if (argumentWords(m.descriptor) < 0) {
+        error(site, "malformed method descriptor");
+        return;
+    }
     if (m.isNative()) {
         int id = nativeId(m.signature());
         if (id < 0) {
@@ -320,10 +324,6 @@ void Linker::scan(LoadedClass* cls, std::size_t method) {
         // The machine enters the monitor of synchronized methods only on virtual calls.
         warning(site, std::string("synchronized has no effect on a ") + (m.isStatic() ? "static" : "private") +
                           " method on the brick (use a synchronized block)");
-    }
-    if (argumentWords(m.descriptor) < 0) {
-        error(site, "malformed method descriptor");
-        return;
     }
     for (const ExceptionEntry& x : m.exceptions) {
         if (x.catchType == 0) continue;
