@@ -2,7 +2,7 @@
 # Installs the Debian 12 packages VANDU needs to build, run and test.
 set -euo pipefail
 packages=(
-  cmake g++ pkg-config clang libclang-rt-14-dev
+  cmake g++ pkg-config clang libclang-rt-14-dev ccache
   libgtest-dev libbenchmark-dev
   openjdk-17-jdk-headless
   libode-dev

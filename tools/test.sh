@@ -12,21 +12,29 @@ fuzz_seconds=${VANDU_FUZZ_SECONDS:-60}
 
 step() { echo; echo "=== $* ==="; }
 
+# ccache makes the four builds below cheap when the machine has built this
+# tree before; paths are hashed relative to the tree so clones share hits.
+launcher=()
+if command -v ccache >/dev/null; then
+  export CCACHE_BASEDIR=$root CCACHE_NOHASHDIR=1 CCACHE_MAXSIZE=${CCACHE_MAXSIZE:-8G}
+  launcher=(-DCMAKE_C_COMPILER_LAUNCHER=ccache -DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
+fi
+
 step "sanitizer build (address, undefined)"
-cmake -S . -B build-asan -DVANDU_SANITIZE=address -DVANDU_BENCH=OFF -DCMAKE_BUILD_TYPE=Debug >/dev/null
+cmake -S . -B build-asan "${launcher[@]}" -DVANDU_SANITIZE=address -DVANDU_BENCH=OFF -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-g -O1" >/dev/null
 cmake --build build-asan -j"$jobs"
 ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
   ctest --test-dir build-asan --output-on-failure -j"$jobs" -LE gui
 
 step "sanitizer build (thread)"
-cmake -S . -B build-tsan -DVANDU_SANITIZE=thread -DVANDU_BENCH=OFF -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+cmake -S . -B build-tsan "${launcher[@]}" -DVANDU_SANITIZE=thread -DVANDU_BENCH=OFF -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build build-tsan -j"$jobs"
 TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1 suppressions=$root/tests/tsan.supp" \
   ctest --test-dir build-tsan --output-on-failure -j"$jobs" -L threaded
 
 if true; then
   step "fuzzing (${fuzz_seconds} s per target)"
-  CC=clang CXX=clang++ cmake -S . -B build-fuzz -DVANDU_FUZZ=ON -DVANDU_BENCH=OFF -DVANDU_GUI=OFF >/dev/null
+  CC=clang CXX=clang++ cmake -S . -B build-fuzz "${launcher[@]}" -DVANDU_FUZZ=ON -DVANDU_BENCH=OFF -DVANDU_GUI=OFF >/dev/null
   cmake --build build-fuzz -j"$jobs" --target fuzz_targets
   for target in build-fuzz/fuzz/fuzz_*; do
     [[ -x $target ]] || continue
@@ -41,6 +49,6 @@ if true; then
 fi
 
 step "build and tests"
-cmake -S . -B build -DVANDU_WERROR=ON >/dev/null
+cmake -S . -B build "${launcher[@]}" -DVANDU_WERROR=ON >/dev/null
 cmake --build build -j"$jobs"
 ctest --test-dir build --output-on-failure -j"$jobs"
