@@ -44,7 +44,10 @@ HeadlessOgre::~HeadlessOgre() {
 
 void HeadlessOgre::messageLogged(const Ogre::String& message, Ogre::LogMessageLevel level, bool,
                                  const Ogre::String&, bool&) {
-    if (level >= Ogre::LML_CRITICAL) errors_.push_back(message);
+    // Script warnings (deprecated syntax, say) count too: the next OGRE may
+    // not read what this one only warns about.
+    if (level >= Ogre::LML_CRITICAL || message.find("ScriptCompiler") != Ogre::String::npos)
+        errors_.push_back(message);
 }
 
 }  // namespace vandu::test

@@ -17,8 +17,8 @@ namespace vandu::test {
 // An OGRE root without a render system (nothing needs a display), with the
 // overlay system, the image codec plug-in and the media folder's "General"
 // resource group initialised, as the program's scenes will find them. Every
-// log line at error level is kept, so a test can show that the media's
-// scripts parsed cleanly.
+// log line at error level and every script compiler complaint is kept, so
+// a test can show that the media's scripts parsed cleanly.
 class HeadlessOgre : public Ogre::LogListener {
 public:
     explicit HeadlessOgre(const std::string& mediaFolder);
