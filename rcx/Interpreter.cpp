@@ -111,7 +111,7 @@ bool Machine::serviceRequests() {
         if (currentThread_ == 0 && requestCode_ == 0) {
             // Everybody sleeps, waits or is blocked: poll again, without
             // burning the host's processor in between.
-            --budget_;
+            charge(1);
             idleWait();
             scheduleRequest(1);
         }
@@ -122,6 +122,7 @@ bool Machine::serviceRequests() {
         assertion(false, 13);
         return false;
     }
+    charge(1);  // the instruction about to run
     return true;
 }
 
@@ -166,8 +167,8 @@ void Machine::interpret() {
             SYNC_IN();
         } else {
             --slice;
+            --budget;
         }
-        --budget;
         ++executed_;
 
         const std::uint32_t opPc = pc;

@@ -89,6 +89,8 @@ private:
     bool validThread(std::uint32_t thread) const;
     bool validBlock(std::uint32_t ref) const { return heap_.isObject(ref) || heap_.isArray(ref); }
     std::uint32_t findThreadById(int id);
+    void indexThreads();
+    void charge(std::uint64_t work) { budget_ = budget_ > work ? budget_ - work : 0; }
     std::uint32_t clock() const;
     void idleWait();
 
@@ -154,6 +156,7 @@ private:
     int threadCounter_ = 0;
     int programNumber_ = 0;
     std::uint32_t nearestDeadline_ = 0;
+    std::uint32_t threadsById_[256] = {};  // built by each scheduler run
     bool haveDeadline_ = false;
 
     std::uint32_t prebuilt_[16] = {};

@@ -76,20 +76,24 @@ void Machine::queueRemove(std::uint32_t thread) {
     }
 }
 
-std::uint32_t Machine::findThreadById(int id) {
-    for (int p = 9; p >= 0; --p) {
-        std::uint32_t last = priorityQueues_[p];
+// One pass over the queues so that the owner searches of a scheduler run
+// find threads by id at once.
+void Machine::indexThreads() {
+    for (std::uint32_t& t : threadsById_) t = 0;
+    for (int p = 9; p >= 0 && !halted_; --p) {
+        const std::uint32_t last = priorityQueues_[p];
         if (last == 0) continue;
         std::uint32_t t = last;
         for (int steps = 0; steps < kMaxQueueWalk; ++steps) {
             t = nextInQueue(t);
-            if (t == 0) return 0;
-            if (field8(t, threadrec::kThreadId) == id) return t;
+            if (t == 0) return;
+            threadsById_[field8(t, threadrec::kThreadId)] = t;
             if (t == last) break;
         }
     }
-    return 0;
 }
+
+std::uint32_t Machine::findThreadById(int id) { return id > 0 && id < 256 ? threadsById_[id] : 0; }
 
 bool Machine::startThread(std::uint32_t thread) {
     if (!validThread(thread)) {
@@ -203,9 +207,16 @@ bool Machine::tryMonitorReentry(std::uint32_t t, std::uint32_t& chosen) {
         return true;
     }
     if (chosen != 0) return false;
-    // Let the owner run in t's place, following a chain of blocked owners.
+    // Let the owner run in t's place, following a chain of blocked owners;
+    // a chain that comes back to a thread already seen is a deadlock.
+    bool seen[256] = {};
+    seen[field8(t, threadrec::kThreadId)] = true;
     std::uint32_t o = findThreadById(owner);
-    for (int hops = 0; o != 0 && hops < kMaxQueueWalk; ++hops) {
+    while (o != 0) {
+        charge(1);
+        int id = field8(o, threadrec::kThreadId);
+        if (seen[id]) break;
+        seen[id] = true;
         int state = field8(o, threadrec::kState);
         if (state == kThreadRunnable) {
             chosen = o;
@@ -218,7 +229,7 @@ bool Machine::tryMonitorReentry(std::uint32_t t, std::uint32_t& chosen) {
             break;
         }
         int nextOwner = heap_.load8(next + 3);
-        if (nextOwner == 0 || nextOwner == field8(t, threadrec::kThreadId)) break;
+        if (nextOwner == 0) break;
         o = findThreadById(nextOwner);
     }
     return false;
@@ -233,6 +244,7 @@ bool Machine::switchThread() {
     // only the thread that was running can have died.
     retireDeadThreads();
     currentThread_ = 0;
+    indexThreads();
     if (halted_) return false;
 
     bool foundNonDaemon = false;
@@ -249,6 +261,7 @@ bool Machine::switchThread() {
         if (last == 0) continue;
         std::uint32_t t = nextInQueue(last);
         for (int steps = 0; t != 0 && !halted_; ++steps) {
+            charge(1);  // bounded runs count the scheduler's work too
             if (steps > kMaxQueueWalk) {
                 guard(kGuardThread);
                 break;

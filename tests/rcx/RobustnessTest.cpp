@@ -128,3 +128,35 @@ TEST(RobustnessAtTheEnd, RunningOffTheEndOfTheImageStops) {
 
 }  // namespace
 }  // namespace vandu::testing
+
+namespace vandu::testing {
+namespace {
+
+// Found by fuzzing: many threads blocked on a monitor whose owner sleeps.
+// The scheduler's owner searches count against a bounded run's budget, which
+// never wraps around, so the run ends.
+TEST(BoundedRuns, EndEvenWhenEveryThreadIsBlockedBehindASleeper) {
+    Program p;
+    const int m = p.mainClass;
+    int start = p.native(kNativeStart, 1);
+    int sleep = p.native(kNativeSleep, 2);
+    int lock = p.image.addStatic(kReference);
+    int lockClass = p.image.addClass(2);
+    int worker = p.image.addClass(threadrec::kMinInstanceWords, kThreadClass);
+    Code run;
+    run.getstatic(m, lock).op(op::monitorenter).op(op::return_);
+    p.image.addMethod(worker, {kSigRun, 1, 2, 1, 0, run.bytes(), {}});
+    Code c;
+    c.newObject(lockClass).putstatic(m, lock).getstatic(m, lock).op(op::monitorenter).iconst(0).store(1)
+        .mark("loop").newObject(worker).op(op::dup).iconst(5).putfield(kByte, threadrec::kPriority)
+        .invokestatic(m, start).op(op::iinc).u8(1).u8(1).load(1).iconst(100).branchTo(op::if_icmplt, "loop")
+        .iconst(0).ldc(p.image.addInt(600000)).invokestatic(m, sleep).op(op::return_);
+    p.addMain(c, 2, 4);
+    EngineHarness h;
+    auto lines = h.run(p.image, 20000);
+    EXPECT_TRUE(EngineHarness::contains(lines, "Engine finished."));
+    EXPECT_TRUE(EngineHarness::programLines(lines).empty());
+}
+
+}  // namespace
+}  // namespace vandu::testing
