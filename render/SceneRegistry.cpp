@@ -3,6 +3,7 @@
 #include <OgreCamera.h>
 #include <OgreColourValue.h>
 #include <OgreException.h>
+#include <OgreMaterialManager.h>
 #include <OgreRenderWindow.h>
 #include <OgreRoot.h>
 #include <OgreSceneManager.h>
@@ -49,6 +50,8 @@ void SceneRegistry::switchTo(int sceneNumber) {
     if (renderWindow_ != nullptr) {
         Ogre::Viewport* viewport = renderWindow_->addViewport(&current_->camera(), 0, 0.0f, 0.0f, 1.0f, 1.0f);
         viewport->setBackgroundColour(Ogre::ColourValue(0, 0, 0, 1));
+        // The shader generator's scheme when the render system needs shaders.
+        viewport->setMaterialScheme(Ogre::MaterialManager::getSingleton().getActiveScheme());
         if (viewport->getActualHeight() > 0)
             current_->camera().setAspectRatio(Ogre::Real(viewport->getActualWidth()) /
                                               Ogre::Real(viewport->getActualHeight()));
