@@ -171,6 +171,15 @@ void Machine::interpret() {
         }
         ++executed_;
 
+        // Every way of setting pc is checked where it happens, but a program can
+        // still walk off the end of the image one instruction at a time; operand
+        // reads stay inside the image's padding once the opcode is inside.
+        if (__builtin_expect(pc >= imageSize, 0)) {
+            SYNC_OUT();
+            guard(kGuardCode);
+            SYNC_IN();
+            continue;
+        }
         const std::uint32_t opPc = pc;
         const std::uint8_t opcode = I[pc++];
         switch (opcode) {
