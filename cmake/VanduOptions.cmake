@@ -1,5 +1,9 @@
 # Compiler warnings and sanitizer flags shared by every target of the project.
-add_compile_options(-Wall -Wextra -Wpedantic -Wshadow=local -Wnon-virtual-dtor)
+if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+  add_compile_options(-Wall -Wextra -Wpedantic -Wshadow=local -Wnon-virtual-dtor)
+else()
+  add_compile_options(-Wall -Wextra -Wpedantic -Wnon-virtual-dtor)
+endif()
 if(VANDU_WERROR)
   add_compile_options(-Werror)
 endif()

@@ -43,8 +43,14 @@ if true; then
     mkdir -p "$corpus"
     seeds=tests/fuzz/seeds/$name
     echo "--- $name"
-    "$target" -max_total_time="$fuzz_seconds" -timeout=10 -rss_limit_mb=2048 -print_final_stats=1 \
-      "$corpus" $( [[ -d $seeds ]] && echo "$seeds" ) 2>&1 | tail -n 12
+    log=build-fuzz/$name.log
+    if ! "$target" -max_total_time="$fuzz_seconds" -timeout=10 -rss_limit_mb=2048 -print_final_stats=1 \
+        -artifact_prefix=build-fuzz/"$name"- "$corpus" $( [[ -d $seeds ]] && echo "$seeds" ) >"$log" 2>&1; then
+      tail -n 80 "$log"
+      echo "$name found a fault; the input is in build-fuzz/"
+      exit 1
+    fi
+    grep -E '^Done|stat::number_of_executed_units' "$log" || tail -n 3 "$log"
   done
 fi
 
