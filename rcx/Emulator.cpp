@@ -316,6 +316,11 @@ void Emulator::reset() {
     {
         std::lock_guard<std::mutex> lifecycle(impl_->lifecycleMutex);
         auto fresh = std::make_shared<Engine>(*this);
+        // The fresh engine is loaded before it becomes current, so nobody sees
+        // the state dip to Stopped between two runs of the same program.
+        // While the Emulator is being destroyed nothing will run again.
+        const bool reload = !impl_->programPath.empty() && !impl_->closing;
+        if (reload) fresh->open(impl_->programPath);
         {
             std::lock_guard<std::mutex> lock(impl_->engineMutex);
             // The old engine may be the caller's own, still on its way out.
@@ -323,11 +328,7 @@ void Emulator::reset() {
             impl_->engine = fresh;
         }
         clearRcxState();
-        // While the Emulator is being destroyed nothing will run again.
-        if (!impl_->programPath.empty() && !impl_->closing) {
-            fresh->open(impl_->programPath);
-            notify(0);
-        }
+        if (reload) notify(0);
     }
     auto ended = impl_->takeRetired(false);
     finishEngines(ended);
