@@ -1,6 +1,7 @@
 #pragma once
 
 #include "model/ControllerState.h"
+#include "model/SensorAttacher.h"
 #include "model/StateListener.h"
 #include "render/SceneController.h"
 
@@ -18,6 +19,7 @@ namespace vandu {
 class Obstacle;
 class RenderPanel;
 class Robot;
+class RobotBody;
 class Sensor;
 class Simulation;
 class WorldSettings;
@@ -29,7 +31,7 @@ struct RenderConfiguration;
 // and turns every request that touches the 3D world into a command for the
 // render thread. GUI thread, except the SceneController operations the
 // render thread calls from its commands.
-class SimulationController : public SceneController {
+class SimulationController : public SceneController, public SensorAttacher {
 public:
     // The process-wide controller, created on first request.
     static SimulationController& get();
@@ -86,8 +88,9 @@ public:
     Robot* selectedRobot() override;
     void setSelectedRobot(Robot* robot) override;
 
-    // Sensor plug-ins attach to the world of the simulation scene.
-    bool attachSensor(Sensor& sensor, Robot& robot, int port);
+    // Sensor plug-ins attach to the world of the simulation scene (robots
+    // call it through Robot::setSensorAttacher).
+    void attachSensor(Sensor& sensor, RobotBody* body, int port) override;
 
     RenderConfiguration& renderConfiguration();
     bool setRenderSystem(const RenderConfiguration& configuration);
