@@ -1,0 +1,51 @@
+#pragma once
+
+#include <OgreFrameListener.h>
+
+#include "render/CommandQueue.h"
+#include "render/InputState.h"
+
+namespace Ogre {
+class RenderWindow;
+}
+
+namespace vandu {
+
+class RobotConfScene;
+
+// Turns the robot in the configuration studio with the arrow keys (Up and
+// Down tilt it, Left and Right turn it, 0.01 rad per frame) and runs the
+// studio's queued commands. Render thread; only the queue is touched by the
+// GUI thread.
+class RobotConfListener : public Ogre::FrameListener {
+public:
+    static constexpr float turnStep = 0.01f;
+
+    // renderWindow may be null (no display): it then never counts as closed.
+    RobotConfListener(RobotConfScene& scene, Ogre::RenderWindow* renderWindow, const InputState& input);
+
+    CommandQueue& queue() { return queue_; }
+    bool frameStarted(const Ogre::FrameEvent& event) override;
+    bool frameEnded(const Ogre::FrameEvent& event) override;
+
+    // The commands.
+    void changeRobotColour(float r, float g, float b);
+    void stop() { stopped_ = true; }
+
+    // Render thread (the main frame listener's setInputFocus command).
+    void setInputEnabled(bool enabled) { inputEnabled_ = enabled; }
+    bool inputEnabled() const { return inputEnabled_; }
+    bool stopped() const { return stopped_; }
+
+private:
+    CommandQueue queue_;
+    RobotConfScene& scene_;
+    Ogre::RenderWindow* renderWindow_;
+    InputReader input_;
+    float yaw_ = 0.0f;
+    float pitch_ = 0.0f;
+    bool stopped_ = false;
+    bool inputEnabled_ = false;
+};
+
+}  // namespace vandu
