@@ -1,0 +1,143 @@
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "render/MainFrameListenerHooks.h"
+
+namespace Ogre {
+class Camera;
+class Entity;
+class RenderWindow;
+class Root;
+class SceneManager;
+class SceneNode;
+}  // namespace Ogre
+
+namespace vandu {
+
+class InputState;
+class ManualDriveListener;
+class Obstacle;
+class PhysicsScene;
+class Robot;
+class RobotVehicle;
+class RunListener;
+class SceneController;
+class SceneFrameListener;
+class SceneRegistry;
+class SimulationConfListener;
+class TerrainView;
+
+// Scene 1: the terrain world with sky, light, maze, obstacles, robots, the
+// placement marker and the selection ring. It owns the physics side and the
+// three frame listeners, and switches between configuration, running and
+// manual drive. Render thread only (apart from the listeners' queues).
+class SimulationScene : public SimulationSceneHooks {
+public:
+    static constexpr const char* cameraNodeName = "PlayerCamera_Node";
+    static constexpr const char* markerNodeName = "Marker_Node";
+    static constexpr const char* markerEntityName = "Marker";
+    static constexpr const char* ringEntityName = "Torus";
+    static constexpr double cameraHeight = 200.0;
+
+    SimulationScene(Ogre::Root& root, Ogre::RenderWindow* window, SceneRegistry& registry,
+                    SceneController& controller, InputState& input);
+    ~SimulationScene() override;
+    SimulationScene(const SimulationScene&) = delete;
+    SimulationScene& operator=(const SimulationScene&) = delete;
+
+    // Takes scene 1's scene manager and camera, builds the scene and enters
+    // configuration mode. False (logged) when there is no scene 1.
+    bool activate();
+    // Lights, sky, physics world, terrain, maze, camera, marker and ring of
+    // the open simulation; forgets the listeners of an earlier one.
+    void createScene();
+
+    // SimulationSceneHooks
+    void addListeners() override;
+    void removeListeners() override;
+    void toggleRun() override;
+    void switchToManualDrive() override;
+    void setInputFocus(bool enabled) override;
+    void stopListeners() override;
+    void colourSelectedRobot() override;
+
+    // Selection ring.
+    void selectRobot(Robot* robot);
+    void attachSelectionRing();
+    void detachSelectionRing();
+
+    // Physics operations (the configuration listener's commands).
+    void placeRobot(Robot& robot);
+    void buildRobots();
+    void removeRobot(Robot& robot);
+    void updateRobotPhysicsAction(Robot& robot);
+    void placeObstacle(Obstacle& obstacle);
+    void buildObstacles();
+    void setGravity(double x, double y, double z);
+
+    PhysicsScene* physics() const { return physics_.get(); }
+    SimulationConfListener* confListener() const { return confListener_.get(); }
+    RunListener* runListener() const { return runListener_.get(); }
+    ManualDriveListener* driveListener() const { return driveListener_.get(); }
+    bool configurationMode() const { return configurationMode_; }
+    bool manualDriveOn() const { return manualDriveOn_; }
+
+    // The engine objects the listeners work with (null before activate).
+    Ogre::Root& root() const { return root_; }
+    Ogre::RenderWindow* renderWindow() const { return window_; }
+    Ogre::SceneManager* sceneManager() const { return sceneManager_; }
+    Ogre::Camera* camera() const { return camera_; }
+    SceneController& controller() const { return controller_; }
+    InputState& input() const { return input_; }
+    const TerrainView* terrainView() const { return terrainView_.get(); }
+    Ogre::SceneNode* markerNode() const { return markerNode_; }
+    Ogre::Entity* markerEntity() const { return markerEntity_; }
+    Ogre::Entity* ringEntity() const { return ringEntity_; }
+    // "PlayerCamera_Node", the free camera's node.
+    Ogre::SceneNode* playerCameraNode() const { return playerCameraNode_; }
+
+    // The robots of the open simulation, in list order.
+    std::vector<Robot*> robots() const;
+    // The vehicle of a placed robot, or null.
+    static RobotVehicle* vehicleOf(Robot& robot);
+    // Hangs the camera on node (detaching it from its node first).
+    void moveCameraTo(Ogre::SceneNode* node);
+
+private:
+    void forgetListeners();
+    void createLightsAndSky();
+    void createTerrain();
+    void createCamera();
+    void createMarkerAndRing();
+    void attachMarker();
+    void detachMarker();
+    void enterRunning();
+    void enterConfiguration();
+    void leaveManualDrive(RobotVehicle* vehicle);
+    RobotVehicle* selectedVehicle() const;
+    RobotVehicle* vehicleOfSensor(const void* sensor) const;
+
+    Ogre::Root& root_;
+    Ogre::RenderWindow* window_;
+    SceneRegistry& registry_;
+    SceneController& controller_;
+    InputState& input_;
+    Ogre::SceneManager* sceneManager_ = nullptr;
+    Ogre::Camera* camera_ = nullptr;
+    std::unique_ptr<PhysicsScene> physics_;
+    std::unique_ptr<TerrainView> terrainView_;
+    Ogre::SceneNode* playerCameraNode_ = nullptr;
+    Ogre::SceneNode* markerNode_ = nullptr;
+    Ogre::Entity* markerEntity_ = nullptr;
+    Ogre::Entity* ringEntity_ = nullptr;
+    bool configurationMode_ = false;
+    bool manualDriveOn_ = false;
+    std::unique_ptr<SimulationConfListener> confListener_;
+    std::unique_ptr<RunListener> runListener_;
+    std::unique_ptr<ManualDriveListener> driveListener_;
+};
+
+}  // namespace vandu
