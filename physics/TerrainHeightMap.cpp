@@ -1,5 +1,7 @@
 #include "physics/TerrainHeightMap.h"
 
+#include "physics/TerrainInterpolation.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -50,19 +52,7 @@ std::optional<double> TerrainHeightMap::heightAt(double x, double z) const {
     if (!isUsable() || !(x >= 0.0 && x <= sideLength_ && z >= 0.0 && z <= sideLength_)) {
         return std::nullopt;
     }
-    const int last = cells() - 1;
-    const int i = std::clamp(static_cast<int>(std::floor(x / spacing_)), 0, last);
-    const int j = std::clamp(static_cast<int>(std::floor(z / spacing_)), 0, last);
-    const double u = x / spacing_ - i;
-    const double v = z / spacing_ - j;
-    const double h00 = nodeHeight(i, j);
-    const double h10 = nodeHeight(i + 1, j);
-    const double h01 = nodeHeight(i, j + 1);
-    if (u + v <= 1.0) {
-        return h00 + u * (h10 - h00) + v * (h01 - h00);
-    }
-    const double h11 = nodeHeight(i + 1, j + 1);
-    return h11 + (1.0 - u) * (h01 - h11) + (1.0 - v) * (h10 - h11);
+    return interpolateTerrainHeight(x, z, spacing_, cells(), [this](int i, int j) { return nodeHeight(i, j); });
 }
 
 }  // namespace vandu

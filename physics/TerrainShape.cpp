@@ -1,5 +1,7 @@
 #include "physics/TerrainShape.h"
 
+#include "physics/TerrainInterpolation.h"
+
 #include "physics/CollisionSpace.h"
 #include "physics/TerrainHeightSource.h"
 
@@ -76,20 +78,8 @@ double TerrainShape::heightAt(const Ogre::Vector3& p) const {
 }
 
 double TerrainShape::surfaceHeight(double x, double z) const {
-    const double spacing = map_.spacing();
-    const int last = map_.cells() - 1;
-    const int i = std::clamp(static_cast<int>(std::floor(x / spacing)), 0, last);
-    const int j = std::clamp(static_cast<int>(std::floor(z / spacing)), 0, last);
-    const double u = x / spacing - i;
-    const double v = z / spacing - j;
-    const double h00 = sourceHeight(i, j);
-    const double h10 = sourceHeight(i + 1, j);
-    const double h01 = sourceHeight(i, j + 1);
-    if (u + v <= 1.0) {
-        return h00 + u * (h10 - h00) + v * (h01 - h00);
-    }
-    const double h11 = sourceHeight(i + 1, j + 1);
-    return h11 + (1.0 - u) * (h01 - h11) + (1.0 - v) * (h10 - h11);
+    return interpolateTerrainHeight(x, z, map_.spacing(), map_.cells(),
+                                    [this](int i, int j) { return sourceHeight(i, j); });
 }
 
 int TerrainShape::findContacts(CollisionShape& other, dContactGeom* out, int max, int stride) {
