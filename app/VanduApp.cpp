@@ -1,0 +1,165 @@
+#include "app/VanduApp.h"
+
+#include "app/ConfigStore.h"
+#include "app/MediaPaths.h"
+#include "app/PluginManager.h"
+#include "app/RenderConfigDialog.h"
+#include "app/VanduMainFrame.h"
+#include "gui/ObstaclesPanel.h"
+#include "model/SimulationController.h"
+
+#include <wx/cmdline.h>
+#include <wx/dirdlg.h>
+#include <wx/display.h>
+#include <wx/filename.h>
+#include <wx/image.h>
+#include <wx/log.h>
+#include <wx/msgdlg.h>
+#include <wx/scrolwin.h>
+#include <wx/sizer.h>
+#include <wx/splash.h>
+#include <wx/utils.h>
+#include <wx/xrc/xmlres.h>
+
+namespace vandu {
+namespace {
+
+wxString toWx(const std::string& text) { return wxString::FromUTF8(text.c_str()); }
+
+}  // namespace
+
+void VanduApp::setCommandLine(std::vector<std::string> arguments) {
+    arguments_ = std::move(arguments);
+    commandLineSet_ = true;
+}
+
+bool VanduApp::OnInit() {
+    mainFrame_ = nullptr;
+    if (!findMediaFolder()) return false;
+    PluginManager::instance().loadPlugins(mediaFolder() + "/plugins/release");
+    wxInitAllImageHandlers();
+    wxXmlResource::Get()->InitAllHandlers();
+    loadLayouts();
+    showSplash();
+
+    auto* frame = new VanduMainFrame();
+    if (!frame->isLoaded()) {
+        delete frame;
+        return false;
+    }
+    mainFrame_ = frame;
+    checkSettings();
+    setUpObstaclesPanel();
+    showMainFrame();
+    openFromCommandLine();
+    return true;
+}
+
+int VanduApp::OnExit() {
+    // The render thread has ended: closing the main frame waited for it.
+    SimulationController::get();
+    SimulationController::destroy();
+    mainFrame_ = nullptr;
+    wxApp::OnExit();
+    return 0;
+}
+
+bool VanduApp::findMediaFolder() {
+    std::string folder;
+    if (ConfigStore::read(ConfigStore::kMedia, folder)) {
+        setMediaFolder(folder);
+        return true;
+    }
+    const wxRect screen = wxDisplay(0u).GetGeometry();
+    wxDirDialog chooser(nullptr, kMediaChooserTitle, "", wxDD_DEFAULT_STYLE,
+                        wxPoint(screen.GetWidth() / 4, screen.GetHeight() / 4),
+                        wxSize(screen.GetWidth() / 2, screen.GetHeight() / 2));
+    if (chooser.ShowModal() != wxID_OK) return false;
+    setMediaFolder(chooser.GetPath().utf8_string());
+    return true;
+}
+
+void VanduApp::loadLayouts() {
+    for (const char* file : kLayoutFiles) wxXmlResource::Get()->Load(toWx(xrcPath(file)));
+}
+
+void VanduApp::showSplash() {
+    const wxString path = toWx(mediaPath(kSplashPicture));
+    wxImage picture;
+    bool loaded = false;
+    if (wxFileName::FileExists(path)) {
+        wxLogNull quiet;
+        loaded = picture.LoadFile(path, wxBITMAP_TYPE_PNG) && picture.IsOk();
+    }
+    if (loaded) {
+        // Closes itself when its time is up; the toolkit deletes it.
+        new wxSplashScreen(wxBitmap(picture), wxSPLASH_CENTRE_ON_SCREEN | wxSPLASH_TIMEOUT, kSplashMilliseconds,
+                           nullptr, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxSIMPLE_BORDER | wxSTAY_ON_TOP);
+    }
+    wxMilliSleep(kSplashMilliseconds);
+}
+
+void VanduApp::checkSettings() {
+    std::string lejosHome;
+    if (ConfigStore::read(ConfigStore::kLejosHome, lejosHome)) return;
+    // The only way on is OK.
+    for (;;) {
+        RenderConfigDialog preferences(mainFrame_);
+        if (preferences.ShowModal() == wxID_OK) return;
+        wxMessageBox(kSettingsNeeded, "Message", wxOK | wxCENTRE, mainFrame_);
+    }
+}
+
+void VanduApp::setUpObstaclesPanel() {
+    wxWindow* host = wxWindow::FindWindowByName("PANEL_OBSTACLES", mainFrame_);
+    if (host == nullptr) return;
+    auto* scrolled = new wxScrolledWindow(host, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxHSCROLL | wxVSCROLL,
+                                          "panel");
+    auto* obstacles = new ObstaclesPanel(scrolled, wxID_ANY);
+    auto* inner = new wxBoxSizer(wxVERTICAL);
+    inner->Add(obstacles, 0, 0);
+    scrolled->SetSizer(inner);
+    scrolled->SetScrollRate(10, 10);
+    wxSizer* sizer = host->GetSizer();
+    if (sizer == nullptr) {
+        sizer = new wxBoxSizer(wxVERTICAL);
+        host->SetSizer(sizer);
+    }
+    sizer->Add(scrolled, 1, wxEXPAND);
+    host->Layout();
+}
+
+void VanduApp::showMainFrame() {
+    mainFrame_->Maximize();
+    mainFrame_->Move(0, 0);
+    mainFrame_->Layout();
+    mainFrame_->Show();
+    SetTopWindow(mainFrame_);
+    // The render window is made in the panel on the first New or Open.
+    mainFrame_->attachRenderPanel();
+}
+
+std::vector<std::string> VanduApp::commandLine() const {
+    if (commandLineSet_) return arguments_;
+    std::vector<std::string> arguments;
+    for (int i = 0; i < argc; ++i) arguments.push_back(argv[i].utf8_string());
+    return arguments;
+}
+
+void VanduApp::openFromCommandLine() {
+    std::vector<std::string> arguments = commandLine();
+    std::vector<char*> pointers;
+    for (std::string& argument : arguments) pointers.push_back(argument.data());
+    pointers.push_back(nullptr);
+    static const wxCmdLineEntryDesc options[] = {
+        {wxCMD_LINE_OPTION, "f", "file", "input file", wxCMD_LINE_VAL_STRING, 0},
+        {wxCMD_LINE_NONE, nullptr, nullptr, nullptr, wxCMD_LINE_VAL_NONE, 0},
+    };
+    wxCmdLineParser parser(options, static_cast<int>(arguments.size()), pointers.data());
+    // A command line that does not parse shows the usage text; start-up goes on.
+    if (parser.Parse(true) != 0) return;
+    wxString file;
+    if (parser.Found("f", &file)) mainFrame_->openFile(file.utf8_string());
+}
+
+}  // namespace vandu

@@ -1,0 +1,55 @@
+#pragma once
+
+#include <wx/app.h>
+
+#include <string>
+#include <vector>
+
+namespace vandu {
+
+class VanduMainFrame;
+
+// The application object: start-up from the configuration store to the
+// shown main window (and the project file named on the command line), and
+// the exit that destroys the simulation controller.
+class VanduApp : public wxApp {
+public:
+    static constexpr const char* kMediaChooserTitle =
+        "Select directory containing the media files: [workspace]/vandu/media/";
+    static constexpr const char* kSettingsNeeded = "VANDU needs these Settings, please press Ok";
+    static constexpr const char* kSplashPicture = "images/logo_big1.png";
+    static constexpr int kSplashMilliseconds = 3000;
+    // The layouts, in the order they are loaded.
+    static constexpr const char* kLayoutFiles[] = {"VanduMainFrame.xrc", "RobotPanel.xrc", "RenderConfigDialog.xrc",
+                                                   "RobotSettingsDialog.xrc", "WorldSettingsDialog.xrc"};
+
+    // The arguments start-up parses (program name first) instead of the
+    // process's own.
+    void setCommandLine(std::vector<std::string> arguments);
+
+    // False (and the process ends) when no media folder is known and the
+    // user cancels the folder chooser, or when the main window's layout is
+    // missing.
+    bool OnInit() override;
+    int OnExit() override;
+
+    // The main frame start-up made; null before. The frame deletes itself
+    // when closed.
+    VanduMainFrame* mainFrame() const { return mainFrame_; }
+
+private:
+    bool findMediaFolder();
+    void loadLayouts();
+    void showSplash();
+    void checkSettings();
+    void setUpObstaclesPanel();
+    void showMainFrame();
+    void openFromCommandLine();
+    std::vector<std::string> commandLine() const;
+
+    VanduMainFrame* mainFrame_ = nullptr;
+    bool commandLineSet_ = false;
+    std::vector<std::string> arguments_;
+};
+
+}  // namespace vandu

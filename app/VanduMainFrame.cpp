@@ -1,0 +1,363 @@
+#include "app/VanduMainFrame.h"
+
+#include "app/IconBitmap.h"
+#include "app/RenderConfigDialog.h"
+#include "gui/RobotPanel.h"
+#include "gui/WorldSettingsDialog.h"
+#include "model/Robot.h"
+#include "model/SimulationController.h"
+#include "model/WorldSettings.h"
+#include "render/RenderEngine.h"
+#include "render/RenderFocusHandler.h"
+#include "render/RenderPanel.h"
+
+#include <wx/filedlg.h>
+#include <wx/menu.h>
+#include <wx/msgdlg.h>
+#include <wx/notebook.h>
+#include <wx/splitter.h>
+#include <wx/toolbar.h>
+#include <wx/xrc/xmlres.h>
+
+#include <algorithm>
+
+namespace vandu {
+namespace {
+
+// Whether a command is usable in a controller state.
+enum class Use { Off, On, WithRobots };
+
+struct CommandRule {
+    const char* name;
+    Use noSimulation;
+    Use configureOrRunning;
+    Use ready;
+};
+
+constexpr CommandRule kCommandRules[] = {
+    {"TOOLBAR_ADD_ROBOT", Use::Off, Use::Off, Use::On},
+    {"TOOLBAR_REMOVE_ROBOT", Use::Off, Use::Off, Use::WithRobots},
+    {"TOOLBAR_WORLD_SETTINGS", Use::Off, Use::Off, Use::On},
+    {"TOOLBAR_CONFIGURE_WORLD", Use::Off, Use::On, Use::Off},
+    {"TOOLBAR_CONFIGURE_ROBOT", Use::Off, Use::Off, Use::WithRobots},
+    {"TOOLBAR_SIMULATION_MODE", Use::Off, Use::Off, Use::WithRobots},
+    {"MENU_FILE_SAVE_SIMULATION_AS", Use::Off, Use::On, Use::On},
+    {"MENU_FILE_SAVE_SIMULATION", Use::Off, Use::Off, Use::Off},
+    {"MENU_FILE_NEW_SIMULATION", Use::On, Use::Off, Use::Off},
+    {"MENU_FILE_OPEN_SIMULATION", Use::On, Use::Off, Use::Off},
+    {"MENU_FILE_CLOSE_SIMULATION", Use::Off, Use::On, Use::On},
+    {"MENU_ROBOT_ADD", Use::Off, Use::Off, Use::On},
+    {"MENU_ROBOT_REMOVE", Use::Off, Use::Off, Use::WithRobots},
+    {"MENU_ROBOT_VIEW", Use::Off, Use::Off, Use::WithRobots},
+    {"MENU_SIMULATION_SETTINGS", Use::Off, Use::Off, Use::On},
+    {"MENU_SIMULATION_CONFIGURE", Use::Off, Use::On, Use::Off},
+    {"MENU_SIMULATION_START", Use::Off, Use::Off, Use::WithRobots},
+};
+
+struct MenuIcon {
+    const char* name;
+    int number;
+};
+
+constexpr MenuIcon kMenuIcons[] = {
+    {"MENU_FILE_NEW_SIMULATION", 0},      {"MENU_FILE_CLOSE_SIMULATION", 1},
+    {"MENU_FILE_OPEN_SIMULATION", 2},     {"MENU_FILE_SAVE_SIMULATION", 3},
+    {"MENU_FILE_SAVE_SIMULATION_AS", 4},  {"MENU_HELP_ABOUT", 5},
+    {"MENU_HELP_OPEN_DOCUMENTATION", 6},  {"MENU_FILE_EXIT", 7},
+    {"MENU_FILE_OPEN_SETTINGS", 8},       {"MENU_ROBOT_ADD", 9},
+    {"MENU_ROBOT_REMOVE", 10},            {"MENU_SIMULATION_SETTINGS", 11},
+    {"MENU_SIMULATION_CONFIGURE", 12},    {"MENU_ROBOT_VIEW", 13},
+    {"MENU_SIMULATION_START", 14},
+};
+
+bool isUsable(Use use, std::size_t robotCount) {
+    return use == Use::On || (use == Use::WithRobots && robotCount > 0);
+}
+
+Use ruleFor(const CommandRule& rule, ControllerState state) {
+    switch (state) {
+        case ControllerState::NoSimulation: return rule.noSimulation;
+        case ControllerState::Configure:
+        case ControllerState::Running: return rule.configureOrRunning;
+        case ControllerState::Ready: return rule.ready;
+    }
+    return Use::Off;
+}
+
+bool isToolName(const char* name) { return std::string(name).rfind("TOOLBAR_", 0) == 0; }
+
+}  // namespace
+
+// The render panel's focus changes, passed to the controller.
+class VanduMainFrame::FocusForwarder : public RenderFocusListener {
+public:
+    void setRenderFocus(bool focused) override { SimulationController::get().setRenderFocus(focused); }
+};
+
+VanduMainFrame::VanduMainFrame() {
+    loaded_ = wxXmlResource::Get()->LoadFrame(this, nullptr, kResourceName);
+    if (!loaded_) return;
+    notebook_ = XRCCTRL(*this, "RoboTabHolder", wxNotebook);
+    splitter_ = XRCCTRL(*this, "SPLITTERWINDOW_CONTENT", wxSplitterWindow);
+    toolBar_ = GetToolBar();
+    if (toolBar_ == nullptr) toolBar_ = XRCCTRL(*this, "VanduMainFrame_toolbar", wxToolBar);
+
+    SimulationController::get().addListener(this);
+    listening_ = true;
+    pagesReady_ = false;
+    resizePending_ = false;
+    bindCommands();
+    setMenuIcons();
+    refresh();
+}
+
+VanduMainFrame::~VanduMainFrame() {
+    if (listening_ && SimulationController::exists()) {
+        SimulationController& controller = SimulationController::get();
+        controller.removeListener(this);
+        if (renderPanel_) controller.setRenderPanel(nullptr);
+    }
+    renderPanel_.reset();
+}
+
+void VanduMainFrame::bindCommands() {
+    const auto command = [this](const char* name, void (VanduMainFrame::*handler)(wxCommandEvent&)) {
+        Bind(wxEVT_MENU, handler, this, XRCID(name));
+    };
+    command("TOOLBAR_ADD_ROBOT", &VanduMainFrame::onAddRobot);
+    command("MENU_ROBOT_ADD", &VanduMainFrame::onAddRobot);
+    command("TOOLBAR_REMOVE_ROBOT", &VanduMainFrame::onRemoveRobot);
+    command("MENU_ROBOT_REMOVE", &VanduMainFrame::onRemoveRobot);
+    command("TOOLBAR_WORLD_SETTINGS", &VanduMainFrame::onWorldSettings);
+    command("MENU_SIMULATION_SETTINGS", &VanduMainFrame::onWorldSettings);
+    command("TOOLBAR_CONFIGURE_WORLD", &VanduMainFrame::onConfigureWorld);
+    command("MENU_SIMULATION_CONFIGURE", &VanduMainFrame::onConfigureWorld);
+    command("TOOLBAR_CONFIGURE_ROBOT", &VanduMainFrame::onConfigureRobot);
+    command("MENU_ROBOT_VIEW", &VanduMainFrame::onConfigureRobot);
+    command("TOOLBAR_SIMULATION_MODE", &VanduMainFrame::onStartSimulation);
+    command("MENU_SIMULATION_START", &VanduMainFrame::onStartSimulation);
+    command("MENU_FILE_NEW_SIMULATION", &VanduMainFrame::onNewSimulation);
+    command("MENU_FILE_OPEN_SIMULATION", &VanduMainFrame::onOpenSimulation);
+    command("MENU_FILE_SAVE_SIMULATION_AS", &VanduMainFrame::onSaveSimulationAs);
+    command("MENU_FILE_SAVE_SIMULATION", &VanduMainFrame::onSaveSimulation);
+    command("MENU_FILE_CLOSE_SIMULATION", &VanduMainFrame::onCloseSimulation);
+    command("MENU_FILE_OPEN_SETTINGS", &VanduMainFrame::onPreferences);
+    command("MENU_FILE_EXIT", &VanduMainFrame::onExit);
+    command("MENU_HELP_OPEN_DOCUMENTATION", &VanduMainFrame::onDocumentation);
+    command("MENU_HELP_ABOUT", &VanduMainFrame::onAbout);
+    Bind(wxEVT_CLOSE_WINDOW, &VanduMainFrame::onClose, this);
+    Bind(wxEVT_SIZE, &VanduMainFrame::onSize, this);
+    Bind(wxEVT_IDLE, &VanduMainFrame::onIdle, this);
+    if (splitter_ != nullptr) splitter_->Bind(wxEVT_SPLITTER_SASH_POS_CHANGED, &VanduMainFrame::onSashMoved, this);
+    if (notebook_ != nullptr) notebook_->Bind(wxEVT_NOTEBOOK_PAGE_CHANGED, &VanduMainFrame::onPageChanged, this);
+}
+
+void VanduMainFrame::setMenuIcons() {
+    wxMenuBar* menus = GetMenuBar();
+    if (menus == nullptr) return;
+    for (const MenuIcon& entry : kMenuIcons) {
+        wxMenuItem* item = menus->FindItem(XRCID(entry.name));
+        if (item != nullptr) item->SetBitmap(icon(entry.number));
+    }
+    // The platform menu shows a bitmap only for items appended after it
+    // was set: take every item out and append it again, in its order.
+    for (std::size_t m = 0; m < menus->GetMenuCount(); ++m) {
+        wxMenu* menu = menus->GetMenu(m);
+        std::vector<wxMenuItem*> items(menu->GetMenuItems().begin(), menu->GetMenuItems().end());
+        for (wxMenuItem* item : items) menu->Remove(item);
+        for (wxMenuItem* item : items) menu->Append(item);
+    }
+}
+
+void VanduMainFrame::setCommandEnabled(const char* name, bool enabled) {
+    if (isToolName(name)) {
+        if (toolBar_ != nullptr) toolBar_->EnableTool(XRCID(name), enabled);
+    } else if (wxMenuBar* menus = GetMenuBar()) {
+        if (menus->FindItem(XRCID(name)) != nullptr) menus->Enable(XRCID(name), enabled);
+    }
+}
+
+void VanduMainFrame::refresh() {
+    if (!loaded_) return;
+    SimulationController& controller = SimulationController::get();
+    // The render system is fixed once the render window exists.
+    if (controller.hasRenderWindow()) setCommandEnabled("MENU_FILE_OPEN_SETTINGS", false);
+    enableCommands();
+
+    const ControllerState state = controller.state();
+    if (state == ControllerState::NoSimulation && notebook_ != nullptr) {
+        robotPanels_.clear();
+        notebook_->DeleteAllPages();
+        notebook_->Hide();
+        if (splitter_ != nullptr) splitter_->SetSashPosition(1);
+    } else if (state == ControllerState::Ready && notebook_ != nullptr &&
+               controller.robots().size() != notebook_->GetPageCount()) {
+        rebuildRobotPages();
+    }
+    if (toolBar_ != nullptr) toolBar_->Realize();
+    Refresh();
+}
+
+void VanduMainFrame::enableCommands() {
+    SimulationController& controller = SimulationController::get();
+    const ControllerState state = controller.state();
+    const std::size_t robotCount = controller.robots().size();
+    for (const CommandRule& rule : kCommandRules)
+        setCommandEnabled(rule.name, isUsable(ruleFor(rule, state), robotCount));
+}
+
+void VanduMainFrame::rebuildRobotPages() {
+    notebook_->Hide();
+    pagesReady_ = false;
+    robotPanels_.clear();
+    notebook_->DeleteAllPages();
+    const std::vector<Robot*> robots = SimulationController::get().robots();
+    for (std::size_t i = 0; i < robots.size(); ++i) {
+        auto* panel = new RobotPanel(notebook_, *robots[i]);
+        robotPanels_.push_back(panel);
+        // Each added page is selected: only the last one's selection is
+        // handed to the controller.
+        if (i + 1 == robots.size()) pagesReady_ = true;
+        notebook_->AddPage(panel, wxString::FromUTF8(robots[i]->settings().name.c_str()), true);
+    }
+    notebook_->Show();
+    if (splitter_ != nullptr) {
+        const wxSize minimum = notebook_->GetMinSize();
+        splitter_->SetSashPosition(minimum.GetWidth() > 0 ? minimum.GetWidth() : notebook_->GetBestSize().GetWidth());
+    }
+}
+
+void VanduMainFrame::openFile(const std::string& path) { SimulationController::get().openSimulation(path); }
+
+void VanduMainFrame::attachRenderPanel() {
+    if (!loaded_ || renderPanel_) return;
+    wxWindow* panel = RenderPanel::find(*this);
+    if (panel == nullptr) {
+        RenderEngine::log("Cannot find the render panel PANEL_RENDER_WINDOW: no 3D view");
+        return;
+    }
+    focusForwarder_ = std::make_unique<FocusForwarder>();
+    renderPanel_ = std::make_unique<RenderPanel>(*panel, focusForwarder_.get());
+    SimulationController::get().setRenderPanel(renderPanel_.get());
+}
+
+void VanduMainFrame::onAddRobot(wxCommandEvent&) { SimulationController::get().addRobot(); }
+
+void VanduMainFrame::onRemoveRobot(wxCommandEvent&) {
+    const int page = notebook_ != nullptr ? notebook_->GetSelection() : wxNOT_FOUND;
+    if (page == wxNOT_FOUND) return;
+    wxWindow* window = notebook_->GetPage(static_cast<std::size_t>(page));
+    for (RobotPanel* panel : robotPanels_) {
+        if (panel == window) {
+            SimulationController::get().removeRobot(panel->robot());
+            return;
+        }
+    }
+}
+
+void VanduMainFrame::onWorldSettings(wxCommandEvent&) {
+    SimulationController& controller = SimulationController::get();
+    WorldSettings* world = controller.world();
+    if (world == nullptr) return;
+    {
+        WorldSettingsDialog dialog(this, *world, false);
+        dialog.ShowModal();
+    }
+    controller.setGravity(world->gravity.x, world->gravity.y, world->gravity.z);
+}
+
+void VanduMainFrame::onConfigureWorld(wxCommandEvent&) {
+    RenderEngine::log("Configure World button has been pressed");
+    SimulationController::get().configureWorld();
+}
+
+void VanduMainFrame::onConfigureRobot(wxCommandEvent&) {
+    RenderEngine::log("Configure Robot button has been pressed");
+    SimulationController::get().configureRobot();
+}
+
+void VanduMainFrame::onStartSimulation(wxCommandEvent&) {
+    RenderEngine::log("Start Simulatin button has been pressed");
+    SimulationController::get().startSimulation();
+}
+
+void VanduMainFrame::onNewSimulation(wxCommandEvent&) {
+    auto world = std::make_unique<WorldSettings>();
+    {
+        // Only the edited record matters, not how the dialog ended.
+        WorldSettingsDialog dialog(this, *world, true);
+        dialog.ShowModal();
+    }
+    SimulationController::get().newSimulation(std::move(world));
+}
+
+void VanduMainFrame::onOpenSimulation(wxCommandEvent&) {
+    wxFileDialog dialog(this, "Open file", "", "", kProjectFileFilter, wxFD_OPEN);
+    if (dialog.ShowModal() != wxID_OK) return;
+    openFile(dialog.GetPath().utf8_string());
+}
+
+void VanduMainFrame::onSaveSimulationAs(wxCommandEvent&) {
+    wxFileDialog dialog(this, "Save file", "", "", kProjectFileFilter, wxFD_SAVE);
+    if (dialog.ShowModal() != wxID_OK) return;
+    SimulationController::get().saveSimulation(dialog.GetPath().utf8_string());
+}
+
+void VanduMainFrame::onSaveSimulation(wxCommandEvent&) {
+    wxMessageBox("Not yet implemented...", "Message", wxOK | wxCENTRE, this);
+}
+
+void VanduMainFrame::onCloseSimulation(wxCommandEvent&) { SimulationController::get().closeSimulation(); }
+
+void VanduMainFrame::onPreferences(wxCommandEvent&) {
+    RenderConfigDialog dialog(this);
+    dialog.ShowModal();
+}
+
+void VanduMainFrame::onExit(wxCommandEvent&) { Close(true); }
+
+void VanduMainFrame::onDocumentation(wxCommandEvent&) {}
+
+void VanduMainFrame::onAbout(wxCommandEvent&) {
+    wxMessageBox("This is a wxWindows' Hello world sample", "About Hello World", wxOK | wxICON_INFORMATION, this);
+}
+
+void VanduMainFrame::onClose(wxCloseEvent&) {
+    // The render loop ends (and its thread is joined) before any window goes.
+    SimulationController::get().requestRenderStop();
+    Destroy();
+}
+
+void VanduMainFrame::onSize(wxSizeEvent& event) {
+    resizePending_ = true;
+    event.Skip();
+}
+
+void VanduMainFrame::onIdle(wxIdleEvent& event) {
+    if (resizePending_) {
+        resizePending_ = false;
+        SimulationController::get().resizeRenderWindow();
+    }
+    event.Skip();
+}
+
+void VanduMainFrame::onSashMoved(wxSplitterEvent& event) {
+    SimulationController::get().resizeRenderWindow();
+    event.Skip();
+}
+
+void VanduMainFrame::onPageChanged(wxBookCtrlEvent& event) {
+    event.Skip();
+    // Notebooks inside a robot page send their page changes through here too.
+    if (event.GetEventObject() != notebook_) return;
+    const int page = event.GetSelection();
+    if (page < 0 || static_cast<std::size_t>(page) >= notebook_->GetPageCount()) return;
+    wxWindow* window = notebook_->GetPage(static_cast<std::size_t>(page));
+    const auto found = std::find_if(robotPanels_.begin(), robotPanels_.end(),
+                                    [window](RobotPanel* panel) { return panel == window; });
+    if (found == robotPanels_.end()) return;
+    (*found)->refresh();
+    if (pagesReady_) SimulationController::get().selectRobot(&(*found)->robot());
+}
+
+}  // namespace vandu

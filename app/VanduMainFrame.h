@@ -1,0 +1,105 @@
+#pragma once
+
+#include "model/StateListener.h"
+
+#include <wx/frame.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+class wxBookCtrlEvent;
+class wxCloseEvent;
+class wxCommandEvent;
+class wxIdleEvent;
+class wxNotebook;
+class wxSizeEvent;
+class wxSplitterEvent;
+class wxSplitterWindow;
+class wxToolBar;
+
+namespace vandu {
+
+class RenderPanel;
+class RobotPanel;
+
+// VANDU's top-level window: menus and tool bar drive the simulation
+// controller, the robot notebook holds one RobotPanel per robot, and the
+// render panel holds the 3D view. As the controller's state listener it
+// recomputes which commands are usable after every change and rebuilds the
+// notebook when the number of robots changed.
+class VanduMainFrame : public wxFrame, public StateListener {
+public:
+    static constexpr const char* kResourceName = "VanduMainFrame";
+    // Both file dialogs offer project files.
+    static constexpr const char* kProjectFileFilter = "Vandu Simulation Files|*.vandu|All Files|*.*";
+
+    // Loads the layout "VanduMainFrame" with no parent. When the layout is
+    // missing the frame stays uncreated (isLoaded() false) and touches
+    // nothing else; otherwise it registers with the controller (creating
+    // it), gives the menu items their icons and refreshes once.
+    VanduMainFrame();
+    ~VanduMainFrame() override;
+    VanduMainFrame(const VanduMainFrame&) = delete;
+    VanduMainFrame& operator=(const VanduMainFrame&) = delete;
+
+    bool isLoaded() const { return loaded_; }
+
+    void refresh() override;
+    // Opens a project file, as File > Open does after its dialog.
+    void openFile(const std::string& path);
+    // Wraps "PANEL_RENDER_WINDOW" (focus changes go to the controller) and
+    // hands it to the controller for the render window. After the frame is
+    // shown and laid out, once.
+    void attachRenderPanel();
+
+    const std::vector<RobotPanel*>& robotPanels() const { return robotPanels_; }
+    bool pagesReady() const { return pagesReady_; }
+    bool resizePending() const { return resizePending_; }
+    wxNotebook* robotNotebook() const { return notebook_; }
+    wxSplitterWindow* splitter() const { return splitter_; }
+    wxToolBar* commandToolBar() const { return toolBar_; }
+
+private:
+    class FocusForwarder;
+
+    void bindCommands();
+    void setMenuIcons();
+    void enableCommands();
+    void rebuildRobotPages();
+    void setCommandEnabled(const char* name, bool enabled);
+
+    void onAddRobot(wxCommandEvent& event);
+    void onRemoveRobot(wxCommandEvent& event);
+    void onWorldSettings(wxCommandEvent& event);
+    void onConfigureWorld(wxCommandEvent& event);
+    void onConfigureRobot(wxCommandEvent& event);
+    void onStartSimulation(wxCommandEvent& event);
+    void onNewSimulation(wxCommandEvent& event);
+    void onOpenSimulation(wxCommandEvent& event);
+    void onSaveSimulationAs(wxCommandEvent& event);
+    void onSaveSimulation(wxCommandEvent& event);
+    void onCloseSimulation(wxCommandEvent& event);
+    void onPreferences(wxCommandEvent& event);
+    void onExit(wxCommandEvent& event);
+    void onDocumentation(wxCommandEvent& event);
+    void onAbout(wxCommandEvent& event);
+    void onClose(wxCloseEvent& event);
+    void onSize(wxSizeEvent& event);
+    void onIdle(wxIdleEvent& event);
+    void onSashMoved(wxSplitterEvent& event);
+    void onPageChanged(wxBookCtrlEvent& event);
+
+    bool loaded_ = false;
+    bool listening_ = false;
+    std::vector<RobotPanel*> robotPanels_;  // owned by the notebook
+    bool pagesReady_ = false;
+    bool resizePending_ = false;
+    wxNotebook* notebook_ = nullptr;
+    wxSplitterWindow* splitter_ = nullptr;
+    wxToolBar* toolBar_ = nullptr;
+    std::unique_ptr<FocusForwarder> focusForwarder_;
+    std::unique_ptr<RenderPanel> renderPanel_;
+};
+
+}  // namespace vandu
