@@ -36,6 +36,8 @@ protected:
         for (const auto& entry : fs::recursive_directory_iterator(ToolchainPaths::hostApi())) {
             if (entry.path().extension() == ".java") javac.push_back(entry.path().string());
         }
+        // Plain constants need no stand-in: the host uses the library's own.
+        javac.push_back(VANDU_TEST_SOURCE_DIR "/../../tools/lejos/classes/josx/platform/rcx/SensorConstants.java");
         for (const std::string& f : files) javac.push_back(ws_->path(f));
         r = runProcess(javac);
         ASSERT_EQ(r.exitCode, 0) << r.err;
