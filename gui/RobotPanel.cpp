@@ -1,0 +1,277 @@
+#include "gui/RobotPanel.h"
+
+#include "gui/NumberText.h"
+#include "gui/RobotSettingsDialog.h"
+#include "gui/UserPrompts.h"
+#include "model/Robot.h"
+#include "model/SimulationController.h"
+#include "rcx/RcxLcdView.h"
+
+#include <wx/bookctrl.h>
+#include <wx/button.h>
+#include <wx/sizer.h>
+#include <wx/textctrl.h>
+#include <wx/xrc/xmlres.h>
+
+#include <algorithm>
+#include <array>
+#include <vector>
+
+namespace vandu {
+namespace {
+
+RobotPanel::SourceEditorOpener& sourceEditorOpener() {
+    static RobotPanel::SourceEditorOpener opener;
+    return opener;
+}
+
+// One control's enabling in each controller state: left alone, on or off.
+enum class Enabling { Keep, On, Off };
+
+struct EnablingRow {
+    const char* control;
+    // Indexed by ControllerState: NoSimulation, Configure, Ready, Running.
+    std::array<Enabling, 4> byState;
+};
+
+constexpr Enabling K = Enabling::Keep;
+constexpr Enabling on = Enabling::On;
+constexpr Enabling off = Enabling::Off;
+
+// The program buttons are Keep while running: the program's own state
+// decides there.
+const std::array<EnablingRow, 10> kEnablingTable = {{
+    {"BUTTON_ROBOT_COLOUR", {K, on, off, K}},
+    {"BUTTON_PLACE_ROBOT", {K, off, on, off}},
+    {"BUTTON_START_SIMULATION", {K, off, off, K}},
+    {"BUTTON_STOP_SIMULATION", {K, off, off, K}},
+    {"BUTTON_PAUSE_SIMULATION", {K, off, off, K}},
+    {"BUTTON_SHOW_ROBOT", {K, off, off, off}},
+    {"BUTTON_MANUAL_ROBOT", {K, off, on, on}},
+    {"BUTTON_EDIT_SOURCE_FILES", {K, K, on, off}},
+    {"BUTTON_LOAD_BINARY", {K, K, on, off}},
+    {"BUTTON_EDIT_SETTINGS", {K, K, on, off}},
+}};
+const EnablingRow kNameEditable = {"TEXT_ROBOT_NAME", {K, on, on, off}};
+
+wxString fromUtf8(const std::string& text) { return wxString::FromUTF8(text); }
+
+// A colour component 0..1 as a byte, truncated.
+unsigned char toByte(float component) {
+    const float scaled = std::clamp(component, 0.0f, 1.0f) * 255.0f;
+    return static_cast<unsigned char>(scaled);
+}
+
+}  // namespace
+
+void RobotPanel::setSourceEditorOpener(SourceEditorOpener opener) { sourceEditorOpener() = std::move(opener); }
+
+RobotPanel::RobotPanel(wxWindow* parent, Robot& robot) : robot_(robot), poster_(*this), placeTimer_(this) {
+    robot_.emulator().subscribe(&poster_, kSubscribeAll);
+    if (!wxXmlResource::Get()->LoadPanel(this, parent, "RobotPanel")) Create(parent);
+    SimulationController::get().addListener(this);
+
+    wxSize placeholderSize(RcxLcdView::kWidth, RcxLcdView::kHeight);
+    replaceLogPlaceholder(placeholderSize);
+    editor_ = nullptr;
+    if (wxWindow* rcxPanel = control<wxWindow>("PANEL_RCX_VIEW"))
+        lcdView_ = new RcxLcdView(rcxPanel, robot_.emulator(), wxID_ANY, wxPoint(0, 0), placeholderSize);
+
+    Bind(wxEVT_BUTTON, &RobotPanel::onPlaceRobot, this, XRCID("BUTTON_PLACE_ROBOT"));
+    Bind(wxEVT_BUTTON, &RobotPanel::onShowRobot, this, XRCID("BUTTON_SHOW_ROBOT"));
+    Bind(wxEVT_BUTTON, &RobotPanel::onManualDrive, this, XRCID("BUTTON_MANUAL_ROBOT"));
+    Bind(wxEVT_BUTTON, &RobotPanel::onChooseColour, this, XRCID("BUTTON_ROBOT_COLOUR"));
+    Bind(wxEVT_BUTTON, &RobotPanel::onLoadBinary, this, XRCID("BUTTON_LOAD_BINARY"));
+    Bind(wxEVT_BUTTON, &RobotPanel::onEditSettings, this, XRCID("BUTTON_EDIT_SETTINGS"));
+    Bind(wxEVT_BUTTON, &RobotPanel::onEditSources, this, XRCID("BUTTON_EDIT_SOURCE_FILES"));
+    Bind(wxEVT_BUTTON, &RobotPanel::onStart, this, XRCID("BUTTON_START_SIMULATION"));
+    Bind(wxEVT_BUTTON, &RobotPanel::onPause, this, XRCID("BUTTON_PAUSE_SIMULATION"));
+    Bind(wxEVT_BUTTON, &RobotPanel::onStop, this, XRCID("BUTTON_STOP_SIMULATION"));
+    Bind(wxEVT_TEXT_ENTER, &RobotPanel::onNameEntered, this, XRCID("TEXT_ROBOT_NAME"));
+    Bind(wxEVT_TIMER, &RobotPanel::onPlaceTimer, this, placeTimer_.GetId());
+    Bind(EVT_EMULATOR_LOG, &RobotPanel::onLogEvent, this);
+    Bind(EVT_EMULATOR_STATE, &RobotPanel::onStateEvent, this);
+
+    refresh();
+}
+
+RobotPanel::~RobotPanel() {
+    // No engine thread posts to this window after this; events already
+    // queued die with it.
+    robot_.emulator().unsubscribe(&poster_);
+    if (SimulationController::exists()) SimulationController::get().removeListener(this);
+    placeTimer_.Stop();
+    // Deleted at once rather than at idle time: the frame unregisters from
+    // this panel while it goes, and this panel is going too.
+    wxWindow* frame = editor_;
+    editor_ = nullptr;
+    delete frame;
+}
+
+template <class Control>
+Control* RobotPanel::control(const char* name) const {
+    return dynamic_cast<Control*>(FindWindow(XRCID(name)));
+}
+
+void RobotPanel::setEnabled(const char* name, bool enabled) {
+    if (wxWindow* window = control<wxWindow>(name)) window->Enable(enabled);
+}
+
+void RobotPanel::replaceLogPlaceholder(wxSize& placeholderSize) {
+    wxWindow* placeholder = control<wxWindow>("MultiTextRobotLog");
+    if (placeholder == nullptr) return;
+    const wxPoint position = placeholder->GetPosition();
+    placeholderSize = placeholder->GetSize();
+    placeholder->Disable();
+    placeholder->Hide();
+    wxWindow* parent = placeholder->GetParent();
+    log_ = new wxTextCtrl(parent, wxID_ANY, wxEmptyString, position, wxDefaultSize, wxTE_MULTILINE | wxTE_NOHIDESEL,
+                          wxDefaultValidator, "text");
+    // The log keeps the placeholder's height as its least height, so that
+    // the layout decides how much of the log shows.
+    log_->SetMinSize(wxSize(-1, placeholderSize.GetHeight()));
+    if (wxSizer* sizer = parent->GetSizer()) {
+        sizer->Detach(placeholder);
+        sizer->Add(log_, 0, wxEXPAND, 0);
+        sizer->Layout();
+    }
+    log_->Show();
+}
+
+void RobotPanel::setEditor(wxWindow* frame, bool open) { editor_ = open ? frame : nullptr; }
+
+void RobotPanel::refresh() { showState(SimulationController::get().state()); }
+
+void RobotPanel::showState(ControllerState state) {
+    const RobotSettings& settings = robot_.settings();
+    if (state == ControllerState::Configure || state == ControllerState::Ready) showColourSwatch();
+    if (state == ControllerState::Ready) {
+        if (auto* binary = control<wxTextCtrl>("TEXT_PROGRAM_BINARY")) binary->ChangeValue(fromUtf8(settings.programBinary));
+    }
+    if (state == ControllerState::Running) applyProgramState();
+
+    const auto column = static_cast<std::size_t>(state);
+    if (column < 4) {
+        for (const EnablingRow& row : kEnablingTable) {
+            const Enabling rule = row.byState[column];
+            if (rule == Enabling::Keep) continue;
+            bool enabled = rule == Enabling::On;
+            if (std::string(row.control) == "BUTTON_EDIT_SOURCE_FILES") enabled = enabled && sourceEditorOpener();
+            setEnabled(row.control, enabled);
+        }
+        const Enabling editable = kNameEditable.byState[column];
+        auto* name = control<wxTextCtrl>(kNameEditable.control);
+        if (name != nullptr && editable != Enabling::Keep) name->SetEditable(editable == Enabling::On);
+    }
+
+    if (auto* x = control<wxTextCtrl>("TEXT_POSITION_X")) x->ChangeValue(formatFixed(settings.position.x));
+    if (auto* z = control<wxTextCtrl>("TEXT_POSITON_Z")) z->ChangeValue(formatFixed(settings.position.z));
+
+    auto* book = dynamic_cast<wxBookCtrlBase*>(GetParent());
+    if (book != nullptr) {
+        const int page = book->FindPage(this);
+        if (page != wxNOT_FOUND && page == book->GetSelection()) {
+            book->SetPageText(static_cast<std::size_t>(page), fromUtf8(settings.name));
+            if (auto* name = control<wxTextCtrl>("TEXT_ROBOT_NAME")) name->ChangeValue(fromUtf8(settings.name));
+        }
+    }
+}
+
+void RobotPanel::showColourSwatch() {
+    wxWindow* swatch = control<wxWindow>("TEXT_ROBOT_COLOUR");
+    if (swatch == nullptr) return;
+    const Colour& colour = robot_.settings().colour;
+    swatch->SetBackgroundColour(wxColour(toByte(colour.r), toByte(colour.g), toByte(colour.b)));
+    swatch->Refresh();
+    swatch->Update();
+}
+
+void RobotPanel::applyProgramState() {
+    if (SimulationController::get().state() != ControllerState::Running) return;
+    bool start = false, stop = false, pause = false;
+    switch (robot_.emulator().state()) {
+    case EmulatorState::ProgramRunning: stop = pause = true; break;
+    case EmulatorState::ProgramPaused:
+    case EmulatorState::ProgramLoaded: start = true; break;
+    default: break;
+    }
+    setEnabled("BUTTON_START_SIMULATION", start);
+    setEnabled("BUTTON_STOP_SIMULATION", stop);
+    setEnabled("BUTTON_PAUSE_SIMULATION", pause);
+}
+
+void RobotPanel::onPlaceRobot(wxCommandEvent&) {
+    SimulationController::get().placeRobot(robot_);
+    // What placing changes on the render thread (the start position) shows
+    // a second later.
+    placeTimer_.StartOnce(1000);
+}
+
+void RobotPanel::onPlaceTimer(wxTimerEvent&) { refresh(); }
+
+void RobotPanel::onShowRobot(wxCommandEvent&) {
+    if (robot_.body() != nullptr) SimulationController::get().showRobot(robot_);
+}
+
+void RobotPanel::onManualDrive(wxCommandEvent&) { SimulationController::get().manualDrive(); }
+
+void RobotPanel::onChooseColour(wxCommandEvent&) {
+    const Colour& current = robot_.settings().colour;
+    wxColour chosen(toByte(current.r), toByte(current.g), toByte(current.b));
+    if (!UserPrompts::current().chooseColour(this, "Choose the background colour", chosen)) return;
+    const float toUnit = 0.003921569f;
+    const float red = chosen.Red() * toUnit;
+    const float green = chosen.Green() * toUnit;
+    const float blue = chosen.Blue() * toUnit;
+    robot_.settings().colour = Colour{red, green, blue, 1.0f};
+    SimulationController::get().setRobotColour(red, green, blue);
+    refresh();
+}
+
+void RobotPanel::onLoadBinary(wxCommandEvent&) {
+    std::string path;
+    if (!UserPrompts::current().chooseFile(this, "Open file", "LeJos Binary|*.emu|All Files|*.*", path)) return;
+    robot_.settings().programBinary = path;
+    if (!robot_.loadProgram()) {
+        UserPrompts::current().showMessage(this, "Error Loading Binary: Is it correctly compiled?");
+        robot_.settings().programBinary.clear();
+    }
+    refresh();
+}
+
+void RobotPanel::onEditSettings(wxCommandEvent&) {
+    RobotSettingsDialog dialog(this, robot_);
+    dialog.ShowModal();
+}
+
+void RobotPanel::onEditSources(wxCommandEvent&) {
+    if (SourceEditorOpener& opener = sourceEditorOpener()) opener(*this);
+}
+
+void RobotPanel::onStart(wxCommandEvent&) {
+    if (!robot_.start()) UserPrompts::current().showMessage(this, "Robot Not Ready");
+}
+
+void RobotPanel::onPause(wxCommandEvent&) { robot_.pause(); }
+
+void RobotPanel::onStop(wxCommandEvent&) { robot_.stop(); }
+
+void RobotPanel::onNameEntered(wxCommandEvent&) {
+    if (auto* name = control<wxTextCtrl>("TEXT_ROBOT_NAME")) robot_.settings().name = name->GetValue().utf8_string();
+    refresh();
+}
+
+void RobotPanel::onLogEvent(wxCommandEvent&) {
+    const std::vector<std::string> lines = robot_.emulator().takeLogLines();
+    if (log_ == nullptr) return;
+    for (const std::string& line : lines) {
+        // A program may print bytes that are no UTF-8; show them as Latin-1.
+        wxString text = fromUtf8(line);
+        if (text.empty() && !line.empty()) text = wxString::From8BitData(line.data(), line.size());
+        log_->AppendText(text + "\n");
+    }
+}
+
+void RobotPanel::onStateEvent(wxCommandEvent&) { applyProgramState(); }
+
+}  // namespace vandu

@@ -1,0 +1,83 @@
+#pragma once
+
+#include "gui/EmulatorEventPoster.h"
+#include "model/ControllerState.h"
+#include "model/StateListener.h"
+
+#include <wx/panel.h>
+#include <wx/timer.h>
+
+#include <functional>
+
+class wxTextCtrl;
+
+namespace vandu {
+
+class RcxLcdView;
+class Robot;
+
+// One robot's page in the main window's robot notebook: its name, colour,
+// start position and program image, its RCX display and program log, and
+// the buttons that act on this robot. Which buttons work follows the
+// simulation controller's state and, while the simulation runs, the state
+// of the robot's program. The layout is the XRC panel "RobotPanel"; the code
+// finds its controls by name only. GUI thread only.
+class RobotPanel : public wxPanel, public StateListener {
+public:
+    // Opens the source editor for a panel (creating it when panel.editor()
+    // is null). While none is installed the edit-sources button stays off.
+    using SourceEditorOpener = std::function<void(RobotPanel&)>;
+
+    RobotPanel(wxWindow* parent, Robot& robot);
+    ~RobotPanel() override;
+    RobotPanel(const RobotPanel&) = delete;
+    RobotPanel& operator=(const RobotPanel&) = delete;
+
+    // Re-reads the controller state and the robot into the controls.
+    void refresh() override;
+    // The part of refresh after reading the controller state.
+    void showState(ControllerState state);
+
+    Robot& robot() { return robot_; }
+    // The robot's source editor frame registers itself (open true) when it is
+    // built and unregisters (open false) when it is destroyed.
+    void setEditor(wxWindow* frame, bool open);
+    wxWindow* editor() const { return editor_; }
+    wxTextCtrl* log() const { return log_; }
+    RcxLcdView* lcdView() const { return lcdView_; }
+
+    static void setSourceEditorOpener(SourceEditorOpener opener);
+
+private:
+    template <class Control>
+    Control* control(const char* name) const;
+    void setEnabled(const char* name, bool enabled);
+
+    void replaceLogPlaceholder(wxSize& placeholderSize);
+    void applyProgramState();
+    void showColourSwatch();
+
+    void onPlaceRobot(wxCommandEvent& event);
+    void onPlaceTimer(wxTimerEvent& event);
+    void onShowRobot(wxCommandEvent& event);
+    void onManualDrive(wxCommandEvent& event);
+    void onChooseColour(wxCommandEvent& event);
+    void onLoadBinary(wxCommandEvent& event);
+    void onEditSettings(wxCommandEvent& event);
+    void onEditSources(wxCommandEvent& event);
+    void onStart(wxCommandEvent& event);
+    void onPause(wxCommandEvent& event);
+    void onStop(wxCommandEvent& event);
+    void onNameEntered(wxCommandEvent& event);
+    void onLogEvent(wxCommandEvent& event);
+    void onStateEvent(wxCommandEvent& event);
+
+    Robot& robot_;
+    EmulatorEventPoster poster_;
+    wxWindow* editor_ = nullptr;
+    wxTextCtrl* log_ = nullptr;
+    RcxLcdView* lcdView_ = nullptr;
+    wxTimer placeTimer_;
+};
+
+}  // namespace vandu

@@ -1,0 +1,181 @@
+#include "rcx/RcxLcdView.h"
+
+#include "gui/NumberText.h"
+#include "rcx/Emulator.h"
+
+#include <wx/dcclient.h>
+#include <wx/dcmemory.h>
+#include <wx/filefn.h>
+#include <wx/image.h>
+#include <wx/imaggif.h>
+#include <wx/log.h>
+
+#include <array>
+#include <map>
+
+namespace vandu {
+namespace {
+
+const char* const kImageFolder = "images/lcd_components/";
+constexpr int kPositions = 4;
+// Every overlay picture is drawn this far right of the background.
+constexpr int kOverlayShiftX = 2;
+
+const std::array<const char*, 23> kSegmentImages = {
+    "STANDING.GIF",          "SENSOR_1_VIEW.GIF",  "SENSOR_1_VIEW.GIF",  "SENSOR_1_ACTIVE.GIF",
+    "SENSOR_2_VIEW.GIF",     "SENSOR_2_ACTIVE.GIF", "SENSOR_3_VIEW.GIF", "SENSOR_3_ACTIVE.GIF",
+    "MOTOR_A_VIEW.GIF",      "MOTOR_A_REV.GIF",    "MOTOR_A_FWD.GIF",    "MOTOR_B_VIEW.GIF",
+    "MOTOR_B_REV.GIF",       "MOTOR_B_FWD.GIF",    "MOTOR_C_VIEW.GIF",   "MOTOR_C_REV.GIF",
+    "MOTOR_C_FWD.GIF",       "DATALOG.GIF",        "DOWNLOAD_TOP_LEFT.GIF", "DOWNLOAD_TOP_LEFT.GIF",
+    "BATTERY_1.GIF",         "RANGE_SHORT.GIF",    "RANGE_LONG.GIF"};
+
+// The strokes of each digit, as suffixes of "LCD_DECIMAL_<position>".
+const std::array<std::vector<const char*>, 10> kDigitStrokes = {{
+    {"_TOP.GIF", "_TOP_LEFT.GIF", "_TOP_RIGHT.GIF", "_BOTTOM_LEFT.GIF", "_BOTTOM_RIGHT.GIF", "_BOTTOM.GIF"},
+    {"_BOTTOM_RIGHT.GIF", "_TOP_RIGHT.GIF"},
+    {"_TOP.GIF", "_TOP_RIGHT.GIF", "_MIDDLE.GIF", "_BOTTOM_LEFT.GIF", "_BOTTOM.GIF"},
+    {"_TOP.GIF", "_TOP_RIGHT.GIF", "_MIDDLE.GIF", "_BOTTOM_RIGHT.GIF", "_BOTTOM.GIF"},
+    {"_TOP_RIGHT.GIF", "_TOP_LEFT.GIF", "_MIDDLE.GIF", "_BOTTOM_RIGHT.GIF"},
+    {"_TOP.GIF", "_TOP_LEFT.GIF", "_MIDDLE.GIF", "_BOTTOM_RIGHT.GIF", "_BOTTOM.GIF"},
+    {"_TOP_LEFT.GIF", "_MIDDLE.GIF", "_BOTTOM_RIGHT.GIF", "_BOTTOM_LEFT.GIF", "_BOTTOM.GIF"},
+    {"_TOP.GIF", "_BOTTOM_RIGHT.GIF", "_TOP_RIGHT.GIF"},
+    {"_TOP.GIF", "_TOP_LEFT.GIF", "_TOP_RIGHT.GIF", "_MIDDLE.GIF", "_BOTTOM_LEFT.GIF", "_BOTTOM_RIGHT.GIF",
+     "_BOTTOM.GIF"},
+    {"_TOP.GIF", "_TOP_LEFT.GIF", "_TOP_RIGHT.GIF", "_MIDDLE.GIF", "_BOTTOM_RIGHT.GIF"},
+}};
+
+void ensureGifHandler() {
+    if (wxImage::FindHandler(wxBITMAP_TYPE_GIF) == nullptr) wxImage::AddHandler(new wxGIFHandler);
+}
+
+// A picture scaled to the display's size; an empty image when the file
+// cannot be read (quietly: a missing picture must not pop up a log window).
+wxImage loadScaled(const std::string& path, wxBitmapType type) {
+    ensureGifHandler();
+    wxImage image;
+    wxLogNull quiet;
+    if (wxFileExists(path) && image.LoadFile(path, type) && image.IsOk() &&
+        (image.GetWidth() != RcxLcdView::kWidth || image.GetHeight() != RcxLcdView::kHeight)) {
+        image.Rescale(RcxLcdView::kWidth, RcxLcdView::kHeight);
+    }
+    return image;
+}
+
+// The pictures all views share, read on first use and kept for the life of
+// the process. GUI thread only.
+struct ImageCaches {
+    std::array<wxImage, 23> segments;
+    std::array<bool, 23> segmentLoaded{};
+    std::map<std::string, wxImage> characters;
+};
+
+ImageCaches& caches() {
+    static ImageCaches* const shared = new ImageCaches;
+    return *shared;
+}
+
+const wxImage& segmentImage(int segment) {
+    ImageCaches& all = caches();
+    const auto index = static_cast<std::size_t>(segment);
+    if (!all.segmentLoaded[index]) {
+        all.segments[index] = loadScaled(RcxLcdView::segmentImagePath(segment), wxBITMAP_TYPE_ANY);
+        all.segmentLoaded[index] = true;
+    }
+    return all.segments[index];
+}
+
+const wxImage& characterImage(const std::string& path) {
+    std::map<std::string, wxImage>& all = caches().characters;
+    auto found = all.find(path);
+    if (found == all.end()) found = all.emplace(path, loadScaled(path, wxBITMAP_TYPE_ANY)).first;
+    return found->second;
+}
+
+// Copies the picture's opaque pixels onto the picture being composed.
+void drawOverlay(wxMemoryDC& dc, const wxImage& image) {
+    if (!image.IsOk()) return;
+    dc.DrawBitmap(wxBitmap(image), kOverlayShiftX, 0, true);
+}
+
+// Stands in for a background picture that cannot be read.
+wxBitmap blankPicture() {
+    wxBitmap blank(RcxLcdView::kWidth, RcxLcdView::kHeight);
+    wxMemoryDC dc(blank);
+    dc.SetBackground(*wxLIGHT_GREY_BRUSH);
+    dc.Clear();
+    dc.SelectObject(wxNullBitmap);
+    return blank;
+}
+
+}  // namespace
+
+std::string RcxLcdView::segmentImagePath(int segment) {
+    if (segment < 0 || segment >= static_cast<int>(kSegmentImages.size())) return std::string();
+    return std::string(kImageFolder) + kSegmentImages[static_cast<std::size_t>(segment)];
+}
+
+std::vector<std::string> RcxLcdView::characterImagePaths(char character, int position) {
+    std::vector<std::string> paths;
+    if (position < 0 || position >= kPositions) return paths;
+    const std::string stroke = std::string(kImageFolder) + "LCD_DECIMAL_" + std::to_string(position);
+    if (character >= '0' && character <= '9') {
+        for (const char* suffix : kDigitStrokes[static_cast<std::size_t>(character - '0')])
+            paths.push_back(stroke + suffix);
+    } else if (character == '.') {
+        paths.push_back(stroke + "_DOT.GIF");
+    } else if (character == '-') {
+        paths.push_back(std::string(kImageFolder) + "LCD_SIGNED.GIF");
+    }
+    return paths;
+}
+
+RcxLcdView::RcxLcdView(wxWindow* parent, Emulator& emulator, wxWindowID id, const wxPoint& position,
+                       const wxSize& size)
+    : wxPanel(parent, id, position, size), emulator_(emulator), poster_(*this) {
+    emulator_.subscribe(&poster_, kDisplayEventKind);
+    Bind(EVT_EMULATOR_DISPLAY, &RcxLcdView::onDisplayEvent, this);
+    Bind(wxEVT_PAINT, &RcxLcdView::onPaint, this);
+    const wxImage background = loadScaled(std::string(kImageFolder) + "LCD.GIF", wxBITMAP_TYPE_GIF);
+    backgroundBitmap_ = background.IsOk() ? wxBitmap(background) : blankPicture();
+    workingBitmap_ = wxBitmap(kWidth, kHeight);
+    refreshDisplay();
+}
+
+RcxLcdView::~RcxLcdView() {
+    // After this no engine thread posts to this window; events already
+    // queued die with it.
+    emulator_.unsubscribe(&poster_);
+}
+
+void RcxLcdView::refreshDisplay() {
+    wxBitmap picture = backgroundBitmap_.GetSubBitmap(wxRect(0, 0, kWidth, kHeight));
+    {
+        wxMemoryDC dc(picture);
+        const DisplayState display = emulator_.copyDisplay();
+        for (int segment = 0; segment < static_cast<int>(kSegmentImages.size()); ++segment) {
+            if (display.segments[static_cast<std::size_t>(segment)] == 1) drawOverlay(dc, segmentImage(segment));
+        }
+        if (display.number != DisplayState::kNoNumber) drawNumber(dc, display.number);
+        if (display.programNumber != DisplayState::kNoProgramNumber) drawNumber(dc, display.programNumber);
+        dc.SelectObject(wxNullBitmap);
+    }
+    workingBitmap_ = picture;
+    Refresh(true);
+}
+
+void RcxLcdView::drawNumber(wxMemoryDC& dc, double value) {
+    const std::string text = formatGeneral(value);
+    for (int position = 0; position < kPositions && position < static_cast<int>(text.size()); ++position) {
+        for (const std::string& path : characterImagePaths(text[position], position))
+            drawOverlay(dc, characterImage(path));
+    }
+}
+
+void RcxLcdView::onDisplayEvent(wxCommandEvent&) { refreshDisplay(); }
+
+void RcxLcdView::onPaint(wxPaintEvent&) {
+    wxPaintDC dc(this);
+    if (workingBitmap_.IsOk()) dc.DrawBitmap(workingBitmap_, 0, 0, true);
+}
+
+}  // namespace vandu

@@ -1,0 +1,57 @@
+#pragma once
+
+#include "gui/EmulatorEventPoster.h"
+
+#include <wx/bitmap.h>
+#include <wx/panel.h>
+
+#include <string>
+#include <vector>
+
+class wxMemoryDC;
+
+namespace vandu {
+
+class Emulator;
+
+// Shows a robot's RCX display: a background picture with the pictures of
+// the shown segments and of the number's digit strokes laid over it. Every
+// picture covers the whole display, with only its own mark opaque. The
+// pictures are read from "images/lcd_components/" relative to the working
+// directory. GUI thread only; the Emulator's display event triggers a
+// redraw.
+class RcxLcdView : public wxPanel {
+public:
+    static constexpr int kWidth = 230;
+    static constexpr int kHeight = 83;
+
+    RcxLcdView(wxWindow* parent, Emulator& emulator, wxWindowID id = wxID_ANY,
+               const wxPoint& position = wxPoint(0, 0), const wxSize& size = wxSize(kWidth, kHeight));
+    ~RcxLcdView() override;
+    RcxLcdView(const RcxLcdView&) = delete;
+    RcxLcdView& operator=(const RcxLcdView&) = delete;
+
+    // Composes the picture from the Emulator's current display state and
+    // repaints.
+    void refreshDisplay();
+    // The picture of the last refresh.
+    const wxBitmap& workingBitmap() const { return workingBitmap_; }
+
+    // The picture files of a segment index (empty outside 0..22) and the
+    // stroke files of a character at a position 0..3 (empty for characters
+    // without strokes), relative to the working directory.
+    static std::string segmentImagePath(int segment);
+    static std::vector<std::string> characterImagePaths(char character, int position);
+
+private:
+    void onDisplayEvent(wxCommandEvent& event);
+    void onPaint(wxPaintEvent& event);
+    void drawNumber(wxMemoryDC& dc, double value);
+
+    Emulator& emulator_;
+    EmulatorEventPoster poster_;
+    wxBitmap backgroundBitmap_;
+    wxBitmap workingBitmap_;
+};
+
+}  // namespace vandu
