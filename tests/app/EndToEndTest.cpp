@@ -1,0 +1,245 @@
+#include <OgreVector3.h>
+#include <gtest/gtest.h>
+#include <wx/dirdlg.h>
+#include <wx/filedlg.h>
+#include <wx/notebook.h>
+#include <wx/textctrl.h>
+
+#include <cmath>
+#include <deque>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "app/ConfigStore.h"
+#include "app/VanduApp.h"
+#include "app/VanduMainFrame.h"
+#include "gui/RobotPanel.h"
+#include "gui/UserPrompts.h"
+#include "model/Robot.h"
+#include "model/SimulationController.h"
+#include "physics/RigidBody.h"
+#include "physics/RobotVehicle.h"
+#include "rcx/Emulator.h"
+#include "render/KeyCode.h"
+#include "tests/app/GuiTestSupport.h"
+#include "tests/app/MediaCopy.h"
+#include "tests/app/TempFolder.h"
+
+// The whole application as a user drives it, in-process on an X server:
+// first start with an empty configuration, New, two robots placed apart
+// with programs loaded, a run in which both drive, show their numbers and
+// log, stop, Save as, Close, Open, Remove, Configure robot and back, Exit.
+// Screenshots of the steps are kept in app-artifacts/ of the build folder.
+namespace vandu {
+namespace {
+
+using testing::DialogScript;
+using testing::pumpEvents;
+using testing::pumpUntil;
+using testing::sendCommand;
+
+// The robot panels' file choices, answered from a list.
+class ScriptedPrompts : public UserPrompts {
+public:
+    void showMessage(wxWindow*, const std::string& text) override { messages.push_back(text); }
+    bool chooseFile(wxWindow*, const std::string&, const std::string&, std::string& path) override {
+        if (files.empty()) return false;
+        path = files.front();
+        files.pop_front();
+        return true;
+    }
+    bool chooseColour(wxWindow*, const std::string&, wxColour&) override { return false; }
+
+    std::deque<std::string> files;
+    std::vector<std::string> messages;
+};
+
+DialogScript::Answer choosePath(const std::string& path) {
+    return [path](wxDialog& dialog) {
+        if (auto* files = dynamic_cast<wxFileDialog*>(&dialog)) {
+            files->SetPath(path);
+            return static_cast<int>(wxID_OK);
+        }
+        if (auto* folders = dynamic_cast<wxDirDialog*>(&dialog)) {
+            folders->SetPath(path);
+            return static_cast<int>(wxID_OK);
+        }
+        return static_cast<int>(wxID_ABORT);
+    };
+}
+
+VanduApp& app() { return static_cast<VanduApp&>(*wxTheApp); }
+SimulationController& controller() { return SimulationController::get(); }
+
+void screenshot(const char* name) { testing::keepScreenshot(std::string(VANDU_APP_ARTIFACTS "/") + name); }
+
+// Where a placed robot's chassis is now. The render thread steps it; read
+// only while no program drives the robot.
+Ogre::Vector3 chassisPosition(Robot& robot) {
+    RobotBody* body = robot.body();
+    return body != nullptr && body->vehicle() != nullptr ? body->vehicle()->chassis().position()
+                                                         : Ogre::Vector3(1e9, 1e9, 1e9);
+}
+
+std::string logText(RobotPanel& panel) { return panel.log() != nullptr ? panel.log()->GetValue().utf8_string() : ""; }
+
+TEST(EndToEnd, FirstStartToExitThroughTheWindows) {
+    testing::TempFolder temp;
+    const std::string media = temp.file("media");
+    ASSERT_TRUE(testing::makeMediaCopy(VANDU_MEDIA_DIR, media));
+    ConfigStore::setLocation(temp.file("VANDU.conf"));
+    DialogScript script;
+    ScriptedPrompts prompts;
+    UserPrompts::install(&prompts);
+    const std::string programOne = VANDU_TEST_PROGRAMS "/DriveShowOne.emu";
+    const std::string programTwo = VANDU_TEST_PROGRAMS "/DriveShowTwo.emu";
+    ASSERT_TRUE(std::filesystem::exists(programOne));
+
+    // First start: the media folder, then the preferences (OK).
+    script.expect(choosePath(media));
+    script.expect(DialogScript::pressLater("buttonOK"));
+    app().setCommandLine({"vandu"});
+    ASSERT_TRUE(app().OnInit());
+    VanduMainFrame* frame = app().mainFrame();
+    ASSERT_NE(frame, nullptr);
+    pumpEvents(500);
+    screenshot("e2e-01-started.png");
+
+    // New, with the world settings dialog's Done.
+    script.expect(DialogScript::pressLater("BUTTON_WORLD_SETTINGS_DONE"));
+    sendCommand(*frame, "MENU_FILE_NEW_SIMULATION");
+    ASSERT_EQ(controller().state(), ControllerState::Ready);
+    pumpEvents(1000);
+
+    // Two robots; the second is placed again after the camera (and the
+    // marker with it) moved to the side.
+    sendCommand(*frame, "TOOLBAR_ADD_ROBOT");
+    sendCommand(*frame, "TOOLBAR_ADD_ROBOT");
+    const std::vector<Robot*> robots = controller().robots();
+    ASSERT_EQ(robots.size(), 2u);
+    ASSERT_TRUE(pumpUntil([&] { return robots[0]->body() != nullptr && robots[1]->body() != nullptr; }, 10000));
+    ASSERT_EQ(frame->robotPanels().size(), 2u);
+
+    wxWindow* view = wxWindow::FindWindowByName("PANEL_RENDER_WINDOW", frame);
+    ASSERT_NE(view, nullptr);
+    wxFocusEvent focus(wxEVT_SET_FOCUS, view->GetId());
+    focus.SetEventObject(view);
+    view->GetEventHandler()->ProcessEvent(focus);
+    wxKeyEvent right(wxEVT_KEY_DOWN);
+    right.m_keyCode = WXK_RIGHT;
+    right.SetEventObject(view);
+    view->GetEventHandler()->ProcessEvent(right);
+    pumpEvents(1500);
+    wxKeyEvent release(wxEVT_KEY_UP);
+    release.m_keyCode = WXK_RIGHT;
+    release.SetEventObject(view);
+    view->GetEventHandler()->ProcessEvent(release);
+    pumpEvents(300);
+    frame->robotNotebook()->SetSelection(1);
+    ASSERT_TRUE(testing::clickButton(*frame->robotPanels()[1], "BUTTON_PLACE_ROBOT"));
+    pumpEvents(1500);
+    const Vector3f first = robots[0]->settings().position, second = robots[1]->settings().position;
+    EXPECT_GT(std::abs(first.x - second.x) + std::abs(first.z - second.z), 20.0f) << "placed apart";
+
+    // A program for each robot.
+    prompts.files = {programOne, programTwo};
+    for (std::size_t i = 0; i < 2; ++i) {
+        frame->robotNotebook()->SetSelection(i);
+        ASSERT_TRUE(testing::clickButton(*frame->robotPanels()[i], "BUTTON_LOAD_BINARY"));
+        EXPECT_EQ(robots[i]->emulator().state(), EmulatorState::ProgramLoaded) << i;
+    }
+    EXPECT_EQ(robots[0]->settings().programBinary, programOne);
+    EXPECT_EQ(robots[1]->settings().programBinary, programTwo);
+    EXPECT_TRUE(prompts.messages.empty());
+    pumpEvents(500);
+    const Ogre::Vector3 startOne = chassisPosition(*robots[0]), startTwo = chassisPosition(*robots[1]);
+    screenshot("e2e-02-placed.png");
+
+    // Run: both drive, show their numbers and log.
+    sendCommand(*frame, "TOOLBAR_SIMULATION_MODE");
+    ASSERT_EQ(controller().state(), ControllerState::Running);
+    RobotPanel& panelOne = *frame->robotPanels()[0];
+    RobotPanel& panelTwo = *frame->robotPanels()[1];
+    EXPECT_TRUE(pumpUntil(
+        [&] {
+            return logText(panelOne).find("program 101 second 3") != std::string::npos &&
+                   logText(panelTwo).find("program 202 second 3") != std::string::npos;
+        },
+        15000))
+        << "logs: [" << logText(panelOne) << "] [" << logText(panelTwo) << "]";
+    EXPECT_EQ(robots[0]->emulator().copyDisplay().number, 101);
+    EXPECT_EQ(robots[1]->emulator().copyDisplay().number, 202);
+    screenshot("e2e-03-running.png");
+
+    // Stop: back to configuring the world; the programs end.
+    sendCommand(*frame, "TOOLBAR_CONFIGURE_WORLD");
+    EXPECT_EQ(controller().state(), ControllerState::Ready);
+    pumpEvents(500);
+    for (Robot* robot : robots) EXPECT_NE(robot->emulator().state(), EmulatorState::ProgramRunning);
+    EXPECT_GT(chassisPosition(*robots[0]).distance(startOne), 5.0) << "the first robot drove";
+    EXPECT_GT(chassisPosition(*robots[1]).distance(startTwo), 5.0) << "the second robot drove";
+
+    // Save as, Close, Open.
+    const std::string saved = temp.file("saved.vandu");
+    script.expect(choosePath(saved));
+    sendCommand(*frame, "MENU_FILE_SAVE_SIMULATION_AS");
+    const std::string document = testing::readFile(saved);
+    EXPECT_NE(document.find(programOne), std::string::npos);
+    EXPECT_NE(document.find(programTwo), std::string::npos);
+
+    sendCommand(*frame, "MENU_FILE_CLOSE_SIMULATION");
+    EXPECT_TRUE(pumpUntil([&] { return controller().simulation() == nullptr; }, 10000));
+    EXPECT_EQ(controller().state(), ControllerState::NoSimulation);
+    EXPECT_EQ(frame->robotNotebook()->GetPageCount(), 0u);
+    pumpEvents(500);
+    screenshot("e2e-04-closed.png");
+
+    script.expect(choosePath(saved));
+    sendCommand(*frame, "MENU_FILE_OPEN_SIMULATION");
+    ASSERT_EQ(controller().state(), ControllerState::Ready);
+    std::vector<Robot*> opened = controller().robots();
+    ASSERT_EQ(opened.size(), 2u);
+    EXPECT_EQ(opened[0]->settings().programBinary, programOne);
+    EXPECT_EQ(opened[1]->emulator().state(), EmulatorState::ProgramLoaded);
+    EXPECT_EQ(frame->robotNotebook()->GetPageCount(), 2u);
+    EXPECT_TRUE(pumpUntil([&] { return opened[0]->body() != nullptr && opened[1]->body() != nullptr; }, 10000));
+    pumpEvents(500);
+    screenshot("e2e-05-opened.png");
+
+    // Remove the first robot.
+    frame->robotNotebook()->SetSelection(0);
+    const std::string keptId = opened[1]->id();
+    sendCommand(*frame, "TOOLBAR_REMOVE_ROBOT");
+    EXPECT_TRUE(pumpUntil([&] { return controller().robots().size() == 1; }, 10000));
+    pumpEvents(300);
+    ASSERT_EQ(controller().robots().size(), 1u);
+    EXPECT_EQ(controller().robots()[0]->id(), keptId);
+    EXPECT_EQ(frame->robotNotebook()->GetPageCount(), 1u);
+
+    // Configure robot and back.
+    sendCommand(*frame, "TOOLBAR_CONFIGURE_ROBOT");
+    EXPECT_EQ(controller().state(), ControllerState::Configure);
+    pumpEvents(1000);
+    screenshot("e2e-06-configure-robot.png");
+    sendCommand(*frame, "TOOLBAR_CONFIGURE_WORLD");
+    EXPECT_EQ(controller().state(), ControllerState::Ready);
+    pumpEvents(500);
+
+    // Exit.
+    sendCommand(*frame, "MENU_FILE_EXIT");
+    pumpEvents(300);
+    app().OnExit();
+    EXPECT_FALSE(SimulationController::exists());
+    EXPECT_EQ(script.unexpected(), 0) << "dialogs: " << script.seen().size();
+    EXPECT_TRUE(script.allAnswered());
+    const std::vector<std::string> lines = testing::readLines(media + "/config/VanduMain.log");
+    EXPECT_EQ(testing::countContaining(lines, "Start Simulatin button has been pressed"), 1);
+    EXPECT_EQ(testing::countContaining(lines, "Configure Robot button has been pressed"), 1);
+    EXPECT_EQ(testing::countContaining(lines, "Thread destroyed"), 1);
+    UserPrompts::install(nullptr);
+    ConfigStore::setLocation("");
+}
+
+}  // namespace
+}  // namespace vandu

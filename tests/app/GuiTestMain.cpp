@@ -1,0 +1,35 @@
+#include <gtest/gtest.h>
+#include <wx/app.h>
+#include <wx/evtloop.h>
+#include <wx/init.h>
+
+#include <cstdio>
+#include <cstdlib>
+
+#include "app/VanduApp.h"
+
+// The application's start-up order: X11 threads first, GTK's X11 back end,
+// then the toolkit with VANDU's application object, whose start-up the
+// tests run themselves. An event loop is active so that events can be
+// dispatched between the steps of a test.
+extern "C" int XInitThreads(void);
+
+int main(int argc, char** argv) {
+    XInitThreads();
+    setenv("GDK_BACKEND", "x11", 1);
+    ::testing::InitGoogleTest(&argc, argv);
+    if (::testing::GTEST_FLAG(list_tests)) return RUN_ALL_TESTS();
+    wxApp::SetInstance(new vandu::VanduApp());
+    if (!wxEntryStart(argc, argv)) {
+        std::fprintf(stderr, "cannot start wxWidgets (no display?)\n");
+        return 1;
+    }
+    int result = 0;
+    {
+        wxEventLoop loop;
+        wxEventLoopActivator active(&loop);
+        result = RUN_ALL_TESTS();
+    }
+    wxEntryCleanup();
+    return result;
+}

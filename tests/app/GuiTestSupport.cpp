@@ -1,0 +1,95 @@
+#include "tests/app/GuiTestSupport.h"
+
+#include <wx/app.h>
+#include <wx/button.h>
+#include <wx/dialog.h>
+#include <wx/msgdlg.h>
+#include <wx/xrc/xmlres.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <fstream>
+#include <thread>
+
+namespace vandu::testing {
+
+void pumpEvents(int milliseconds) {
+    pumpUntil([] { return false; }, milliseconds);
+}
+
+bool pumpUntil(const std::function<bool()>& condition, int milliseconds) {
+    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(milliseconds);
+    for (;;) {
+        while (wxTheApp->Pending()) wxTheApp->Dispatch();
+        wxTheApp->ProcessIdle();
+        if (condition()) return true;
+        if (std::chrono::steady_clock::now() >= end) return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+}
+
+void sendCommand(wxWindow& window, const char* xrcName) {
+    wxCommandEvent command(wxEVT_MENU, XRCID(xrcName));
+    command.SetEventObject(&window);
+    window.GetEventHandler()->ProcessEvent(command);
+}
+
+bool clickButton(wxWindow& top, const char* xrcName) {
+    wxWindow* button = wxWindow::FindWindowByName(xrcName, &top);
+    if (button == nullptr) return false;
+    wxCommandEvent click(wxEVT_BUTTON, button->GetId());
+    click.SetEventObject(button);
+    button->GetEventHandler()->ProcessEvent(click);
+    return true;
+}
+
+std::vector<std::string> readLines(const std::string& path) {
+    std::vector<std::string> lines;
+    std::ifstream file(path);
+    for (std::string line; std::getline(file, line);) lines.push_back(line);
+    return lines;
+}
+
+int countContaining(const std::vector<std::string>& lines, const std::string& text) {
+    int count = 0;
+    for (const std::string& line : lines) count += line.find(text) != std::string::npos;
+    return count;
+}
+
+bool keepScreenshot(const std::string& path) {
+    const std::string command = "import -window root '" + path + "' 2>/dev/null";
+    return std::system(command.c_str()) == 0;
+}
+
+DialogScript::DialogScript() { Register(); }
+DialogScript::~DialogScript() { Unregister(); }
+
+DialogScript::Answer DialogScript::pressLater(const char* buttonName) {
+    return [buttonName](wxDialog& dialog) {
+        wxWeakRef<wxDialog> shown(&dialog);
+        wxTheApp->CallAfter([shown, buttonName] {
+            if (shown) clickButton(*shown.get(), buttonName);
+        });
+        return static_cast<int>(wxID_NONE);
+    };
+}
+
+DialogScript::Answer DialogScript::reply(int result) {
+    return [result](wxDialog&) { return result; };
+}
+
+int DialogScript::Enter(wxDialog* dialog) {
+    if (auto* box = dynamic_cast<wxMessageDialog*>(dialog))
+        seen_.push_back(box->GetCaption().utf8_string() + ": " + box->GetMessage().utf8_string());
+    else
+        seen_.push_back(dialog->GetTitle().utf8_string());
+    if (answers_.empty()) {
+        ++unexpected_;
+        return wxID_CANCEL;
+    }
+    Answer answer = std::move(answers_.front());
+    answers_.pop_front();
+    return answer(*dialog);
+}
+
+}  // namespace vandu::testing

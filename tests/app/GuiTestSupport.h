@@ -1,0 +1,71 @@
+#pragma once
+
+#include <wx/modalhook.h>
+#include <wx/weakref.h>
+
+#include <deque>
+#include <functional>
+#include <string>
+#include <vector>
+
+class wxDialog;
+class wxWindow;
+
+// Helpers of the application's window tests: they run in-process on a
+// real X server (Xvfb), with the real controller, engine and dialogs.
+namespace vandu::testing {
+
+// Lets the toolkit work for a while: events, idle handling, posted calls.
+void pumpEvents(int milliseconds);
+// Pumps until the condition holds or the time is up; the condition's value.
+bool pumpUntil(const std::function<bool()>& condition, int milliseconds);
+
+// Sends a menu or tool command to the window, as a click would.
+void sendCommand(wxWindow& window, const char* xrcName);
+// Clicks the button of that XRC name below the window (a real button event
+// to its handlers); false when there is no such button.
+bool clickButton(wxWindow& top, const char* xrcName);
+
+// Lines of a text file.
+std::vector<std::string> readLines(const std::string& path);
+int countContaining(const std::vector<std::string>& lines, const std::string& text);
+
+// A screenshot of the whole X screen kept as a test artifact; false when
+// ImageMagick's import failed.
+bool keepScreenshot(const std::string& path);
+
+// Answers the modal dialogs the application shows, in the order expected.
+// Each answer gets the dialog before it is shown and returns what
+// ShowModal() returns, or wxID_NONE to let the dialog show (the answer then
+// acts on it from within its modal loop, see pressLater). A dialog nobody
+// expected is cancelled and counted.
+class DialogScript : public wxModalDialogHook {
+public:
+    using Answer = std::function<int(wxDialog&)>;
+
+    DialogScript();
+    ~DialogScript() override;
+
+    void expect(Answer answer) { answers_.push_back(std::move(answer)); }
+    // Answers that let the dialog show and press its button once it runs.
+    static Answer pressLater(const char* buttonName);
+    // Answers without showing the dialog.
+    static Answer reply(int result);
+
+    // "caption: message" of every message box and the title of every other
+    // dialog, in order.
+    const std::vector<std::string>& seen() const { return seen_; }
+    int unexpected() const { return unexpected_; }
+    bool allAnswered() const { return answers_.empty(); }
+
+protected:
+    int Enter(wxDialog* dialog) override;
+    void Exit(wxDialog*) override {}
+
+private:
+    std::deque<Answer> answers_;
+    std::vector<std::string> seen_;
+    int unexpected_ = 0;
+};
+
+}  // namespace vandu::testing

@@ -1,0 +1,343 @@
+#include <gtest/gtest.h>
+#include <wx/image.h>
+#include <wx/menu.h>
+#include <wx/notebook.h>
+#include <wx/splitter.h>
+#include <wx/toolbar.h>
+#include <wx/xrc/xmlres.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "app/ConfigStore.h"
+#include "app/IconBitmap.h"
+#include "app/MediaPaths.h"
+#include "app/VanduApp.h"
+#include "app/VanduMainFrame.h"
+#include "gui/RobotPanel.h"
+#include "model/Robot.h"
+#include "model/SimulationController.h"
+#include "tests/app/GuiTestSupport.h"
+#include "tests/app/MediaCopy.h"
+#include "tests/app/TempFolder.h"
+
+// The main frame with the real controller, engine, render window and robot
+// panels on an X server: which commands it offers in each state, its robot
+// notebook, the resize hand-over at idle time, its menus and messages, and
+// its close.
+namespace vandu {
+namespace {
+
+using testing::DialogScript;
+using testing::pumpEvents;
+using testing::pumpUntil;
+using testing::sendCommand;
+
+// Every command of the frame that can be enabled or disabled.
+const std::vector<std::string> kAllCommands = {
+    "TOOLBAR_ADD_ROBOT",         "TOOLBAR_REMOVE_ROBOT",     "TOOLBAR_WORLD_SETTINGS",
+    "TOOLBAR_CONFIGURE_WORLD",   "TOOLBAR_CONFIGURE_ROBOT",  "TOOLBAR_SIMULATION_MODE",
+    "MENU_FILE_NEW_SIMULATION",  "MENU_FILE_OPEN_SIMULATION", "MENU_FILE_SAVE_SIMULATION",
+    "MENU_FILE_SAVE_SIMULATION_AS", "MENU_FILE_CLOSE_SIMULATION", "MENU_FILE_OPEN_SETTINGS",
+    "MENU_FILE_EXIT",            "MENU_ROBOT_ADD",           "MENU_ROBOT_REMOVE",
+    "MENU_ROBOT_VIEW",           "MENU_SIMULATION_SETTINGS", "MENU_SIMULATION_CONFIGURE",
+    "MENU_SIMULATION_START",     "MENU_HELP_OPEN_DOCUMENTATION", "MENU_HELP_ABOUT"};
+
+using Names = std::set<std::string>;
+
+const Names kAlways = {"MENU_FILE_EXIT", "MENU_HELP_OPEN_DOCUMENTATION", "MENU_HELP_ABOUT"};
+
+Names with(Names names, const Names& more) {
+    names.insert(more.begin(), more.end());
+    return names;
+}
+
+class MainFrameTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        wxInitAllImageHandlers();
+        wxXmlResource::Get()->InitAllHandlers();
+        for (const char* file : VanduApp::kLayoutFiles)
+            wxXmlResource::Get()->Load(wxString::FromUTF8(VANDU_MEDIA_DIR "/xrc/") + file);
+    }
+
+    void SetUp() override {
+        ASSERT_TRUE(testing::makeMediaCopy(VANDU_MEDIA_DIR, temp_.file("media")));
+        ConfigStore::setLocation(temp_.file("VANDU.conf"));
+        ASSERT_TRUE(ConfigStore::write(ConfigStore::kLejosHome, VANDU_LEJOS_HOME));
+        setMediaFolder(temp_.file("media"));
+        frame_ = new VanduMainFrame();
+        ASSERT_TRUE(frame_->isLoaded());
+        frame_->SetSize(0, 0, 1280, 800);
+        frame_->Show();
+        frame_->Layout();
+        pumpEvents(300);
+        frame_->attachRenderPanel();
+    }
+
+    void TearDown() override {
+        if (frame_ != nullptr) {
+            frame_->Close(true);
+            pumpEvents(200);
+        }
+        SimulationController::destroy();
+        ConfigStore::setLocation("");
+        EXPECT_EQ(script_.unexpected(), 0) << "a dialog nobody expected";
+    }
+
+    SimulationController& controller() { return SimulationController::get(); }
+
+    void newSimulation() {
+        script_.expect(DialogScript::pressLater("BUTTON_WORLD_SETTINGS_DONE"));
+        sendCommand(*frame_, "MENU_FILE_NEW_SIMULATION");
+        ASSERT_EQ(controller().state(), ControllerState::Ready);
+        pumpEvents(200);
+    }
+
+    bool isEnabled(const std::string& name) const {
+        if (name.rfind("TOOLBAR_", 0) == 0) return frame_->commandToolBar()->GetToolEnabled(XRCID(name.c_str()));
+        return frame_->GetMenuBar()->IsEnabled(XRCID(name.c_str()));
+    }
+
+    Names enabledCommands() const {
+        Names enabled;
+        for (const std::string& name : kAllCommands)
+            if (isEnabled(name)) enabled.insert(name);
+        return enabled;
+    }
+
+    std::vector<std::string> pageTitles() const {
+        std::vector<std::string> titles;
+        wxNotebook* book = frame_->robotNotebook();
+        for (std::size_t i = 0; i < book->GetPageCount(); ++i) titles.push_back(book->GetPageText(i).utf8_string());
+        return titles;
+    }
+
+    std::string log() const { return temp_.file("media/config/VanduMain.log"); }
+
+    testing::TempFolder temp_;
+    DialogScript script_;
+    VanduMainFrame* frame_ = nullptr;
+};
+
+// One walk through the states; after each step the usable commands are
+// exactly the expected ones.
+TEST_F(MainFrameTest, CommandsFollowTheControllerStateAndRobotCount) {
+    const Names noSimulation = with(kAlways, {"MENU_FILE_NEW_SIMULATION", "MENU_FILE_OPEN_SIMULATION"});
+    const Names readyEmpty = with(kAlways, {"TOOLBAR_ADD_ROBOT", "MENU_ROBOT_ADD", "TOOLBAR_WORLD_SETTINGS",
+                                            "MENU_SIMULATION_SETTINGS", "MENU_FILE_SAVE_SIMULATION_AS",
+                                            "MENU_FILE_CLOSE_SIMULATION"});
+    const Names readyWithRobot =
+        with(readyEmpty, {"TOOLBAR_REMOVE_ROBOT", "MENU_ROBOT_REMOVE", "TOOLBAR_CONFIGURE_ROBOT", "MENU_ROBOT_VIEW",
+                          "TOOLBAR_SIMULATION_MODE", "MENU_SIMULATION_START"});
+    const Names runningOrConfigure = with(kAlways, {"TOOLBAR_CONFIGURE_WORLD", "MENU_SIMULATION_CONFIGURE",
+                                                    "MENU_FILE_SAVE_SIMULATION_AS", "MENU_FILE_CLOSE_SIMULATION"});
+
+    EXPECT_EQ(controller().state(), ControllerState::NoSimulation);
+    EXPECT_EQ(enabledCommands(), with(noSimulation, {"MENU_FILE_OPEN_SETTINGS"}));
+    EXPECT_FALSE(frame_->robotNotebook()->IsShown());
+    EXPECT_EQ(frame_->splitter()->GetSashPosition(), 1);
+
+    ASSERT_NO_FATAL_FAILURE(newSimulation());
+    EXPECT_TRUE(controller().hasRenderWindow());
+    EXPECT_EQ(enabledCommands(), readyEmpty) << "after New without robots; Preferences off for good";
+    EXPECT_EQ(frame_->robotNotebook()->GetPageCount(), 0u);
+
+    sendCommand(*frame_, "TOOLBAR_ADD_ROBOT");
+    ASSERT_EQ(controller().robots().size(), 1u);
+    const std::string id = controller().robots()[0]->id();
+    EXPECT_EQ(enabledCommands(), readyWithRobot);
+    EXPECT_EQ(pageTitles(), std::vector<std::string>{"Robot: " + id});
+    ASSERT_EQ(frame_->robotPanels().size(), 1u);
+    EXPECT_EQ(&frame_->robotPanels()[0]->robot(), controller().robots()[0]);
+    EXPECT_TRUE(frame_->pagesReady());
+    EXPECT_TRUE(frame_->robotNotebook()->IsShown());
+    EXPECT_GT(frame_->splitter()->GetSashPosition(), 1);
+
+    const struct {
+        const char* command;
+        ControllerState state;
+        Names enabled;
+    } steps[] = {
+        {"TOOLBAR_SIMULATION_MODE", ControllerState::Running, runningOrConfigure},
+        {"TOOLBAR_CONFIGURE_WORLD", ControllerState::Ready, readyWithRobot},
+        {"MENU_ROBOT_VIEW", ControllerState::Configure, runningOrConfigure},
+        {"MENU_SIMULATION_CONFIGURE", ControllerState::Ready, readyWithRobot},
+        {"MENU_SIMULATION_START", ControllerState::Running, runningOrConfigure},
+        {"MENU_SIMULATION_CONFIGURE", ControllerState::Ready, readyWithRobot},
+    };
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.command);
+        sendCommand(*frame_, step.command);
+        pumpEvents(100);
+        EXPECT_EQ(controller().state(), step.state);
+        EXPECT_EQ(enabledCommands(), step.enabled);
+        EXPECT_EQ(pageTitles(), std::vector<std::string>{"Robot: " + id}) << "the notebook stays";
+    }
+    const std::vector<std::string> lines = testing::readLines(log());
+    EXPECT_EQ(testing::countContaining(lines, "Start Simulatin button has been pressed"), 2);
+    EXPECT_EQ(testing::countContaining(lines, "Configure World button has been pressed"), 3);
+    EXPECT_EQ(testing::countContaining(lines, "Configure Robot button has been pressed"), 1);
+
+    // Close: no simulation, no pages; the render system stays fixed.
+    sendCommand(*frame_, "MENU_FILE_CLOSE_SIMULATION");
+    EXPECT_TRUE(pumpUntil([&] { return controller().simulation() == nullptr; }, 5000));
+    EXPECT_EQ(controller().state(), ControllerState::NoSimulation);
+    EXPECT_EQ(enabledCommands(), noSimulation);
+    EXPECT_EQ(frame_->robotNotebook()->GetPageCount(), 0u);
+    EXPECT_FALSE(frame_->robotNotebook()->IsShown());
+    EXPECT_EQ(frame_->splitter()->GetSashPosition(), 1);
+}
+
+// Pages follow the robot list; a page change selects its robot, and
+// Remove robot takes the selected page's robot.
+TEST_F(MainFrameTest, NotebookPagesSelectAndRemoveRobots) {
+    ASSERT_NO_FATAL_FAILURE(newSimulation());
+    sendCommand(*frame_, "MENU_ROBOT_ADD");
+    sendCommand(*frame_, "MENU_ROBOT_ADD");
+    const std::vector<Robot*> robots = controller().robots();
+    ASSERT_EQ(robots.size(), 2u);
+    EXPECT_EQ(pageTitles(), (std::vector<std::string>{"Robot: " + robots[0]->id(), "Robot: " + robots[1]->id()}));
+    EXPECT_EQ(frame_->robotNotebook()->GetSelection(), 1) << "the last added page is selected";
+    EXPECT_TRUE(pumpUntil([&] { return controller().selectedRobot() == robots[1]; }, 5000));
+
+    frame_->robotNotebook()->SetSelection(0);
+    EXPECT_TRUE(pumpUntil([&] { return controller().selectedRobot() == robots[0]; }, 5000))
+        << "the page change reaches the controller";
+
+    const std::string keptId = robots[1]->id();
+    sendCommand(*frame_, "TOOLBAR_REMOVE_ROBOT");
+    EXPECT_TRUE(pumpUntil([&] { return controller().robots().size() == 1; }, 5000));
+    pumpEvents(200);
+    ASSERT_EQ(controller().robots().size(), 1u);
+    EXPECT_EQ(controller().robots()[0]->id(), keptId);
+    EXPECT_EQ(pageTitles(), std::vector<std::string>{"Robot: " + keptId});
+    ASSERT_EQ(frame_->robotPanels().size(), 1u);
+    EXPECT_EQ(&frame_->robotPanels()[0]->robot(), controller().robots()[0]);
+}
+
+// Size events only mark the resize; the next idle event asks the
+// controller once, whose command writes the size line twice.
+TEST_F(MainFrameTest, ResizesBetweenIdleEventsAskForOneRenderResize) {
+    ASSERT_NO_FATAL_FAILURE(newSimulation());
+    pumpEvents(500);
+    const int before = testing::countContaining(testing::readLines(log()), "width: ");
+
+    for (int i = 0; i < 3; ++i) {
+        wxSizeEvent size(wxSize(1200 - 10 * i, 780), frame_->GetId());
+        size.SetEventObject(frame_);
+        frame_->GetEventHandler()->ProcessEvent(size);
+    }
+    EXPECT_TRUE(frame_->resizePending());
+    wxIdleEvent idle;
+    frame_->GetEventHandler()->ProcessEvent(idle);
+    EXPECT_FALSE(frame_->resizePending());
+    frame_->GetEventHandler()->ProcessEvent(idle);
+
+    EXPECT_TRUE(pumpUntil([&] { return testing::countContaining(testing::readLines(log()), "width: ") > before; },
+                          5000));
+    pumpEvents(500);
+    EXPECT_EQ(testing::countContaining(testing::readLines(log()), "width: "), before + 2);
+}
+
+TEST_F(MainFrameTest, MenusCarryTheCatalogueIconsInTheirOrder) {
+    const struct {
+        const char* item;
+        int icon;
+    } icons[] = {{"MENU_FILE_NEW_SIMULATION", 0},  {"MENU_FILE_CLOSE_SIMULATION", 1},
+                 {"MENU_FILE_OPEN_SIMULATION", 2}, {"MENU_FILE_SAVE_SIMULATION", 3},
+                 {"MENU_FILE_SAVE_SIMULATION_AS", 4}, {"MENU_HELP_ABOUT", 5},
+                 {"MENU_HELP_OPEN_DOCUMENTATION", 6}, {"MENU_FILE_EXIT", 7},
+                 {"MENU_FILE_OPEN_SETTINGS", 8},   {"MENU_ROBOT_ADD", 9},
+                 {"MENU_ROBOT_REMOVE", 10},        {"MENU_SIMULATION_SETTINGS", 11},
+                 {"MENU_SIMULATION_CONFIGURE", 12}, {"MENU_ROBOT_VIEW", 13},
+                 {"MENU_SIMULATION_START", 14}};
+    wxMenuBar* menus = frame_->GetMenuBar();
+    ASSERT_NE(menus, nullptr);
+    for (const auto& entry : icons) {
+        SCOPED_TRACE(entry.item);
+        wxMenuItem* item = menus->FindItem(XRCID(entry.item));
+        ASSERT_NE(item, nullptr);
+        const wxBitmap expected = icon(entry.icon);
+        ASSERT_TRUE(expected.IsOk());
+        ASSERT_TRUE(item->GetBitmap().IsOk());
+        EXPECT_EQ(item->GetBitmap().GetSize(), wxSize(16, 16));
+        const wxImage shown = item->GetBitmap().ConvertToImage(), file = expected.ConvertToImage();
+        ASSERT_EQ(shown.GetSize(), file.GetSize());
+        EXPECT_TRUE(std::equal(shown.GetData(), shown.GetData() + 16 * 16 * 3, file.GetData())) << "the picture";
+    }
+    // Taken out and appended again: same order, separators included.
+    const std::vector<std::vector<int>> order = {
+        {XRCID("MENU_FILE_NEW_SIMULATION"), XRCID("MENU_FILE_OPEN_SIMULATION"), XRCID("MENU_FILE_SAVE_SIMULATION"),
+         XRCID("MENU_FILE_SAVE_SIMULATION_AS"), XRCID("MENU_FILE_CLOSE_SIMULATION"), wxID_SEPARATOR,
+         XRCID("MENU_FILE_OPEN_SETTINGS"), wxID_SEPARATOR, XRCID("MENU_FILE_EXIT")},
+        {XRCID("MENU_ROBOT_ADD"), XRCID("MENU_ROBOT_REMOVE"), XRCID("MENU_ROBOT_VIEW")},
+        {XRCID("MENU_SIMULATION_START"), XRCID("MENU_SIMULATION_CONFIGURE"), XRCID("MENU_SIMULATION_SETTINGS")},
+        {XRCID("MENU_HELP_OPEN_DOCUMENTATION"), XRCID("MENU_HELP_ABOUT")}};
+    ASSERT_EQ(menus->GetMenuCount(), order.size());
+    const char* titles[] = {"File", "Robot", "Simulation", "Help"};
+    for (std::size_t m = 0; m < order.size(); ++m) {
+        EXPECT_EQ(menus->GetMenuLabelText(m), titles[m]);
+        std::vector<int> ids;
+        for (wxMenuItem* item : menus->GetMenu(m)->GetMenuItems()) ids.push_back(item->GetId());
+        EXPECT_EQ(ids, order[m]) << titles[m];
+    }
+}
+
+TEST(IconCatalogueBitmaps, SizesAndMissingIcons) {
+    testing::TempFolder empty;
+    setMediaFolder(VANDU_MEDIA_DIR);
+    EXPECT_EQ(icon(0).GetSize(), wxSize(16, 16));
+    EXPECT_EQ(icon(14).GetSize(), wxSize(16, 16));
+    EXPECT_EQ(icon(15).GetSize(), wxSize(22, 22));
+    EXPECT_EQ(icon(18).GetSize(), wxSize(22, 22));
+    for (const int number : {19, 20, -1, 1000}) EXPECT_FALSE(icon(number).IsOk()) << number;
+    // A media folder without the pictures, and a damaged picture.
+    ConfigStore::setLocation(empty.file("VANDU.conf"));
+    setMediaFolder(empty.path());
+    EXPECT_FALSE(icon(0).IsOk());
+    empty.write("icons/pngs16/block.png", "not a picture");
+    EXPECT_FALSE(icon(1).IsOk());
+    ConfigStore::setLocation("");
+}
+
+TEST_F(MainFrameTest, MessagesOfSaveAndAbout) {
+    const struct {
+        const char* command;
+        const char* shown;
+    } cases[] = {
+        {"MENU_FILE_SAVE_SIMULATION", "Message: Not yet implemented..."},
+        {"MENU_HELP_ABOUT", "About Hello World: This is a wxWindows' Hello world sample"},
+    };
+    for (const auto& entry : cases) {
+        script_.expect(DialogScript::reply(wxID_OK));
+        sendCommand(*frame_, entry.command);
+        ASSERT_FALSE(script_.seen().empty());
+        EXPECT_EQ(script_.seen().back(), entry.shown);
+    }
+    EXPECT_TRUE(script_.allAnswered());
+    EXPECT_EQ(controller().state(), ControllerState::NoSimulation);
+}
+
+// Closing the frame ends the render loop and joins its thread before the
+// frame goes; the controller lives on until the application's exit.
+TEST_F(MainFrameTest, CloseStopsTheRenderThreadFirst) {
+    ASSERT_NO_FATAL_FAILURE(newSimulation());
+    sendCommand(*frame_, "TOOLBAR_ADD_ROBOT");
+    EXPECT_TRUE(pumpUntil([&] { return testing::countContaining(testing::readLines(log()), "Entry thread") == 1; },
+                          5000));
+    wxWeakRef<wxWindow> alive(frame_);
+    sendCommand(*frame_, "MENU_FILE_EXIT");
+    EXPECT_EQ(testing::countContaining(testing::readLines(log()), "Thread destroyed"), 1)
+        << "joined before the close returned";
+    pumpEvents(300);
+    EXPECT_FALSE(alive) << "the frame destroyed itself";
+    frame_ = nullptr;
+    EXPECT_TRUE(SimulationController::exists());
+}
+
+}  // namespace
+}  // namespace vandu

@@ -1,0 +1,200 @@
+#include <gtest/gtest.h>
+#include <wx/dirdlg.h>
+#include <wx/scrolwin.h>
+#include <wx/sizer.h>
+#include <wx/splash.h>
+#include <wx/toplevel.h>
+
+#include <string>
+#include <vector>
+
+#include "app/ConfigStore.h"
+#include "app/MediaPaths.h"
+#include "app/VanduApp.h"
+#include "app/VanduMainFrame.h"
+#include "gui/ObstaclesPanel.h"
+#include "model/Robot.h"
+#include "model/Simulation.h"
+#include "model/SimulationController.h"
+#include "model/SimulationFile.h"
+#include "model/WorldSettings.h"
+#include "tests/app/GuiTestSupport.h"
+#include "tests/app/MediaCopy.h"
+#include "tests/app/TempFolder.h"
+
+// The application's start-up and exit, run in-process with a configuration
+// store of the test's own: the first start's questions, the splash, the
+// forced preferences, the obstacles panel, and the command line.
+namespace vandu {
+namespace {
+
+using testing::DialogScript;
+using testing::pumpEvents;
+
+VanduApp& app() { return static_cast<VanduApp&>(*wxTheApp); }
+
+bool splashShown() {
+    for (wxWindow* window : wxTopLevelWindows)
+        if (dynamic_cast<wxSplashScreen*>(window) != nullptr && window->IsShown()) return true;
+    return false;
+}
+
+class StartUpTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        media_ = temp_.file("media");
+        ASSERT_TRUE(testing::makeMediaCopy(VANDU_MEDIA_DIR, media_));
+        ConfigStore::setLocation(temp_.file("VANDU.conf"));
+    }
+
+    void TearDown() override {
+        exitApplication();
+        ConfigStore::setLocation("");
+    }
+
+    // A configuration store that needs no questions.
+    void configure() {
+        ASSERT_TRUE(ConfigStore::write(ConfigStore::kMedia, media_));
+        ASSERT_TRUE(ConfigStore::write(ConfigStore::kLejosHome, VANDU_LEJOS_HOME));
+    }
+
+    bool startUp(std::vector<std::string> arguments) {
+        arguments.insert(arguments.begin(), "vandu");
+        app().setCommandLine(arguments);
+        started_ = app().OnInit();
+        return started_;
+    }
+
+    // As the user's Exit and the toolkit's end of the main loop do.
+    void exitApplication() {
+        if (!started_) return;
+        if (VanduMainFrame* frame = app().mainFrame()) frame->Close(true);
+        pumpEvents(300);
+        app().OnExit();
+        started_ = false;
+        EXPECT_FALSE(SimulationController::exists());
+    }
+
+    // A project file with two robots.
+    std::string writeProject() {
+        Simulation simulation(std::make_unique<WorldSettings>());
+        simulation.addRobot().settings().name = "first";
+        simulation.addRobot().settings().name = "second";
+        const std::string path = temp_.file("two.vandu");
+        EXPECT_TRUE(saveSimulation(simulation, path));
+        return path;
+    }
+
+    testing::TempFolder temp_;
+    std::string media_;
+    DialogScript script_;
+    bool started_ = false;
+};
+
+TEST_F(StartUpTest, FirstStartAsksForTheMediaFolderAndForcesThePreferences) {
+    bool splashBeforePreferences = false, frameShownBeforePreferences = true;
+    script_.expect([&](wxDialog& dialog) {
+        auto* chooser = dynamic_cast<wxDirDialog*>(&dialog);
+        if (chooser == nullptr) return static_cast<int>(wxID_ABORT);
+        chooser->SetPath(media_);
+        return static_cast<int>(wxID_OK);
+    });
+    script_.expect([&](wxDialog& dialog) {
+        splashBeforePreferences = splashShown();
+        frameShownBeforePreferences = app().mainFrame() != nullptr && app().mainFrame()->IsShown();
+        return DialogScript::pressLater("buttonCancel")(dialog);
+    });
+    script_.expect(DialogScript::reply(wxID_OK));
+    script_.expect(DialogScript::pressLater("buttonOK"));
+
+    ASSERT_TRUE(startUp({}));
+    EXPECT_TRUE(script_.allAnswered());
+    EXPECT_EQ(script_.unexpected(), 0);
+    ASSERT_EQ(script_.seen().size(), 4u);
+    EXPECT_EQ(script_.seen()[0], VanduApp::kMediaChooserTitle);
+    EXPECT_EQ(script_.seen()[2], std::string("Message: ") + VanduApp::kSettingsNeeded);
+    EXPECT_EQ(script_.seen()[1], script_.seen()[3]) << "the preferences again after the message";
+    EXPECT_TRUE(splashBeforePreferences);
+    EXPECT_FALSE(frameShownBeforePreferences) << "the settings check comes before the frame is shown";
+
+    std::string value;
+    ASSERT_TRUE(ConfigStore::read(ConfigStore::kMedia, value));
+    EXPECT_EQ(value, media_);
+    EXPECT_EQ(mediaFolder(), media_);
+    EXPECT_TRUE(ConfigStore::read(ConfigStore::kLejosHome, value)) << "written by the preferences' OK";
+
+    VanduMainFrame* frame = app().mainFrame();
+    ASSERT_NE(frame, nullptr);
+    EXPECT_TRUE(frame->IsShown());
+    EXPECT_EQ(wxTheApp->GetTopWindow(), frame);
+    EXPECT_EQ(frame->GetPosition(), wxPoint(0, 0));
+    EXPECT_EQ(SimulationController::get().state(), ControllerState::NoSimulation);
+
+    // The obstacles panel sits in a scrolled window "panel" in its host.
+    wxWindow* host = wxWindow::FindWindowByName("PANEL_OBSTACLES", frame);
+    ASSERT_NE(host, nullptr);
+    ASSERT_EQ(host->GetChildren().size(), 1u);
+    auto* scrolled = dynamic_cast<wxScrolledWindow*>(host->GetChildren().front());
+    ASSERT_NE(scrolled, nullptr);
+    EXPECT_EQ(scrolled->GetName(), "panel");
+    ASSERT_NE(host->GetSizer(), nullptr);
+    EXPECT_NE(host->GetSizer()->GetItem(scrolled), nullptr);
+    ASSERT_EQ(scrolled->GetChildren().size(), 1u);
+    auto* obstacles = dynamic_cast<ObstaclesPanel*>(scrolled->GetChildren().front());
+    ASSERT_NE(obstacles, nullptr);
+    EXPECT_FALSE(obstacles->IsShown()) << "no simulation yet";
+
+    pumpEvents(200);
+    EXPECT_FALSE(splashShown()) << "the splash closed itself";
+    testing::keepScreenshot(VANDU_APP_ARTIFACTS "/startup-first.png");
+}
+
+TEST_F(StartUpTest, CancelledMediaChooserEndsStartUp) {
+    script_.expect(DialogScript::reply(wxID_CANCEL));
+    EXPECT_FALSE(startUp({}));
+    EXPECT_EQ(app().mainFrame(), nullptr);
+    EXPECT_FALSE(SimulationController::exists());
+    std::string value;
+    EXPECT_FALSE(ConfigStore::read(ConfigStore::kMedia, value));
+    EXPECT_EQ(script_.unexpected(), 0);
+}
+
+// The command line: the project file named by -f or --file is opened after
+// the window is shown; anything else starts without a simulation.
+TEST_F(StartUpTest, CommandLineOpensTheNamedProjectFile) {
+    ASSERT_NO_FATAL_FAILURE(configure());
+    const std::string project = writeProject();
+    const struct {
+        std::vector<std::string> arguments;
+        bool opens;
+    } cases[] = {
+        {{"-f", project}, true},
+        {{"--file=" + project}, true},
+        {{}, false},
+        {{"--bogus"}, false},
+        {{"-f"}, false},
+    };
+    for (const auto& entry : cases) {
+        SCOPED_TRACE(entry.arguments.empty() ? std::string("(none)") : entry.arguments[0]);
+        ASSERT_TRUE(startUp(entry.arguments));
+        EXPECT_EQ(script_.unexpected(), 0);
+        SimulationController& controller = SimulationController::get();
+        if (entry.opens) {
+            EXPECT_EQ(controller.state(), ControllerState::Ready);
+            ASSERT_EQ(controller.robots().size(), 2u);
+            EXPECT_EQ(controller.robots()[0]->settings().name, "first");
+            EXPECT_TRUE(controller.hasRenderWindow());
+            ASSERT_NE(app().mainFrame(), nullptr);
+            EXPECT_EQ(app().mainFrame()->robotPanels().size(), 2u);
+        } else {
+            EXPECT_EQ(controller.state(), ControllerState::NoSimulation);
+            EXPECT_FALSE(controller.hasRenderWindow());
+        }
+        pumpEvents(300);
+        exitApplication();
+    }
+    testing::keepScreenshot(VANDU_APP_ARTIFACTS "/startup-command-line.png");
+}
+
+}  // namespace
+}  // namespace vandu

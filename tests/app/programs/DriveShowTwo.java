@@ -1,0 +1,17 @@
+import josx.platform.rcx.LCD;
+import josx.platform.rcx.Motor;
+
+/** Drives forward on motors A and C and shows 202 on the display; logs each second. */
+public class DriveShowTwo {
+    public static void main(String[] args) throws InterruptedException {
+        Motor.A.setPower(7);
+        Motor.C.setPower(7);
+        Motor.A.forward();
+        Motor.C.forward();
+        for (int second = 1;; second++) {
+            LCD.showNumber(202);
+            System.out.println("program 202 second " + second);
+            Thread.sleep(1000);
+        }
+    }
+}
