@@ -1,0 +1,299 @@
+#include "model/ControllerCore.h"
+
+#include "model/MessageBoxSink.h"
+#include "model/Obstacle.h"
+#include "model/RenderSide.h"
+#include "model/Robot.h"
+#include "model/Simulation.h"
+#include "model/SimulationFile.h"
+#include "model/StateListener.h"
+#include "model/WorldSettings.h"
+#include "render/RenderEngine.h"
+
+#include <algorithm>
+#include <utility>
+
+namespace vandu {
+
+ControllerCore::ControllerCore(RenderSide& render)
+    : render_(render),
+      removals_(std::make_unique<RemovalEvents>(
+          [this](std::unique_ptr<Robot> robot) { onRobotRemoved(std::move(robot)); },
+          [this](std::vector<std::unique_ptr<Robot>> robots, const Simulation* from) {
+              onRobotsRemoved(std::move(robots), from);
+          })) {}
+
+ControllerCore::~ControllerCore() {
+    if (simulation_) {
+        removeAllRobots();
+        std::lock_guard<std::mutex> lock(listMutex_);
+        simulation_.reset();
+    }
+    removals_.reset();
+}
+
+void ControllerCore::addListener(StateListener* listener) { listeners_.push_back(listener); }
+
+void ControllerCore::removeListener(StateListener* listener) {
+    const auto found = std::find(listeners_.begin(), listeners_.end(), listener);
+    if (found != listeners_.end()) listeners_.erase(found);
+}
+
+void ControllerCore::notifyListeners() {
+    // A listener may add or remove listeners while it is told.
+    const std::vector<StateListener*> listeners = listeners_;
+    for (StateListener* listener : listeners)
+        if (listener != nullptr) listener->refresh();
+}
+
+MessageSink& ControllerCore::messages() {
+    static MessageBoxSink boxes;
+    return messages_ != nullptr ? *messages_ : boxes;
+}
+
+void ControllerCore::setState(ControllerState state) {
+    state_ = state;
+    notifyListeners();
+}
+
+Simulation* ControllerCore::simulation() {
+    std::lock_guard<std::mutex> lock(listMutex_);
+    return simulation_.get();
+}
+
+WorldSettings* ControllerCore::world() {
+    std::lock_guard<std::mutex> lock(listMutex_);
+    return simulation_ ? &simulation_->world() : nullptr;
+}
+
+std::vector<Robot*> ControllerCore::robots() const {
+    std::lock_guard<std::mutex> lock(listMutex_);
+    return simulation_ ? simulation_->robots() : std::vector<Robot*>{};
+}
+
+std::vector<Obstacle*> ControllerCore::obstacles() const {
+    std::lock_guard<std::mutex> lock(listMutex_);
+    return simulation_ ? simulation_->obstacles() : std::vector<Obstacle*>{};
+}
+
+void ControllerCore::finishPendingClose() {
+    if (!closePending_) return;
+    removals_->waitForRobotsRemoved([this] { return render_.rendering(); });
+    removals_->handlePending();
+    if (!closePending_) return;
+    // The render loop ended before it ran the close: nothing on the render
+    // side uses the robots any more, so the close ends here.
+    removeAllRobots();
+    removals_->handlePending();
+}
+
+void ControllerCore::install(std::unique_ptr<Simulation> simulation) {
+    finishPendingClose();
+    if (simulation_) {
+        closeSimulation();
+        finishPendingClose();
+    }
+    std::lock_guard<std::mutex> lock(listMutex_);
+    simulation_ = std::move(simulation);
+}
+
+bool ControllerCore::newSimulation(std::unique_ptr<WorldSettings> world) {
+    if (!world) return false;
+    render_.saveEngineConfiguration();
+    install(std::make_unique<Simulation>(std::move(world)));
+    showSimulation();
+    return true;
+}
+
+bool ControllerCore::openSimulation(const std::string& path) {
+    std::unique_ptr<Simulation> read = readSimulation(path, messages());
+    if (!read) return false;
+    install(std::move(read));
+    showSimulation();
+    render_.queueWorld({WorldCommand::BuildRobots});
+    render_.queueWorld({WorldCommand::BuildObstacles});
+    for (Robot* robot : robots()) {
+        robot->makeSensors();
+        robot->loadProgram();
+    }
+    return true;
+}
+
+bool ControllerCore::saveSimulation(const std::string& path) {
+    Simulation* open = simulation();
+    if (open == nullptr) return false;
+    if (vandu::saveSimulation(*open, path)) return true;
+    messages().showMessage("The file " + path + " could not be written.", kMessageCaption);
+    return false;
+}
+
+void ControllerCore::showSimulation() {
+    if (renderWindowPending_) {
+        renderWindowPending_ = false;
+        render_.createView();
+    }
+    render_.showSimulationScene();
+    setState(ControllerState::Ready);
+    render_.startRendering();
+}
+
+void ControllerCore::closeSimulation() {
+    setState(ControllerState::NoSimulation);
+    closePending_ = true;
+    if (render_.rendering() && render_.queueView(ViewCommand::ClearScene)) return;
+    // No render loop to run the command: the scene is not drawn, so the
+    // robots are taken out here.
+    removeAllRobots();
+    removals_->handlePending();
+}
+
+Robot* ControllerCore::addRobot() {
+    if (simulation() == nullptr) return nullptr;
+    Robot* robot = nullptr;
+    render_.exclusive([&] {
+        std::lock_guard<std::mutex> lock(listMutex_);
+        robot = &simulation_->addRobot();
+    });
+    render_.queueWorld({WorldCommand::PlaceRobot, robot});
+    RenderEngine::log("create RobotConfScene");
+    render_.startRendering();
+    notifyListeners();
+    return robot;
+}
+
+void ControllerCore::placeRobot(Robot& robot) { render_.queueWorld({WorldCommand::PlaceRobot, &robot}); }
+
+void ControllerCore::removeRobot(Robot& robot) { render_.queueWorld({WorldCommand::RemoveRobot, &robot}); }
+
+bool ControllerCore::startSimulation() {
+    Simulation* open = simulation();
+    if (open == nullptr || robots().empty()) return false;
+    open->startAll();
+    render_.queueView(ViewCommand::ToggleRun);
+    setState(ControllerState::Running);
+    return true;
+}
+
+void ControllerCore::configureWorld() {
+    if (state_ == ControllerState::Running) {
+        render_.queueView(ViewCommand::ToggleRun);
+        if (Simulation* open = simulation()) open->stopAll();
+        setState(ControllerState::Ready);
+    } else if (state_ == ControllerState::Configure) {
+        render_.queueView(ViewCommand::ToggleView);
+        setState(ControllerState::Ready);
+    }
+}
+
+void ControllerCore::configureRobot() {
+    render_.queueView(ViewCommand::ToggleView);
+    setState(ControllerState::Configure);
+}
+
+void ControllerCore::manualDrive() {
+    RenderEngine::log("SimulationController::manualDrive");
+    render_.queueView(ViewCommand::SwitchToManualDrive);
+}
+
+void ControllerCore::selectRobot(Robot* robot) { render_.selectRobot(robot); }
+
+void ControllerCore::showRobot(Robot&) { render_.queueWorld({WorldCommand::ShowRobot}); }
+
+void ControllerCore::robotSettingsChanged(Robot& robot) {
+    render_.queueWorld({WorldCommand::UpdateRobotPhysics, &robot});
+}
+
+void ControllerCore::setRobotColour(float r, float g, float b) { render_.queueRobotColour(r, g, b); }
+
+void ControllerCore::setGravity(double x, double y, double z) {
+    WorldCommand command{WorldCommand::SetGravity};
+    command.x = x;
+    command.y = y;
+    command.z = z;
+    render_.queueWorld(command);
+}
+
+void ControllerCore::setSelectedObstacle(const Obstacle* obstacleTemplate) {
+    selectedObstacleTemplate_ = obstacleTemplate;
+    RenderEngine::log("setSelectedObstacle");
+    addObstacle();
+}
+
+Obstacle* ControllerCore::addObstacle() {
+    if (selectedObstacleTemplate_ == nullptr || simulation() == nullptr) return nullptr;
+    const Obstacle placed = Obstacle::placedFrom(*selectedObstacleTemplate_);
+    Obstacle* obstacle = nullptr;
+    render_.exclusive([&] {
+        std::lock_guard<std::mutex> lock(listMutex_);
+        obstacle = &simulation_->addObstacle(placed);
+    });
+    WorldCommand command{WorldCommand::PlaceObstacle};
+    command.obstacle = obstacle;
+    render_.queueWorld(command);
+    notifyListeners();
+    return obstacle;
+}
+
+void ControllerCore::setRenderFocus(bool focused) {
+    render_.queueView(focused ? ViewCommand::FocusOn : ViewCommand::FocusOff);
+}
+
+void ControllerCore::resizeRenderWindow() { render_.queueView(ViewCommand::ResizeView); }
+
+void ControllerCore::requestRenderStop() {
+    render_.queueView(ViewCommand::RequestStop);
+    render_.waitForRenderEnd();
+}
+
+void ControllerCore::robotRemoved(Robot* robot) {
+    if (robot == nullptr) return;
+    std::unique_ptr<Robot> removed;
+    {
+        std::lock_guard<std::mutex> lock(listMutex_);
+        if (!simulation_) return;
+        const std::vector<Robot*> list = simulation_->robots();
+        if (list.size() < 2) {
+            selectedRobot_.store(nullptr);
+        } else {
+            const auto found = std::find_if(list.begin(), list.end(),
+                                            [&](const Robot* each) { return each->id() == robot->id(); });
+            if (found != list.end()) selectedRobot_.store(found + 1 != list.end() ? *(found + 1) : *(found - 1));
+        }
+        removed = simulation_->removeRobot(*robot);
+    }
+    if (removed) removals_->postRobotRemoved(std::move(removed));
+}
+
+void ControllerCore::removeAllRobots() {
+    std::vector<std::unique_ptr<Robot>> robots;
+    const Simulation* from = nullptr;
+    {
+        std::lock_guard<std::mutex> lock(listMutex_);
+        from = simulation_.get();
+        if (simulation_) robots = simulation_->takeRobots();
+    }
+    for (auto& robot : robots) robot->takeBody().reset();
+    removals_->postRobotsRemoved(std::move(robots), from);
+}
+
+void ControllerCore::onRobotRemoved(std::unique_ptr<Robot> robot) {
+    notifyListeners();
+    robot.reset();
+}
+
+void ControllerCore::onRobotsRemoved(std::vector<std::unique_ptr<Robot>> robots, const Simulation* from) {
+    notifyListeners();
+    for (auto& robot : robots) robot.reset();
+    robots.clear();
+    // The last step of a close: only the simulation that was closed goes.
+    {
+        std::lock_guard<std::mutex> lock(listMutex_);
+        if (simulation_.get() == from) simulation_.reset();
+    }
+    selectedRobot_.store(nullptr);
+    selectedObstacleTemplate_ = nullptr;
+    closePending_ = false;
+    render_.clearSceneManagers();
+}
+
+}  // namespace vandu

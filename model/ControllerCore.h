@@ -1,0 +1,114 @@
+#pragma once
+
+#include "model/ControllerState.h"
+#include "model/RemovalEvents.h"
+
+#include <atomic>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
+
+namespace vandu {
+
+class MessageSink;
+class Obstacle;
+class RenderSide;
+class Robot;
+class Simulation;
+class StateListener;
+class WorldSettings;
+
+// The simulation controller's own logic, apart from the engine: the state
+// that tells the windows which commands make sense, the open simulation, the
+// selected robot and obstacle template, which command each request sends to
+// the render side, and the way removed robots come back and get deleted.
+//
+// GUI thread, except robotRemoved and removeAllRobots, which the render
+// thread calls from its commands, and the accessors the scenes use. The
+// robot list is changed by the render thread (removals) and by the GUI
+// thread only where no frame can overlap (RenderSide::exclusive); both do it
+// under listMutex_, under which the GUI thread also copies it.
+class ControllerCore {
+public:
+    explicit ControllerCore(RenderSide& render);
+    // Removes all robots (their event is not processed any more) and deletes
+    // the simulation, then the pending removals.
+    ~ControllerCore();
+    ControllerCore(const ControllerCore&) = delete;
+    ControllerCore& operator=(const ControllerCore&) = delete;
+
+    void addListener(StateListener* listener);
+    void removeListener(StateListener* listener);
+    void notifyListeners();
+
+    // Where the readers' and writers' messages go.
+    void setMessageSink(MessageSink* sink) { messages_ = sink; }
+
+    bool newSimulation(std::unique_ptr<WorldSettings> world);
+    bool openSimulation(const std::string& path);
+    bool saveSimulation(const std::string& path);
+    void closeSimulation();
+    // Whether a close waits for its robots to come back from the render thread.
+    bool closePending() const { return closePending_; }
+
+    Robot* addRobot();
+    void placeRobot(Robot& robot);
+    void removeRobot(Robot& robot);
+    bool startSimulation();
+    void configureWorld();
+    void configureRobot();
+    void manualDrive();
+    void selectRobot(Robot* robot);
+    void showRobot(Robot& robot);
+    void robotSettingsChanged(Robot& robot);
+    void setRobotColour(float r, float g, float b);
+    void setGravity(double x, double y, double z);
+    void setSelectedObstacle(const Obstacle* obstacleTemplate);
+    const Obstacle* selectedObstacle() const { return selectedObstacleTemplate_; }
+    Obstacle* addObstacle();
+
+    void setRenderFocus(bool focused);
+    void resizeRenderWindow();
+    void requestRenderStop();
+
+    ControllerState state() const { return state_; }
+    bool renderWindowPending() const { return renderWindowPending_; }
+    Simulation* simulation();
+    WorldSettings* world();
+    std::vector<Robot*> robots() const;
+    std::vector<Obstacle*> obstacles() const;
+    Robot* selectedRobot() const { return selectedRobot_.load(); }
+    void setSelectedRobot(Robot* robot) { selectedRobot_.store(robot); }
+
+    // Render thread.
+    void robotRemoved(Robot* robot);
+    void removeAllRobots();
+
+    RemovalEvents& removalEvents() { return *removals_; }
+
+private:
+    void showSimulation();
+    void install(std::unique_ptr<Simulation> simulation);
+    // A close whose robots have not come back yet is finished first, so that
+    // its last step deletes the closed simulation and nothing newer.
+    void finishPendingClose();
+    void onRobotRemoved(std::unique_ptr<Robot> robot);
+    void onRobotsRemoved(std::vector<std::unique_ptr<Robot>> robots, const Simulation* from);
+    void setState(ControllerState state);
+    MessageSink& messages();
+
+    RenderSide& render_;
+    std::vector<StateListener*> listeners_;
+    ControllerState state_ = ControllerState::NoSimulation;
+    mutable std::mutex listMutex_;  // the simulation pointer and its robot and obstacle lists
+    std::unique_ptr<Simulation> simulation_;
+    const Obstacle* selectedObstacleTemplate_ = nullptr;
+    std::atomic<Robot*> selectedRobot_{nullptr};
+    bool renderWindowPending_ = true;
+    bool closePending_ = false;
+    MessageSink* messages_ = nullptr;
+    std::unique_ptr<RemovalEvents> removals_;
+};
+
+}  // namespace vandu

@@ -1,0 +1,174 @@
+#pragma once
+
+#include "model/ControllerCore.h"
+#include "model/RenderSide.h"
+#include "model/Robot.h"
+#include "render/CommandQueue.h"
+
+#include <atomic>
+#include <chrono>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace vandu::testing {
+
+// What happened, in order, from any thread.
+class Journal {
+public:
+    void add(const std::string& entry) {
+        std::lock_guard<std::mutex> lock(mutex_);
+        entries_.push_back(entry);
+    }
+    std::vector<std::string> entries() const {
+        std::lock_guard<std::mutex> lock(mutex_);
+        return entries_;
+    }
+    int count(const std::string& entry) const {
+        int found = 0;
+        for (const std::string& each : entries())
+            if (each == entry) ++found;
+        return found;
+    }
+    // Position of the first entry equal to text, or -1.
+    int indexOf(const std::string& entry) const {
+        const std::vector<std::string> all = entries();
+        for (std::size_t i = 0; i < all.size(); ++i)
+            if (all[i] == entry) return int(i);
+        return -1;
+    }
+    void clear() {
+        std::lock_guard<std::mutex> lock(mutex_);
+        entries_.clear();
+    }
+
+private:
+    mutable std::mutex mutex_;
+    std::vector<std::string> entries_;
+};
+
+// The render side without an engine: every command is recorded and goes to
+// a real command queue as the call the scenes make on the controller when
+// they run it (a removal calls robotRemoved, clearing the scene calls
+// removeAllRobots). A thread of its own stands in for the rendering loop
+// once the controller starts it; without it, runFrame runs the queue.
+class QueueRenderSide : public RenderSide {
+public:
+    explicit QueueRenderSide(Journal& journal) : journal_(journal) {}
+    ~QueueRenderSide() override { waitForRenderEnd(); }
+
+    void setController(ControllerCore* controller) { controller_ = controller; }
+    // Whether startRendering starts the loop thread.
+    void allowLoop(bool allowed) { loopAllowed_ = allowed; }
+    // Without the loop thread, whether the test's runFrame calls count as
+    // a running loop (true) or no loop runs at all (false).
+    void setManualFrames(bool manual) { manualFrames_ = manual; }
+    // Holds the loop between frames while true.
+    void pause(bool paused) { paused_.store(paused); }
+    // Runs the queued commands as the listener's next frame would.
+    void runFrame() {
+        std::lock_guard<std::mutex> frame(frameMutex_);
+        queue_.runPending();
+    }
+    std::size_t queued() const { return queue_.size(); }
+
+    void saveEngineConfiguration() override { journal_.add("saveEngineConfiguration"); }
+    bool createView() override {
+        journal_.add("createView");
+        viewMade_ = true;
+        return true;
+    }
+    void showSimulationScene() override { journal_.add("showSimulationScene"); }
+    void startRendering() override {
+        if (!loopAllowed_ || !viewMade_ || loop_.joinable()) return;
+        journal_.add("startRendering");
+        looping_.store(true);
+        loop_ = std::thread([this] { loop(); });
+    }
+    bool rendering() const override { return loopAllowed_ ? looping_.load() : viewMade_ && manualFrames_; }
+    void waitForRenderEnd() override {
+        if (loop_.joinable()) loop_.join();
+    }
+    void clearSceneManagers() override { journal_.add("clearSceneManagers"); }
+    void exclusive(const std::function<void()>& work) override {
+        std::lock_guard<std::mutex> frame(frameMutex_);
+        work();
+    }
+
+    bool queueView(ViewCommand command) override {
+        if (!viewMade_) return false;
+        switch (command) {
+        case ViewCommand::ToggleView: journal_.add("toggleView"); break;
+        case ViewCommand::ToggleRun: journal_.add("toggleRun"); break;
+        case ViewCommand::SwitchToManualDrive: journal_.add("switchToManualDrive"); break;
+        case ViewCommand::RequestStop:
+            journal_.add("requestStop");
+            queue_.push([this] { stopRequested_.store(true); });
+            break;
+        case ViewCommand::FocusOn: journal_.add("setInputFocus(1)"); break;
+        case ViewCommand::FocusOff: journal_.add("setInputFocus(0)"); break;
+        case ViewCommand::ClearScene:
+            journal_.add("clearScene");
+            queue_.push([this] {
+                journal_.add("removeAllRobots");
+                controller_->removeAllRobots();
+            });
+            break;
+        case ViewCommand::ResizeView: journal_.add("resizeView"); break;
+        }
+        return true;
+    }
+
+    void queueWorld(const WorldCommand& command) override {
+        const std::string robot = command.robot != nullptr ? "(" + command.robot->settings().name + ")" : "";
+        switch (command.kind) {
+        case WorldCommand::PlaceRobot: journal_.add("placeRobot" + robot); break;
+        case WorldCommand::RemoveRobot: {
+            journal_.add("removeRobot" + robot);
+            Robot* removed = command.robot;
+            queue_.push([this, removed] {
+                removed->takeBody();
+                controller_->robotRemoved(removed);
+            });
+            break;
+        }
+        case WorldCommand::PlaceObstacle: journal_.add("placeObstacle"); break;
+        case WorldCommand::ShowRobot: journal_.add("showRobot"); break;
+        case WorldCommand::UpdateRobotPhysics: journal_.add("updateRobotPhysicsAction" + robot); break;
+        case WorldCommand::SetGravity:
+            journal_.add("setGravity(" + std::to_string(int(command.x)) + "," + std::to_string(int(command.y)) + "," +
+                         std::to_string(int(command.z)) + ")");
+            break;
+        case WorldCommand::BuildRobots: journal_.add("buildRobots"); break;
+        case WorldCommand::BuildObstacles: journal_.add("buildObstacles"); break;
+        }
+    }
+    void queueRobotColour(float, float, float) override { journal_.add("changeRobotColour"); }
+    void selectRobot(Robot* robot) override {
+        journal_.add("selectRobot(" + (robot != nullptr ? robot->settings().name : std::string()) + ")");
+    }
+
+private:
+    void loop() {
+        while (!stopRequested_.load()) {
+            if (!paused_.load()) runFrame();
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        looping_.store(false);
+    }
+
+    Journal& journal_;
+    ControllerCore* controller_ = nullptr;
+    CommandQueue queue_;
+    std::mutex frameMutex_;
+    std::thread loop_;
+    bool viewMade_ = false;
+    bool loopAllowed_ = false;
+    bool manualFrames_ = true;
+    std::atomic<bool> looping_{false};
+    std::atomic<bool> paused_{false};
+    std::atomic<bool> stopRequested_{false};
+};
+
+}  // namespace vandu::testing
