@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "render/MainFrameListenerHooks.h"
@@ -27,6 +28,7 @@ class RunListener;
 class SceneController;
 class SceneFrameListener;
 class SceneRegistry;
+class Sensor;
 class SimulationConfListener;
 class TerrainView;
 
@@ -54,6 +56,12 @@ public:
     // Lights, sky, physics world, terrain, maze, camera, marker and ring of
     // the open simulation; forgets the listeners of an earlier one.
     void createScene();
+    // Takes the listeners, the physics world (terrain, maze, obstacles), the
+    // terrain, marker, ring, light and camera node out of scene 1. Call it
+    // after every robot's body is gone and before scene 1's scene manager is
+    // cleared or destroyed: the objects are destroyed through it. The
+    // destructor does the same.
+    void destroyScene();
 
     // SimulationSceneHooks
     void addListeners() override;
@@ -103,6 +111,11 @@ public:
     std::vector<Robot*> robots() const;
     // The vehicle of a placed robot, or null.
     static RobotVehicle* vehicleOf(Robot& robot);
+    // Hands every robot's sensor readings to its emulator, in robot order.
+    // Meanwhile each sensor finds its robot's vehicle through the physics
+    // scene (it asks with the robot's lock held, so no robot lock is taken
+    // for the answer).
+    void pushSensorValues();
     // Hangs the camera on node (detaching it from its node first).
     void moveCameraTo(Ogre::SceneNode* node);
 
@@ -118,7 +131,10 @@ private:
     void enterConfiguration();
     void leaveManualDrive(RobotVehicle* vehicle);
     RobotVehicle* selectedVehicle() const;
-    RobotVehicle* vehicleOfSensor(const void* sensor) const;
+    RobotVehicle* vehicleOfSensor(const Sensor* sensor) const;
+    bool sceneIntact() const;
+    void registerListener(SceneFrameListener* listener);
+    void unregisterListener(SceneFrameListener* listener);
 
     Ogre::Root& root_;
     Ogre::RenderWindow* window_;
@@ -138,6 +154,10 @@ private:
     std::unique_ptr<SimulationConfListener> confListener_;
     std::unique_ptr<RunListener> runListener_;
     std::unique_ptr<ManualDriveListener> driveListener_;
+    Ogre::SceneNode* lightNode_ = nullptr;
+    // Which vehicle each sensor of the robots belongs to, refreshed before
+    // the readings are taken (render thread).
+    std::vector<std::pair<const Sensor*, RobotVehicle*>> sensorVehicles_;
 };
 
 }  // namespace vandu

@@ -1,0 +1,87 @@
+#include "render/ManualDriveListener.h"
+
+#include "model/Robot.h"
+#include "physics/DriveMotor.h"
+#include "physics/RobotVehicle.h"
+#include "render/RenderEngine.h"
+#include "render/SceneController.h"
+#include "render/SimulationScene.h"
+
+namespace vandu {
+
+namespace {
+
+// What a drive key does to the selected robot's motors.
+struct DriveKey {
+    KeyCode key;
+    std::size_t motor;
+    enum class Action { Forward, Backward, Brake } action;
+    const char* logLine;
+};
+
+// Tested in this order; the first key that acts holds off the others.
+constexpr DriveKey driveKeys[] = {
+    {KC_R, 0, DriveKey::Action::Forward, "right & left forward"},
+    {KC_I, 1, DriveKey::Action::Forward, "left backward & right foreward"},
+    {KC_D, 0, DriveKey::Action::Brake, "left forward & right backward"},
+    {KC_K, 1, DriveKey::Action::Brake, "right & left backward"},
+    {KC_F, 0, DriveKey::Action::Backward, "right & left forward"},
+    {KC_J, 1, DriveKey::Action::Backward, "right & left forward"},
+};
+
+void act(DriveMotor& motor, DriveKey::Action action) {
+    switch (action) {
+        case DriveKey::Action::Forward:
+            motor.setForward();
+            motor.setInputs(true, false);
+            break;
+        case DriveKey::Action::Backward:
+            motor.setBackward();
+            motor.setInputs(true, false);
+            break;
+        case DriveKey::Action::Brake:
+            motor.setInputs(false, true);
+            break;
+    }
+}
+
+}  // namespace
+
+ManualDriveListener::ManualDriveListener(SimulationScene& scene) : SceneFrameListener(scene) {}
+
+bool ManualDriveListener::frameStarted(const Ogre::FrameEvent& event) {
+    queue().runPending();
+    if (stopped_) return true;
+    const bool result = baseFrameStarted(event);
+    if (inputEnabled_) applyDriveKeys(event.timeSinceLastFrame);
+    return result;
+}
+
+bool ManualDriveListener::frameEnded(const Ogre::FrameEvent& event) {
+    if (!stopped_) baseFrameEnded(event);
+    return true;
+}
+
+void ManualDriveListener::applyDriveKeys(double elapsed) {
+    Robot* robot = controller_.selectedRobot();
+    RobotVehicle* vehicle = robot != nullptr ? SimulationScene::vehicleOf(*robot) : nullptr;
+    if (vehicle == nullptr) return;
+    const auto& motors = vehicle->motors();
+    for (const DriveKey& each : driveKeys) {
+        if (!input().isKeyDown(each.key) || keyTimer_ <= keyDelay) continue;
+        if (each.motor < motors.size()) act(*motors[each.motor], each.action);
+        RenderEngine::log(each.logLine);
+        keyTimer_ = 0;
+    }
+    vehicle->updateMotors(elapsed);
+}
+
+void ManualDriveListener::followRobot(Robot* robot) {
+    controller_.setSelectedRobot(robot);
+    RobotVehicle* vehicle = robot != nullptr ? SimulationScene::vehicleOf(*robot) : nullptr;
+    if (vehicle == nullptr) return;
+    setCameraNode(vehicle->cameraNode());
+    scene_.moveCameraTo(vehicle->cameraNode());
+}
+
+}  // namespace vandu

@@ -1,0 +1,105 @@
+#include "render/SceneFrameListener.h"
+
+#include <OgreCamera.h>
+#include <OgreRenderWindow.h>
+#include <OgreSceneNode.h>
+#include <Overlay/OgreOverlay.h>
+#include <Overlay/OgreOverlayManager.h>
+
+#include "physics/PhysicsScene.h"
+#include "render/SceneController.h"
+#include "render/SimulationScene.h"
+#include "render/StatisticsOverlay.h"
+
+namespace vandu {
+
+SceneFrameListener::SceneFrameListener(SimulationScene& scene)
+    : scene_(scene),
+      controller_(scene.controller()),
+      sceneManager_(*scene.sceneManager()),
+      camera_(*scene.camera()),
+      renderWindow_(scene.renderWindow()),
+      input_(scene.input()),
+      cameraNode_(scene.playerCameraNode()) {
+    if (Ogre::OverlayManager* overlays = Ogre::OverlayManager::getSingletonPtr()) {
+        if (Ogre::Overlay* overlay = overlays->getByName("VanduMain/Overlay")) overlay->show();
+    }
+}
+
+std::vector<Robot*> SceneFrameListener::robots() const { return scene_.robots(); }
+
+bool SceneFrameListener::windowActive() const { return scene_.input().snapshot().windowActive; }
+
+bool SceneFrameListener::baseFrameStarted(const Ogre::FrameEvent& event) {
+    const double elapsed = event.timeSinceLastFrame;
+    if (renderWindow_ != nullptr && renderWindow_->isClosed()) return false;
+    if (windowActive()) {
+        if (inputEnabled_) moveCamera(elapsed);
+        scene_.pushSensorValues();
+    }
+    if (PhysicsScene* physics = scene_.physics()) physics->advance(elapsed);
+    keyTimer_ += elapsed;
+    return true;
+}
+
+void SceneFrameListener::baseFrameEnded(const Ogre::FrameEvent& event) {
+    // This engine's render windows keep no debug text of their own.
+    StatisticsOverlay::update(renderWindow_, std::string());
+    keyTimer_ += event.timeSinceLastFrame;
+}
+
+void SceneFrameListener::moveCamera(double elapsed) {
+    input_.capture();
+    if (timeUntilNextToggle_ >= 0) timeUntilNextToggle_ -= elapsed;
+    moveScale_ = elapsed == 0 ? 1.0 : moveSpeed * elapsed;
+    rotX_ = Ogre::Radian(0);
+    rotY_ = Ogre::Radian(0);
+    translateVector_ = Ogre::Vector3::ZERO;
+    applyKeys();
+    applyMouse();
+    if (cameraNode_ == nullptr) return;
+    cameraNode_->yaw(rotX_, Ogre::Node::TS_PARENT);
+    cameraNode_->pitch(rotY_, Ogre::Node::TS_LOCAL);
+    cameraNode_->translate(translateVector_, Ogre::Node::TS_LOCAL);
+}
+
+void SceneFrameListener::applyKeys() {
+    const auto scale = static_cast<Ogre::Real>(moveScale_);
+    if (input_.isKeyDown(KC_UP)) translateVector_.z = -scale;
+    if (input_.isKeyDown(KC_DOWN)) translateVector_.z = scale;
+    if (input_.isKeyDown(KC_RIGHT)) translateVector_.x = scale;
+    if (input_.isKeyDown(KC_LEFT)) translateVector_.x = -scale;
+    if (input_.isKeyDown(KC_PGUP)) translateVector_.y = scale;
+    if (input_.isKeyDown(KC_PGDOWN)) translateVector_.y = -scale;
+    if (input_.isKeyDown(KC_Q) && timeUntilNextToggle_ <= 0) cycleDetail();
+}
+
+void SceneFrameListener::cycleDetail() {
+    detailMode_ = (detailMode_ + 1) % 3;
+    switch (detailMode_) {
+        case 1:
+            camera_.setPolygonMode(Ogre::PM_WIREFRAME);
+            break;
+        case 2:
+            camera_.setPolygonMode(Ogre::PM_POINTS);
+            break;
+        default:
+            camera_.setPolygonMode(Ogre::PM_SOLID);
+            break;
+    }
+    timeUntilNextToggle_ = detailToggleDelay;
+}
+
+void SceneFrameListener::applyMouse() {
+    const double dx = input_.relativeX();
+    const double dy = input_.relativeY();
+    if (input_.isButtonDown(1)) {
+        translateVector_.x += static_cast<Ogre::Real>(dx * mousePanScale);
+        translateVector_.y -= static_cast<Ogre::Real>(dy * mousePanScale);
+    } else if (input_.isButtonDown(0)) {
+        rotX_ = Ogre::Degree(static_cast<Ogre::Real>(-(dx * mouseTurnScale)));
+        rotY_ = Ogre::Degree(static_cast<Ogre::Real>(-(dy * mouseTurnScale)));
+    }
+}
+
+}  // namespace vandu

@@ -1,0 +1,8 @@
+# The simulation scene, its three frame listeners and the statistics overlay.
+list(APPEND VANDU_SCENE_SOURCES
+  ${CMAKE_CURRENT_SOURCE_DIR}/ManualDriveListener.cpp
+  ${CMAKE_CURRENT_SOURCE_DIR}/RunListener.cpp
+  ${CMAKE_CURRENT_SOURCE_DIR}/SceneFrameListener.cpp
+  ${CMAKE_CURRENT_SOURCE_DIR}/SimulationConfListener.cpp
+  ${CMAKE_CURRENT_SOURCE_DIR}/SimulationScene.cpp
+  ${CMAKE_CURRENT_SOURCE_DIR}/StatisticsOverlay.cpp)

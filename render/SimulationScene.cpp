@@ -1,0 +1,476 @@
+#include "render/SimulationScene.h"
+
+#include <OgreCamera.h>
+#include <OgreEntity.h>
+#include <OgreLight.h>
+#include <OgreMaterialManager.h>
+#include <OgreRenderSystem.h>
+#include <OgreRenderSystemCapabilities.h>
+#include <OgreRoot.h>
+#include <OgreSceneManager.h>
+#include <OgreSceneNode.h>
+#include <OgreStringConverter.h>
+#include <OgreSubEntity.h>
+
+#include "model/Robot.h"
+#include "model/Simulation.h"
+#include "physics/PhysicsScene.h"
+#include "physics/RobotVehicle.h"
+#include "physics/SceneObjects.h"
+#include "render/ManualDriveListener.h"
+#include "render/RenderEngine.h"
+#include "render/RobotColourMaterial.h"
+#include "render/RunListener.h"
+#include "render/SceneController.h"
+#include "render/SceneRegistry.h"
+#include "render/SimulationConfListener.h"
+#include "render/TerrainView.h"
+
+namespace vandu {
+
+namespace {
+
+constexpr const char* lightName = "Spot";
+constexpr const char* skyMaterial = "VanduMain/CloudySky";
+constexpr const char* markerMesh = "Marker.mesh";
+constexpr const char* ringMesh = "UV Torus.mesh";
+constexpr const char* mazeMesh = "Maze.mesh";
+// The sub-entity of the robot mesh that shows the robot's colour.
+constexpr unsigned colouredSubEntity = 3;
+
+void detachFromNode(Ogre::MovableObject* object) {
+    if (object != nullptr && object->isAttached()) object->getParentSceneNode()->detachObject(object);
+}
+
+bool hasColour(const Colour& colour) { return !(colour.r == -1.0f && colour.g == -1.0f && colour.b == -1.0f); }
+
+}  // namespace
+
+SimulationScene::SimulationScene(Ogre::Root& root, Ogre::RenderWindow* window, SceneRegistry& registry,
+                                 SceneController& controller, InputState& input)
+    : root_(root), window_(window), registry_(registry), controller_(controller), input_(input) {}
+
+SimulationScene::~SimulationScene() { destroyScene(); }
+
+bool SimulationScene::activate() {
+    SceneView* view = registry_.view(1);
+    if (view == nullptr) {
+        RenderEngine::log("SimulationScene::activate: there is no scene 1");
+        return false;
+    }
+    if (sceneManager_ != nullptr && sceneManager_ != &view->sceneManager()) destroyScene();
+    sceneManager_ = &view->sceneManager();
+    camera_ = &view->camera();
+    createScene();
+    toggleRun();
+    return true;
+}
+
+std::vector<Robot*> SimulationScene::robots() const {
+    Simulation* simulation = controller_.simulation();
+    return simulation != nullptr ? simulation->robots() : std::vector<Robot*>();
+}
+
+RobotVehicle* SimulationScene::vehicleOf(Robot& robot) {
+    RobotBody* body = robot.body();
+    return body != nullptr ? body->vehicle() : nullptr;
+}
+
+RobotVehicle* SimulationScene::selectedVehicle() const {
+    Robot* selected = controller_.selectedRobot();
+    return selected != nullptr ? vehicleOf(*selected) : nullptr;
+}
+
+void SimulationScene::registerListener(SceneFrameListener* listener) {
+    if (listener != nullptr) root_.addFrameListener(listener);
+}
+
+void SimulationScene::unregisterListener(SceneFrameListener* listener) {
+    if (listener != nullptr) root_.removeFrameListener(listener);
+}
+
+void SimulationScene::forgetListeners() {
+    unregisterListener(confListener_.get());
+    unregisterListener(runListener_.get());
+    unregisterListener(driveListener_.get());
+    confListener_.reset();
+    runListener_.reset();
+    driveListener_.reset();
+    configurationMode_ = false;
+    manualDriveOn_ = false;
+}
+
+bool SimulationScene::sceneIntact() const {
+    return markerNode_ == nullptr || sceneManager_->hasSceneNode(markerNodeName);
+}
+
+void SimulationScene::destroyScene() {
+    forgetListeners();
+    sensorVehicles_.clear();
+    if (sceneManager_ == nullptr) return;
+    if (!sceneIntact()) {
+        // The scene manager was cleared under us: what we would destroy is
+        // gone already, and touching it would use freed memory. Let go of it.
+        RenderEngine::log("SimulationScene: scene 1 was cleared before the scene let go of it");
+        (void)physics_.release();
+        (void)terrainView_.release();
+    }
+    physics_.reset();
+    if (terrainView_) terrainView_->unload();
+    terrainView_.reset();
+    if (markerNode_ != nullptr) {
+        detachFromNode(camera_);
+        destroyEntity(sceneManager_, ringEntity_);
+        destroyEntity(sceneManager_, markerEntity_);
+        destroyNode(sceneManager_, markerNode_);
+        destroyNode(sceneManager_, playerCameraNode_);
+        if (sceneManager_->hasLight(lightName)) sceneManager_->destroyLight(lightName);
+        destroyNode(sceneManager_, lightNode_);
+    }
+    ringEntity_ = nullptr;
+    markerEntity_ = nullptr;
+    markerNode_ = nullptr;
+    playerCameraNode_ = nullptr;
+    lightNode_ = nullptr;
+}
+
+void SimulationScene::createScene() {
+    if (sceneManager_ == nullptr) return;
+    destroyScene();
+
+    createLightsAndSky();
+
+    Simulation* simulation = controller_.simulation();
+    const Vector3f gravity = simulation != nullptr ? simulation->world().gravity : WorldSettings::kDefaultGravity;
+    physics_ = std::make_unique<PhysicsScene>(sceneManager_);
+    physics_->createWorld(Ogre::Vector3(gravity.x, gravity.y, gravity.z));
+    physics_->setVehicleLookup([this](const Sensor* sensor) { return vehicleOfSensor(sensor); });
+
+    createTerrain();
+
+    std::string error;
+    const std::string mazeLine = physics_->buildMaze(mazeMesh, error);
+    if (!mazeLine.empty()) {
+        RenderEngine::log(mazeLine);
+    } else {
+        RenderEngine::log("SimulationScene: no maze: " + error);
+    }
+
+    createCamera();
+    createMarkerAndRing();
+}
+
+void SimulationScene::createLightsAndSky() {
+    sceneManager_->setAmbientLight(Ogre::ColourValue(0.25f, 0.25f, 0.25f, 1.0f));
+    Ogre::Light* light = sceneManager_->createLight(lightName);
+    light->setType(Ogre::Light::LT_DIRECTIONAL);
+    light->setSpecularColour(Ogre::ColourValue(1.0f, 1.0f, 0.8f));
+    lightNode_ = sceneManager_->getRootSceneNode()->createChildSceneNode();
+    lightNode_->attachObject(light);
+    lightNode_->setDirection(Ogre::Vector3(-0.40824828f, -0.81649655f, -0.40824828f), Ogre::Node::TS_WORLD);
+
+    // A sky dome without its material would throw: the view goes without.
+    if (Ogre::MaterialManager::getSingleton().resourceExists(
+            skyMaterial, Ogre::ResourceGroupManager::AUTODETECT_RESOURCE_GROUP_NAME)) {
+        sceneManager_->setSkyDome(true, skyMaterial, 5, 8, 4000, true, Ogre::Quaternion::IDENTITY, 16, 16, -1,
+                                  Ogre::ResourceGroupManager::DEFAULT_RESOURCE_GROUP_NAME);
+    } else {
+        RenderEngine::log(std::string("SimulationScene: no sky, material ") + skyMaterial + " is missing");
+    }
+}
+
+void SimulationScene::createTerrain() {
+    Simulation* simulation = controller_.simulation();
+    const std::string terrainFile = simulation != nullptr ? simulation->world().terrain : std::string();
+
+    RenderEngine::log("terrain geometry defined");
+    terrainView_ = std::make_unique<TerrainView>();
+    std::string error;
+    if (!terrainView_->load(*sceneManager_, terrainFile, error) || !error.empty()) {
+        RenderEngine::log("SimulationScene: terrain view: " + error);
+    }
+
+    const Ogre::RenderSystem* renderSystem = root_.getRenderSystem();
+    if (renderSystem != nullptr && renderSystem->getCapabilities() != nullptr &&
+        renderSystem->getCapabilities()->hasCapability(Ogre::RSC_INFINITE_FAR_PLANE)) {
+        camera_->setFarClipDistance(0);
+    }
+
+    error.clear();
+    if (!physics_->buildTerrain(terrainFile, error) || !error.empty()) {
+        RenderEngine::log("SimulationScene: terrain shape: " + error);
+    }
+    RenderEngine::log("terrain geometry");
+}
+
+void SimulationScene::createCamera() {
+    detachFromNode(camera_);
+    playerCameraNode_ = sceneManager_->getRootSceneNode()->createChildSceneNode(cameraNodeName);
+    camera_->setNearClipDistance(5);
+    playerCameraNode_->attachObject(camera_);
+    const double middle = terrainView_->sideLength() * 0.5;
+    playerCameraNode_->setPosition(Ogre::Vector3(middle, cameraHeight, middle));
+}
+
+void SimulationScene::createMarkerAndRing() {
+    std::string error;
+    markerEntity_ = createEntity(sceneManager_, markerEntityName, markerMesh, error);
+    markerNode_ = sceneManager_->getRootSceneNode()->createChildSceneNode(markerNodeName);
+    markerNode_->setScale(0.125f, 0.06f, 0.125f);
+    ringEntity_ = createEntity(sceneManager_, ringEntityName, ringMesh, error);
+    if (!error.empty()) RenderEngine::log("SimulationScene: " + error);
+}
+
+void SimulationScene::attachMarker() {
+    if (markerEntity_ != nullptr && !markerEntity_->isAttached()) markerNode_->attachObject(markerEntity_);
+}
+
+void SimulationScene::detachMarker() {
+    if (markerEntity_ != nullptr && markerEntity_->isAttached()) markerNode_->detachObject(markerEntity_);
+}
+
+void SimulationScene::moveCameraTo(Ogre::SceneNode* node) {
+    if (camera_ == nullptr || node == nullptr) return;
+    detachFromNode(camera_);
+    node->attachObject(camera_);
+}
+
+void SimulationScene::addListeners() {
+    RenderEngine::log("SimulationScene::addListeners");
+    // While manual drive is on its own listener stays registered and keeps
+    // the world going; a second stepping listener would run time double.
+    if (configurationMode_) {
+        if (!manualDriveOn_) registerListener(confListener_.get());
+    } else {
+        registerListener(runListener_.get());
+    }
+}
+
+void SimulationScene::removeListeners() {
+    RenderEngine::log("SimulationScene::removeListeners");
+    unregisterListener(runListener_.get());
+    unregisterListener(confListener_.get());
+}
+
+void SimulationScene::toggleRun() {
+    if (sceneManager_ == nullptr) return;
+    if (configurationMode_) {
+        enterRunning();
+    } else {
+        enterConfiguration();
+    }
+}
+
+void SimulationScene::enterRunning() {
+    // Running and manual drive exclude each other: both would step the
+    // world and work the motors in every frame.
+    if (manualDriveOn_) leaveManualDrive(selectedVehicle());
+    unregisterListener(confListener_.get());
+    if (!runListener_) runListener_ = std::make_unique<RunListener>(*this);
+    registerListener(runListener_.get());
+    detachMarker();
+    detachSelectionRing();
+    configurationMode_ = false;
+}
+
+void SimulationScene::enterConfiguration() {
+    unregisterListener(runListener_.get());
+    if (runListener_) runListener_->setCameraNode(playerCameraNode_);
+    if (!confListener_) confListener_ = std::make_unique<SimulationConfListener>(*this);
+    registerListener(confListener_.get());
+    attachMarker();
+    moveCameraTo(playerCameraNode_);
+    attachSelectionRing();
+    configurationMode_ = true;
+}
+
+void SimulationScene::switchToManualDrive() {
+    RenderEngine::log("SimulationScene::switchToManualDrive");
+    RobotVehicle* vehicle = selectedVehicle();
+    if (vehicle == nullptr || sceneManager_ == nullptr) return;
+    if (manualDriveOn_) {
+        leaveManualDrive(vehicle);
+        if (!confListener_) confListener_ = std::make_unique<SimulationConfListener>(*this);
+        registerListener(confListener_.get());
+        return;
+    }
+    if (!configurationMode_) {
+        // While the programs run they drive the robots.
+        RenderEngine::log("SimulationScene: no manual drive while the simulation runs");
+        return;
+    }
+    detachMarker();
+    detachSelectionRing();
+    moveCameraTo(vehicle->cameraNode());
+    unregisterListener(confListener_.get());
+    if (!driveListener_) driveListener_ = std::make_unique<ManualDriveListener>(*this);
+    driveListener_->setCameraNode(vehicle->cameraNode());
+    registerListener(driveListener_.get());
+    manualDriveOn_ = true;
+}
+
+void SimulationScene::leaveManualDrive(RobotVehicle* vehicle) {
+    (void)vehicle;
+    attachMarker();
+    attachSelectionRing();
+    moveCameraTo(playerCameraNode_);
+    unregisterListener(driveListener_.get());
+    manualDriveOn_ = false;
+}
+
+void SimulationScene::setInputFocus(bool enabled) {
+    if (confListener_) confListener_->setInputEnabled(enabled);
+    if (runListener_) runListener_->setInputEnabled(enabled);
+    if (driveListener_) driveListener_->setInputEnabled(enabled);
+}
+
+void SimulationScene::stopListeners() {
+    if (confListener_) confListener_->stop();
+    if (runListener_) runListener_->stop();
+    if (driveListener_) driveListener_->stop();
+}
+
+void SimulationScene::colourSelectedRobot() {
+    Robot* robot = controller_.selectedRobot();
+    if (robot == nullptr || sceneManager_ == nullptr) return;
+    const Colour colour = robot->settings().colour;
+    if (!hasColour(colour)) return;
+    const std::string entityName = robot->id() + "_Entity";
+    if (!sceneManager_->hasEntity(entityName)) return;
+    Ogre::Entity* entity = sceneManager_->getEntity(entityName);
+    if (entity->getNumSubEntities() <= colouredSubEntity) return;
+    // Only looked up: the studio made it when the colour was chosen.
+    Ogre::MaterialPtr material = findRobotColourMaterial(colour.r, colour.g, colour.b);
+    if (material) entity->getSubEntity(colouredSubEntity)->setMaterial(material);
+}
+
+void SimulationScene::selectRobot(Robot* robot) {
+    controller_.setSelectedRobot(robot);
+    detachSelectionRing();
+    RobotVehicle* vehicle = robot != nullptr ? vehicleOf(*robot) : nullptr;
+    if (vehicle != nullptr && ringEntity_ != nullptr) vehicle->markerNode()->attachObject(ringEntity_);
+}
+
+void SimulationScene::attachSelectionRing() {
+    RobotVehicle* vehicle = selectedVehicle();
+    if (vehicle == nullptr || ringEntity_ == nullptr) return;
+    detachSelectionRing();
+    vehicle->markerNode()->attachObject(ringEntity_);
+}
+
+void SimulationScene::detachSelectionRing() { detachFromNode(ringEntity_); }
+
+void SimulationScene::placeRobot(Robot& robot) {
+    RenderEngine::log("SimSc::placeRobot");
+    if (physics_ == nullptr || markerNode_ == nullptr) return;
+    RobotVehicle* vehicle = vehicleOf(robot);
+    const bool created = vehicle == nullptr;
+    if (created) {
+        std::string error;
+        std::string warnings;
+        std::unique_ptr<RobotVehicle> made = RobotVehicle::create(robot.settings(), error, &warnings);
+        if (!warnings.empty()) RenderEngine::log("placeRobot: " + warnings);
+        if (!made) {
+            RenderEngine::log("placeRobot: " + error);
+            return;
+        }
+        vehicle = made.get();
+        robot.setBody(std::move(made));
+    }
+    const Ogre::Vector3 at = markerNode_->getPosition();
+    robot.settings().position = Vector3f{at.x, at.y, at.z};
+    vehicle->setPosition(at);
+    RenderEngine::log("placeRobot: x = " + Ogre::StringConverter::toString(at.x) +
+                      "; y = " + Ogre::StringConverter::toString(at.y) +
+                      "; z = " + Ogre::StringConverter::toString(at.z) + "\n");
+    if (created) selectRobot(&robot);
+}
+
+void SimulationScene::buildRobots() {
+    if (physics_ == nullptr) return;
+    for (Robot* robot : robots()) {
+        const Vector3f& stored = robot->settings().position;
+        RobotVehicle* vehicle = vehicleOf(*robot);
+        if (vehicle == nullptr) {
+            std::string error;
+            std::string warnings;
+            std::unique_ptr<RobotVehicle> made = RobotVehicle::create(robot->settings(), error, &warnings);
+            if (!warnings.empty()) RenderEngine::log("buildRobots: " + warnings);
+            if (!made) {
+                RenderEngine::log("buildRobots: " + error);
+                continue;
+            }
+            vehicle = made.get();
+            robot->setBody(std::move(made));
+        }
+        vehicle->setPosition(Ogre::Vector3(stored.x, stored.y, stored.z));
+    }
+}
+
+void SimulationScene::removeRobot(Robot& robot) {
+    RenderEngine::log("SimulationScene::removeRobot");
+    if (RobotVehicle* vehicle = vehicleOf(robot)) {
+        // Nothing may keep hanging on the nodes that go with the vehicle.
+        Ogre::SceneNode* robotCamera = vehicle->cameraNode();
+        if (camera_ != nullptr && camera_->getParentSceneNode() == robotCamera) moveCameraTo(playerCameraNode_);
+        for (SceneFrameListener* listener :
+             {static_cast<SceneFrameListener*>(confListener_.get()), static_cast<SceneFrameListener*>(runListener_.get()),
+              static_cast<SceneFrameListener*>(driveListener_.get())}) {
+            if (listener != nullptr && listener->cameraNode() == robotCamera) listener->setCameraNode(playerCameraNode_);
+        }
+        if (ringEntity_ != nullptr && ringEntity_->getParentSceneNode() == vehicle->markerNode()) detachSelectionRing();
+    }
+    std::unique_ptr<RobotBody> body = robot.takeBody();
+    body.reset();
+    controller_.robotRemoved(&robot);
+}
+
+void SimulationScene::updateRobotPhysicsAction(Robot& robot) {
+    RenderEngine::log("SimulationConfListener::updateRobotPhysicsAction");
+    if (RobotVehicle* vehicle = vehicleOf(robot)) vehicle->applySettings(robot.settings());
+}
+
+void SimulationScene::placeObstacle(Obstacle& obstacle) {
+    RenderEngine::log("SimulationScene::placeRobot");
+    if (physics_ == nullptr || markerNode_ == nullptr) return;
+    std::string message;
+    physics_->placeObstacle(obstacle, markerNode_->getPosition(), message);
+    if (!message.empty()) RenderEngine::log("placeObstacle: " + message);
+}
+
+void SimulationScene::buildObstacles() {
+    Simulation* simulation = controller_.simulation();
+    if (physics_ == nullptr || simulation == nullptr) return;
+    for (Obstacle* obstacle : simulation->obstacles()) {
+        std::string message;
+        physics_->buildObstacle(*obstacle, message);
+        if (!message.empty()) RenderEngine::log("buildObstacles: " + message);
+    }
+}
+
+void SimulationScene::setGravity(double x, double y, double z) {
+    if (physics_) physics_->setGravity(x, y, z);
+}
+
+void SimulationScene::pushSensorValues() {
+    const std::vector<Robot*> all = robots();
+    sensorVehicles_.clear();
+    for (Robot* robot : all) {
+        RobotVehicle* vehicle = vehicleOf(*robot);
+        for (int port = 0; port < RobotSettings::kSensorPortCount; ++port) {
+            if (const Sensor* sensor = robot->sensor(port)) sensorVehicles_.emplace_back(sensor, vehicle);
+        }
+    }
+    for (Robot* robot : all) robot->pushSensorValues();
+    // Vehicles may go before the next readings: answer no stale ones.
+    sensorVehicles_.clear();
+}
+
+RobotVehicle* SimulationScene::vehicleOfSensor(const Sensor* sensor) const {
+    for (const auto& [known, vehicle] : sensorVehicles_) {
+        if (known == sensor) return vehicle;
+    }
+    return nullptr;
+}
+
+}  // namespace vandu
