@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <memory>
 #include <string>
 
@@ -72,6 +73,9 @@ private:
     Ogre::Entity* robotEntity_ = nullptr;
     Ogre::SceneNode* robotNode_ = nullptr;
     std::unique_ptr<RobotConfListener> listener_;
+    // The listener as the GUI thread sees it (queueRobotColour): set once,
+    // when the render thread makes the listener; it lives as long as the scene.
+    std::atomic<RobotConfListener*> publishedListener_{nullptr};
     bool listenerRegistered_ = false;
 };
 

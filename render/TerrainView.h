@@ -1,8 +1,8 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
-#include <OgreMesh.h>
 #include <OgreRay.h>
 #include <OgreVector.h>
 
@@ -10,7 +10,7 @@
 #include "physics/TerrainHeightMap.h"
 
 namespace Ogre {
-class Entity;
+class ManualObject;
 class SceneManager;
 class SceneNode;
 }  // namespace Ogre
@@ -20,16 +20,20 @@ namespace vandu {
 // The terrain's picture: the height field of "terrain.cfg" (the very heights
 // the physics terrain uses, so what is seen is what the robots drive on),
 // drawn as a lit mesh with the configuration's "WorldTexture" stretched over
-// the square and, when given, its "DetailTexture" repeated on top. It also
-// answers where a ray first meets the surface, for the placement marker.
+// the square and, when given, its "DetailTexture" repeated on top. The mesh
+// is cut into square tiles so that the camera's view culls what it does not
+// see. It also answers where a ray first meets the surface, for the
+// placement marker.
 //
 // Used on the thread that owns OGRE.
 class TerrainView {
 public:
     static constexpr const char* nodeName = "Terrain_Node";
-    static constexpr const char* entityName = "Terrain_Entity";
-    static constexpr const char* meshName = "VanduTerrain";
+    // Tile (i, j) is the object "Terrain_Tile_<i>_<j>".
+    static constexpr const char* tilePrefix = "Terrain_Tile_";
     static constexpr const char* materialName = "VanduTerrain/Material";
+    // Cells along each side of a tile (the last tiles may be smaller).
+    static constexpr int tileCells = 64;
 
     TerrainView() = default;
     ~TerrainView();
@@ -38,33 +42,42 @@ public:
 
     // Reads the configuration and its height map and adds the terrain to the
     // scene manager under a node of its own, replacing an earlier one. False
-    // with error set when there is no usable terrain (nothing is drawn then);
-    // a missing picture is reported in error but the terrain is still drawn
-    // (flat for a missing height map, untextured for a missing texture).
+    // with error set when there is no usable terrain (nothing is drawn then).
+    // A missing picture is reported in error too, but the terrain is still
+    // drawn and true returned (flat for a missing height map, untextured for
+    // a missing texture).
     bool load(Ogre::SceneManager& sceneManager, const std::string& terrainCfg, std::string& error);
     // Takes the terrain out of its scene manager. The scene manager must still
-    // exist (unload before it is cleared or destroyed).
+    // hold it (unload before the scene is cleared or destroyed); after a
+    // clear, forget() drops the pointers without touching the scene.
     void unload();
-    bool isLoaded() const { return entity_ != nullptr; }
+    void forget();
+    bool isLoaded() const { return node_ != nullptr; }
 
     const TerrainHeightMap& heights() const { return heights_; }
     const TerrainConfig& config() const { return config_; }
     double sideLength() const { return heights_.sideLength(); }
+    // The drawn tiles, row by row along z.
+    const std::vector<Ogre::ManualObject*>& tiles() const { return tiles_; }
 
-    // The first point where the ray meets the surface of the terrain square,
-    // walking the cells the ray crosses and testing their two triangles.
+    // The first point where the ray meets the surface of the terrain square
+    // (either side), walking the cells the ray crosses in order and testing
+    // their two triangles. False when it meets none.
     bool intersect(const Ogre::Ray& ray, Ogre::Vector3& point) const;
 
 private:
-    void buildMesh();
     void buildMaterial(std::string& error);
+    Ogre::ManualObject* buildTile(int firstI, int firstJ, int cellsI, int cellsJ);
+    bool hitCell(int i, int j, const double origin[3], const double direction[3], double& t) const;
+    double node(int i, int j) const { return heights_.nodeHeight(i, j); }
 
     TerrainConfig config_;
     TerrainHeightMap heights_;
+    double lowest_ = 0.0, highest_ = 0.0;
+    double detailRepeats_ = 1.0;
     Ogre::SceneManager* sceneManager_ = nullptr;
     Ogre::SceneNode* node_ = nullptr;
-    Ogre::Entity* entity_ = nullptr;
-    Ogre::MeshPtr mesh_;
+    std::vector<Ogre::ManualObject*> tiles_;
 };
 
 }  // namespace vandu

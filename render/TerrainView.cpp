@@ -1,0 +1,288 @@
+#include "render/TerrainView.h"
+
+#include <OgreException.h>
+#include <OgreManualObject.h>
+#include <OgreMaterialManager.h>
+#include <OgrePass.h>
+#include <OgreResourceGroupManager.h>
+#include <OgreSceneManager.h>
+#include <OgreSceneNode.h>
+#include <OgreStringConverter.h>
+#include <OgreTechnique.h>
+#include <OgreTextureUnitState.h>
+
+#include <algorithm>
+#include <cmath>
+#include <fstream>
+#include <limits>
+
+namespace vandu {
+
+namespace {
+
+void addProblem(std::string& problems, const std::string& problem) {
+    problems += (problems.empty() ? "" : "; ") + problem;
+}
+
+// A number of "terrain.cfg" that only the picture uses, read by the same
+// rule as the rest of the file: "key value" split at the first tab, ':' or
+// '='. 0 when missing or not a number.
+double readNumber(const std::string& path, const std::string& key) {
+    std::ifstream file(path);
+    for (std::string line; std::getline(file, line);) {
+        const std::size_t first = line.find_first_not_of(" \t");
+        if (first == std::string::npos || line[first] == '#') continue;
+        const std::size_t split = line.find_first_of("\t:=");
+        if (split == std::string::npos) continue;
+        std::string name = line.substr(0, split);
+        name.erase(name.find_last_not_of(" \t\r") + 1);
+        name.erase(0, name.find_first_not_of(" \t"));
+        if (name != key) continue;
+        const double value = Ogre::StringConverter::parseReal(line.substr(split + 1), 0.0f);
+        return std::isfinite(value) ? value : 0.0;
+    }
+    return 0.0;
+}
+
+// Finds a picture of the configuration by name: in the resource locations,
+// else next to the configuration file (that folder then becomes a location
+// of the default group). False when it is nowhere.
+bool findPicture(const std::string& name, const std::string& folder) {
+    auto& resources = Ogre::ResourceGroupManager::getSingleton();
+    if (name.empty()) return false;
+    if (resources.resourceExistsInAnyGroup(name)) return true;
+    const std::string group = Ogre::ResourceGroupManager::DEFAULT_RESOURCE_GROUP_NAME;
+    if (folder.empty() || resources.resourceLocationExists(folder, group)) return false;
+    try {
+        resources.addResourceLocation(folder, "FileSystem", group);
+    } catch (const Ogre::Exception&) {
+        return false;
+    }
+    return resources.resourceExistsInAnyGroup(name);
+}
+
+// Ray-triangle intersection (both faces); t is the ray parameter.
+bool hitTriangle(const double o[3], const double d[3], const double a[3], const double b[3], const double c[3],
+                 double& t) {
+    const double e1[3] = {b[0] - a[0], b[1] - a[1], b[2] - a[2]};
+    const double e2[3] = {c[0] - a[0], c[1] - a[1], c[2] - a[2]};
+    const double p[3] = {d[1] * e2[2] - d[2] * e2[1], d[2] * e2[0] - d[0] * e2[2], d[0] * e2[1] - d[1] * e2[0]};
+    const double det = e1[0] * p[0] + e1[1] * p[1] + e1[2] * p[2];
+    if (std::fabs(det) < 1e-12) return false;
+    const double inv = 1.0 / det;
+    const double s[3] = {o[0] - a[0], o[1] - a[1], o[2] - a[2]};
+    const double u = (s[0] * p[0] + s[1] * p[1] + s[2] * p[2]) * inv;
+    const double tolerance = 1e-9;
+    if (u < -tolerance || u > 1.0 + tolerance) return false;
+    const double q[3] = {s[1] * e1[2] - s[2] * e1[1], s[2] * e1[0] - s[0] * e1[2], s[0] * e1[1] - s[1] * e1[0]};
+    const double v = (d[0] * q[0] + d[1] * q[1] + d[2] * q[2]) * inv;
+    if (v < -tolerance || u + v > 1.0 + tolerance) return false;
+    t = (e2[0] * q[0] + e2[1] * q[1] + e2[2] * q[2]) * inv;
+    return t >= 0.0;
+}
+
+}  // namespace
+
+TerrainView::~TerrainView() { unload(); }
+
+bool TerrainView::load(Ogre::SceneManager& sceneManager, const std::string& terrainCfg, std::string& error) {
+    unload();
+    config_ = TerrainConfig();
+    heights_ = TerrainHeightMap();
+    if (!TerrainConfig::load(terrainCfg, config_)) {
+        error = "cannot read the terrain configuration " + terrainCfg;
+        return false;
+    }
+    std::string problem;
+    if (!heights_.build(config_, problem) && !heights_.isUsable()) {
+        error = problem;
+        return false;
+    }
+    if (heights_.isUsable() && !problem.empty()) problem = "terrain drawn flat: " + problem;
+    lowest_ = std::numeric_limits<double>::max();
+    highest_ = std::numeric_limits<double>::lowest();
+    const int nodes = heights_.cells() + 1;
+    for (int j = 0; j < nodes; ++j)
+        for (int i = 0; i < nodes; ++i) {
+            lowest_ = std::min(lowest_, node(i, j));
+            highest_ = std::max(highest_, node(i, j));
+        }
+    // The detail picture repeats "DetailTile" times per tile of "TileSize"
+    // nodes, as terrain configurations count it.
+    const double detailTile = readNumber(terrainCfg, "DetailTile");
+    const double tileSize = readNumber(terrainCfg, "TileSize");
+    const double tileCellsOfFile = tileSize > 1.0 ? tileSize - 1.0 : double(tileCells);
+    detailRepeats_ = detailTile > 0.0 ? detailTile * heights_.cells() / tileCellsOfFile : 1.0;
+
+    sceneManager_ = &sceneManager;
+    buildMaterial(problem);
+    node_ = sceneManager.getRootSceneNode()->createChildSceneNode(nodeName);
+    const int cells = heights_.cells();
+    for (int j = 0; j < cells; j += tileCells)
+        for (int i = 0; i < cells; i += tileCells) {
+            Ogre::ManualObject* tile = buildTile(i, j, std::min(tileCells, cells - i), std::min(tileCells, cells - j));
+            node_->attachObject(tile);
+            tiles_.push_back(tile);
+        }
+    if (!problem.empty()) error = problem;
+    return true;
+}
+
+void TerrainView::buildMaterial(std::string& error) {
+    auto& materials = Ogre::MaterialManager::getSingleton();
+    const std::string group = Ogre::ResourceGroupManager::DEFAULT_RESOURCE_GROUP_NAME;
+    Ogre::MaterialPtr material = materials.getByName(materialName, group);
+    if (!material) material = materials.create(materialName, group);
+    Ogre::Pass* pass = material->getTechnique(0)->getPass(0);
+    pass->removeAllTextureUnitStates();
+    pass->setAmbient(Ogre::ColourValue(0.8f, 0.8f, 0.8f, 1));
+    pass->setDiffuse(Ogre::ColourValue(1, 1, 1, 1));
+    pass->setSpecular(Ogre::ColourValue(0, 0, 0, 1));
+    pass->setLightingEnabled(true);
+    if (findPicture(config_.worldTexture, config_.folder)) {
+        Ogre::TextureUnitState* world = pass->createTextureUnitState(config_.worldTexture, 0);
+        world->setTextureAddressingMode(Ogre::TextureUnitState::TAM_CLAMP);
+    } else {
+        addProblem(error, "terrain texture \"" + config_.worldTexture + "\" not found");
+    }
+    if (!config_.detailTexture.empty()) {
+        if (findPicture(config_.detailTexture, config_.folder)) {
+            Ogre::TextureUnitState* detail = pass->createTextureUnitState(config_.detailTexture, 1);
+            detail->setColourOperation(Ogre::LBO_MODULATE);
+        } else {
+            addProblem(error, "terrain detail texture \"" + config_.detailTexture + "\" not found");
+        }
+    }
+    material->load();
+}
+
+Ogre::ManualObject* TerrainView::buildTile(int firstI, int firstJ, int cellsI, int cellsJ) {
+    const double s = heights_.spacing();
+    const double side = heights_.sideLength();
+    Ogre::ManualObject* tile = sceneManager_->createManualObject(
+        tilePrefix + std::to_string(firstI / tileCells) + "_" + std::to_string(firstJ / tileCells));
+    tile->estimateVertexCount(std::size_t(cellsI + 1) * std::size_t(cellsJ + 1));
+    tile->estimateIndexCount(std::size_t(cellsI) * std::size_t(cellsJ) * 6);
+    tile->begin(materialName, Ogre::RenderOperation::OT_TRIANGLE_LIST,
+                Ogre::ResourceGroupManager::DEFAULT_RESOURCE_GROUP_NAME);
+    for (int j = firstJ; j <= firstJ + cellsJ; ++j)
+        for (int i = firstI; i <= firstI + cellsI; ++i) {
+            tile->position(float(i * s), float(node(i, j)), float(j * s));
+            // Normal of the surface y = h(x, z) from the neighbours' heights.
+            const int left = std::max(i - 1, 0), right = std::min(i + 1, heights_.cells());
+            const int back = std::max(j - 1, 0), front = std::min(j + 1, heights_.cells());
+            const double dx = (node(right, j) - node(left, j)) / ((right - left) * s);
+            const double dz = (node(i, front) - node(i, back)) / ((front - back) * s);
+            Ogre::Vector3 normal(float(-dx), 1.0f, float(-dz));
+            normal.normalise();
+            tile->normal(normal);
+            const float u = float(i * s / side), v = float(j * s / side);
+            tile->textureCoord(u, v);
+            tile->textureCoord(float(u * detailRepeats_), float(v * detailRepeats_));
+        }
+    // The two triangles of a cell as the physics has them: (i, j) (i+1, j)
+    // (i, j+1) and (i+1, j) (i+1, j+1) (i, j+1), wound to face up.
+    const Ogre::uint32 row = Ogre::uint32(cellsI + 1);
+    for (int j = 0; j < cellsJ; ++j)
+        for (int i = 0; i < cellsI; ++i) {
+            const Ogre::uint32 a = Ogre::uint32(j) * row + Ogre::uint32(i);
+            tile->triangle(a, a + row, a + 1);
+            tile->triangle(a + 1, a + row, a + row + 1);
+        }
+    tile->end();
+    return tile;
+}
+
+void TerrainView::unload() {
+    if (sceneManager_ != nullptr) {
+        for (Ogre::ManualObject* tile : tiles_) sceneManager_->destroyManualObject(tile);
+        if (node_ != nullptr) sceneManager_->destroySceneNode(node_);
+    }
+    forget();
+}
+
+void TerrainView::forget() {
+    tiles_.clear();
+    node_ = nullptr;
+    sceneManager_ = nullptr;
+}
+
+bool TerrainView::hitCell(int i, int j, const double o[3], const double d[3], double& t) const {
+    const double s = heights_.spacing();
+    const double p00[3] = {i * s, node(i, j), j * s};
+    const double p10[3] = {(i + 1) * s, node(i + 1, j), j * s};
+    const double p01[3] = {i * s, node(i, j + 1), (j + 1) * s};
+    const double p11[3] = {(i + 1) * s, node(i + 1, j + 1), (j + 1) * s};
+    double first = 0.0, second = 0.0;
+    const bool hitFirst = hitTriangle(o, d, p00, p10, p01, first);
+    const bool hitSecond = hitTriangle(o, d, p10, p11, p01, second);
+    if (!hitFirst && !hitSecond) return false;
+    t = hitFirst && hitSecond ? std::min(first, second) : (hitFirst ? first : second);
+    return true;
+}
+
+bool TerrainView::intersect(const Ogre::Ray& ray, Ogre::Vector3& point) const {
+    if (!heights_.isUsable()) return false;
+    const Ogre::Vector3& origin = ray.getOrigin();
+    const Ogre::Vector3& direction = ray.getDirection();
+    const double o[3] = {origin.x, origin.y, origin.z};
+    const double d[3] = {direction.x, direction.y, direction.z};
+    if (!std::isfinite(o[0] + o[1] + o[2] + d[0] + d[1] + d[2])) return false;
+
+    // The part of the ray inside the terrain's box.
+    const double side = heights_.sideLength();
+    const double low[3] = {0.0, lowest_, 0.0}, high[3] = {side, highest_, side};
+    double enter = 0.0, leave = std::numeric_limits<double>::max();
+    for (int axis = 0; axis < 3; ++axis) {
+        if (d[axis] == 0.0) {
+            if (o[axis] < low[axis] || o[axis] > high[axis]) return false;
+            continue;
+        }
+        double t0 = (low[axis] - o[axis]) / d[axis], t1 = (high[axis] - o[axis]) / d[axis];
+        if (t0 > t1) std::swap(t0, t1);
+        enter = std::max(enter, t0);
+        leave = std::min(leave, t1);
+        if (enter > leave) return false;
+    }
+
+    // Walk the cells under that part in the order the ray crosses them.
+    const double s = heights_.spacing();
+    const int last = heights_.cells() - 1;
+    const double startX = o[0] + d[0] * enter, startZ = o[2] + d[2] * enter;
+    int i = std::clamp(int(std::floor(startX / s)), 0, last);
+    int j = std::clamp(int(std::floor(startZ / s)), 0, last);
+    const double infinity = std::numeric_limits<double>::infinity();
+    const int stepI = d[0] > 0 ? 1 : (d[0] < 0 ? -1 : 0);
+    const int stepJ = d[2] > 0 ? 1 : (d[2] < 0 ? -1 : 0);
+    double nextX = stepI > 0 ? ((i + 1) * s - o[0]) / d[0] : (stepI < 0 ? (i * s - o[0]) / d[0] : infinity);
+    double nextZ = stepJ > 0 ? ((j + 1) * s - o[2]) / d[2] : (stepJ < 0 ? (j * s - o[2]) / d[2] : infinity);
+    const double deltaX = stepI != 0 ? s / std::fabs(d[0]) : infinity;
+    const double deltaZ = stepJ != 0 ? s / std::fabs(d[2]) : infinity;
+    double cellEnter = enter;
+    for (;;) {
+        const double cellLeave = std::min({nextX, nextZ, leave});
+        // Skip cells the ray passes wholly above or below.
+        const double y0 = o[1] + d[1] * cellEnter, y1 = o[1] + d[1] * cellLeave;
+        const double cellLow = std::min({node(i, j), node(i + 1, j), node(i, j + 1), node(i + 1, j + 1)});
+        const double cellHigh = std::max({node(i, j), node(i + 1, j), node(i, j + 1), node(i + 1, j + 1)});
+        double t = 0.0;
+        if (!(std::min(y0, y1) > cellHigh + 1e-6 || std::max(y0, y1) < cellLow - 1e-6) && hitCell(i, j, o, d, t)) {
+            point = Ogre::Vector3(Ogre::Real(o[0] + d[0] * t), Ogre::Real(o[1] + d[1] * t),
+                                  Ogre::Real(o[2] + d[2] * t));
+            return true;
+        }
+        if (cellLeave >= leave) return false;
+        if (nextX < nextZ) {
+            i += stepI;
+            cellEnter = nextX;
+            nextX += deltaX;
+        } else {
+            j += stepJ;
+            cellEnter = nextZ;
+            nextZ += deltaZ;
+        }
+        if (i < 0 || i > last || j < 0 || j > last) return false;
+    }
+}
+
+}  // namespace vandu

@@ -1,0 +1,346 @@
+// The terrain's picture against the physics' terrain: the drawn surface is
+// the collider's surface, node for node and between the nodes, and the ray
+// that places the marker finds the first point where a line of sight meets
+// it. OGRE without a render system; the media's default terrain and small
+// hand-made ones.
+#include <OgreCamera.h>
+#include <OgreHardwareBuffer.h>
+#include <OgreManualObject.h>
+#include <OgreMaterialManager.h>
+#include <OgrePass.h>
+#include <OgreSceneManager.h>
+#include <OgreSceneNode.h>
+#include <OgreTechnique.h>
+#include <OgreTextureUnitState.h>
+#include <gtest/gtest.h>
+#include <ode/ode.h>
+
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <utility>
+#include <algorithm>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "physics/TerrainShape.h"
+#include "render/TerrainView.h"
+#include "tests/render/StudioTestEngine.h"
+
+namespace vandu::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+const std::string mediaTerrain = VANDU_MEDIA_DIR "/config/terrain.cfg";
+
+// The vertex positions and triangles of one drawn tile, read back from its
+// buffers.
+struct TileGeometry {
+    std::vector<Ogre::Vector3> positions;
+    std::vector<unsigned> indices;
+
+    explicit TileGeometry(Ogre::ManualObject& tile) {
+        const Ogre::RenderOperation* op = tile.getSections().front()->getRenderOperation();
+        const Ogre::VertexElement* element =
+            op->vertexData->vertexDeclaration->findElementBySemantic(Ogre::VES_POSITION);
+        Ogre::HardwareVertexBufferSharedPtr buffer = op->vertexData->vertexBufferBinding->getBuffer(element->getSource());
+        const auto* base = static_cast<const unsigned char*>(buffer->lock(Ogre::HardwareBuffer::HBL_READ_ONLY));
+        for (std::size_t v = 0; v < op->vertexData->vertexCount; ++v) {
+            float* p = nullptr;
+            element->baseVertexPointerToElement(const_cast<unsigned char*>(base) + v * buffer->getVertexSize(), &p);
+            positions.emplace_back(p[0], p[1], p[2]);
+        }
+        buffer->unlock();
+        Ogre::HardwareIndexBufferSharedPtr index = op->indexData->indexBuffer;
+        const void* data = index->lock(Ogre::HardwareBuffer::HBL_READ_ONLY);
+        for (std::size_t i = 0; i < op->indexData->indexCount; ++i)
+            indices.push_back(index->getType() == Ogre::HardwareIndexBuffer::IT_16BIT
+                                  ? static_cast<const Ogre::uint16*>(data)[i]
+                                  : static_cast<const Ogre::uint32*>(data)[i]);
+        index->unlock();
+    }
+};
+
+// The first point where the ray meets the height field, found the slow way:
+// small steps along the ray until it is below the surface, then halving.
+std::optional<Ogre::Vector3> marchToSurface(const TerrainHeightMap& map, const Ogre::Ray& ray, double length) {
+    auto above = [&](double t) {
+        const Ogre::Vector3 p = ray.getPoint(Ogre::Real(t));
+        const std::optional<double> h = map.heightAt(p.x, p.z);
+        return !h || p.y > *h;
+    };
+    const double step = map.spacing() / 8;
+    for (double t = step; t < length; t += step) {
+        const Ogre::Vector3 p = ray.getPoint(Ogre::Real(t));
+        if (!map.heightAt(p.x, p.z) || above(t)) continue;
+        double low = t - step, high = t;
+        for (int k = 0; k < 60; ++k) {
+            const double middle = (low + high) / 2;
+            (above(middle) ? low : high) = middle;
+        }
+        return ray.getPoint(Ogre::Real(high));
+    }
+    return std::nullopt;
+}
+
+class TerrainViewTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() { dInitODE2(0); }
+    static void TearDownTestSuite() { dCloseODE(); }
+
+    TerrainViewTest() : engine_(::testing::UnitTest::GetInstance()->current_test_info()->name()) {}
+
+    Ogre::SceneManager& scene() { return *engine_.registry().sceneManager(1); }
+
+    // A terrain of its own: a PGM height map of the given grey levels
+    // (rows along z), MaxHeight 255 so that a level is its height.
+    std::string writeTerrain(const std::vector<std::vector<int>>& levels, double side, const std::string& extra = "") {
+        const std::string folder = engine_.folder() + "terrain";
+        fs::create_directories(folder);
+        std::ofstream image(folder + "/heights.pgm");
+        image << "P2\n" << levels[0].size() << " " << levels.size() << "\n255\n";
+        for (const auto& row : levels) {
+            for (int level : row) image << level << " ";
+            image << "\n";
+        }
+        image.close();
+        std::ofstream config(folder + "/small.cfg");
+        config << "Heightmap.image=heights.pgm\nPageSize=" << levels.size() - 1 << "\nPageWorldX=" << side
+               << "\nPageWorldZ=" << side << "\nMaxHeight=255\n" << extra;
+        return folder + "/small.cfg";
+    }
+
+    StudioTestEngine engine_;
+    TerrainView view_;
+};
+
+TEST_F(TerrainViewTest, DrawnSurfaceIsThePhysicsTerrain) {
+    std::string error;
+    ASSERT_TRUE(view_.load(scene(), mediaTerrain, error)) << error;
+    EXPECT_EQ(error, "");
+    std::unique_ptr<TerrainShape> physics = TerrainShape::create(mediaTerrain, nullptr, error);
+    ASSERT_NE(physics, nullptr) << error;
+    const TerrainHeightMap& map = view_.heights();
+    ASSERT_EQ(map.cells(), physics->heightMap().cells());
+    EXPECT_EQ(view_.sideLength(), physics->config().pageWorldX);
+    const Ogre::Real above = Ogre::Real(map.maxHeight() + 1);
+
+    // Every drawn vertex is a node of the physics' height field.
+    ASSERT_TRUE(scene().hasSceneNode(TerrainView::nodeName));
+    std::size_t vertices = 0, triangles = 0;
+    for (Ogre::ManualObject* tile : view_.tiles()) {
+        EXPECT_EQ(tile->getParentSceneNode(), scene().getSceneNode(TerrainView::nodeName));
+        const TileGeometry geometry(*tile);
+        vertices += geometry.positions.size();
+        triangles += geometry.indices.size() / 3;
+        for (const Ogre::Vector3& p : geometry.positions) {
+            const double i = p.x / map.spacing(), j = p.z / map.spacing();
+            ASSERT_NEAR(i, std::round(i), 1e-3);
+            ASSERT_NEAR(j, std::round(j), 1e-3);
+            ASSERT_NEAR(p.y, physics->heightAt(Ogre::Vector3(p.x, above, p.z)), 1e-3) << p;
+        }
+        // Each cell is cut along the diagonal the collider uses, from (i+1, j)
+        // to (i, j+1), and every triangle faces up.
+        const std::vector<std::vector<std::pair<int, int>>> halves = {{{0, 0}, {1, 0}, {0, 1}},
+                                                                      {{1, 0}, {1, 1}, {0, 1}}};
+        for (std::size_t t = 0; t + 2 < geometry.indices.size(); t += 3) {
+            const Ogre::Vector3 corners[3] = {geometry.positions[geometry.indices[t]],
+                                              geometry.positions[geometry.indices[t + 1]],
+                                              geometry.positions[geometry.indices[t + 2]]};
+            ASSERT_GT((corners[1] - corners[0]).crossProduct(corners[2] - corners[0]).y, 0);
+            const int cellI = int(std::round(std::min({corners[0].x, corners[1].x, corners[2].x}) / map.spacing()));
+            const int cellJ = int(std::round(std::min({corners[0].z, corners[1].z, corners[2].z}) / map.spacing()));
+            std::vector<std::pair<int, int>> inCell;
+            for (const Ogre::Vector3& c : corners)
+                inCell.emplace_back(int(std::round(c.x / map.spacing())) - cellI,
+                                    int(std::round(c.z / map.spacing())) - cellJ);
+            std::sort(inCell.begin(), inCell.end());
+            std::vector<std::pair<int, int>> first = halves[0], second = halves[1];
+            std::sort(first.begin(), first.end());
+            std::sort(second.begin(), second.end());
+            ASSERT_TRUE(inCell == first || inCell == second) << "cell " << cellI << ", " << cellJ;
+        }
+    }
+    const std::size_t cells = std::size_t(map.cells());
+    EXPECT_EQ(triangles, 2 * cells * cells);
+    EXPECT_GE(vertices, (cells + 1) * (cells + 1));
+    EXPECT_GT(view_.tiles().size(), 1u) << "cut into tiles the camera can cull";
+
+    // Between the nodes: a vertical line of sight meets the drawn surface at
+    // the collider's height.
+    std::mt19937 random(7);
+    std::uniform_real_distribution<double> along(0, view_.sideLength());
+    for (int k = 0; k < 2000; ++k) {
+        const Ogre::Real x = Ogre::Real(along(random)), z = Ogre::Real(along(random));
+        Ogre::Vector3 hit;
+        ASSERT_TRUE(view_.intersect(Ogre::Ray({x, above, z}, Ogre::Vector3::NEGATIVE_UNIT_Y), hit)) << x << ", " << z;
+        ASSERT_NEAR(hit.y, physics->heightAt(Ogre::Vector3(x, above, z)), 1e-2) << x << ", " << z;
+        ASSERT_NEAR(hit.x, x, 1e-3);
+        ASSERT_NEAR(hit.z, z, 1e-3);
+    }
+}
+
+TEST_F(TerrainViewTest, WorldAndDetailTexturesOnALitMaterial) {
+    std::string error;
+    ASSERT_TRUE(view_.load(scene(), mediaTerrain, error)) << error;
+    Ogre::MaterialPtr material = Ogre::MaterialManager::getSingleton().getByName(TerrainView::materialName);
+    ASSERT_TRUE(material);
+    const Ogre::Pass* pass = material->getTechnique(0)->getPass(0);
+    EXPECT_TRUE(pass->getLightingEnabled());
+    ASSERT_EQ(pass->getNumTextureUnitStates(), 2u);
+    EXPECT_EQ(pass->getTextureUnitState(0)->getTextureName(), "terrain_texture.png");
+    EXPECT_EQ(pass->getTextureUnitState(0)->getTextureCoordSet(), 0u);
+    EXPECT_EQ(pass->getTextureUnitState(1)->getTextureName(), "terrain_detail.png");
+    EXPECT_EQ(pass->getTextureUnitState(1)->getTextureCoordSet(), 1u);
+    for (Ogre::ManualObject* tile : view_.tiles()) EXPECT_EQ(tile->getSections().front()->getMaterialName(), TerrainView::materialName);
+}
+
+struct RayCase {
+    const char* what;
+    Ogre::Vector3 origin, direction;
+    bool hits;
+    Ogre::Vector3 point;  // where it meets the surface; none: found by marching
+    bool marched = false;
+};
+
+// A 20 x 20 square of two by two cells of 10 with a peak of 100 in the middle:
+// heights known at every point.
+TEST_F(TerrainViewTest, RaysMeetAKnownSurface) {
+    std::string error;
+    ASSERT_TRUE(view_.load(scene(), writeTerrain({{0, 0, 0}, {0, 100, 0}, {0, 0, 0}}, 20), error)) << error;
+    EXPECT_NE(error.find("terrain texture"), std::string::npos) << "no texture given: " << error;
+    ASSERT_NEAR(view_.heights().nodeHeight(1, 1), 100, 1e-3);
+    const RayCase cases[] = {
+        {"straight down into a second triangle", {7.5f, 500, 5}, {0, -1, 0}, true, {7.5f, 25, 5}},
+        {"straight down into a first triangle", {12.5f, 500, 2.5f}, {0, -1, 0}, true, {12.5f, 25, 2.5f}},
+        {"from below, up", {7.5f, -50, 5}, {0, 1, 0}, true, {7.5f, 25, 5}},
+        {"level, along the row of the peak", {-10, 50, 10}, {1, 0, 0}, true, {5, 50, 10}},
+        {"level, from the far side", {35, 50, 10}, {-1, 0, 0}, true, {15, 50, 10}},
+        {"down at 45 degrees onto the flat corner", {-10, 10, 0.5f}, {1, -1, 0}, true, {0, 0, 0.5f}},
+        {"level above the peak", {-10, 101, 10}, {1, 0, 0}, false, {}},
+        {"away from the square", {30, 10, 10}, {1, 0, 0}, false, {}},
+        {"up into the sky", {10, 150, 10}, {0.3f, 1, 0.2f}, false, {}},
+        {"down beside the square", {25, 500, 5}, {0, -1, 0}, false, {}},
+        {"diagonal through the middle", {-10, 100, -10}, {1, -0.5f, 1}, true, {}, true},
+        {"steep onto the peak's slope", {3, 300, 17}, {0.01f, -1, -0.02f}, true, {}, true},
+    };
+    for (const RayCase& c : cases) {
+        const Ogre::Ray ray(c.origin, c.direction.normalisedCopy());
+        Ogre::Vector3 hit;
+        const bool met = view_.intersect(ray, hit);
+        ASSERT_EQ(met, c.hits) << c.what;
+        if (!met) continue;
+        const std::optional<Ogre::Vector3> expected =
+            c.marched ? marchToSurface(view_.heights(), ray, 1000) : std::optional<Ogre::Vector3>(c.point);
+        ASSERT_TRUE(expected) << c.what;
+        EXPECT_TRUE(hit.positionEquals(*expected, 1e-3f)) << c.what << ": " << hit << " not " << *expected;
+    }
+}
+
+// Lines of sight of a camera over the default terrain: the marker goes where
+// the camera looks, in the arena and on the hills, and a hill in between
+// hides what lies behind it.
+TEST_F(TerrainViewTest, MarkerRayFindsWhatTheCameraLooksAt) {
+    std::string error;
+    ASSERT_TRUE(view_.load(scene(), mediaTerrain, error)) << error;
+    const TerrainHeightMap& map = view_.heights();
+    Ogre::Camera& camera = engine_.registry().view(1)->camera();
+    Ogre::SceneNode* node = scene().getRootSceneNode()->createChildSceneNode("PlayerCamera_Node");
+    node->attachObject(&camera);
+    const double middle = view_.sideLength() / 2;
+
+    // The highest node: a hill top.
+    int topI = 0, topJ = 0;
+    for (int j = 0; j <= map.cells(); ++j)
+        for (int i = 0; i <= map.cells(); ++i)
+            if (map.nodeHeight(i, j) > map.nodeHeight(topI, topJ)) topI = i, topJ = j;
+    const Ogre::Vector3 top(Ogre::Real(topI * map.spacing()), Ogre::Real(map.nodeHeight(topI, topJ)),
+                            Ogre::Real(topJ * map.spacing()));
+    ASSERT_GT(top.y, 50);
+
+    const struct {
+        const char* what;
+        Ogre::Vector3 eye, target;
+    } views[] = {
+        {"the middle of the arena from above it", {Ogre::Real(middle), 200, Ogre::Real(middle + 300)},
+         {Ogre::Real(middle), 0, Ogre::Real(middle)}},
+        {"the arena at a low angle", {Ogre::Real(middle - 900), 30, Ogre::Real(middle - 200)},
+         {Ogre::Real(middle + 200), 0, Ogre::Real(middle + 100)}},
+        {"a hill top from above", top + Ogre::Vector3(40, 300, 40), top},
+        {"a hill top from outside the square", top + (top - Ogre::Vector3(Ogre::Real(middle), 0, Ogre::Real(middle))).normalisedCopy() * 5000 + Ogre::Vector3(0, 800, 0), top},
+    };
+    for (const auto& v : views) {
+        node->setPosition(v.eye);
+        node->lookAt(v.target, Ogre::Node::TS_WORLD);
+        const Ogre::Ray sight(node->_getDerivedPosition(), node->_getDerivedOrientation() * Ogre::Vector3::NEGATIVE_UNIT_Z);
+        Ogre::Vector3 hit;
+        ASSERT_TRUE(view_.intersect(sight, hit)) << v.what;
+        const std::optional<Ogre::Vector3> marched = marchToSurface(map, sight, 20000);
+        ASSERT_TRUE(marched) << v.what;
+        EXPECT_TRUE(hit.positionEquals(*marched, 0.05f)) << v.what << ": " << hit << " marched " << *marched;
+        EXPECT_NEAR(hit.y, map.heightAt(hit.x, hit.z).value_or(-1e9), 1e-2) << v.what;
+        if (std::string(v.what).find("outside") == std::string::npos) {
+            EXPECT_TRUE(hit.positionEquals(v.target, 0.5f)) << v.what << ": " << hit;
+        }
+    }
+
+    // A line of sight that grazes the hill top is stopped there, before the
+    // ground behind it.
+    const Ogre::Vector3 from = top + Ogre::Vector3(-500, 2, 0);
+    const Ogre::Ray grazing(from, (top + Ogre::Vector3(0, -1, 0) - from).normalisedCopy());
+    Ogre::Vector3 hit;
+    ASSERT_TRUE(view_.intersect(grazing, hit));
+    const std::optional<Ogre::Vector3> marched = marchToSurface(map, grazing, 20000);
+    ASSERT_TRUE(marched);
+    EXPECT_TRUE(hit.positionEquals(*marched, 0.05f)) << hit << " marched " << *marched;
+    EXPECT_LE(from.distance(hit), from.distance(top) + 1) << "not beyond the top";
+}
+
+TEST_F(TerrainViewTest, UnusableTerrainsDrawNothing) {
+    const struct {
+        const char* what;
+        std::string config;
+        const char* error;
+    } cases[] = {
+        {"no file", engine_.folder() + "none.cfg", "cannot read"},
+        {"no size", writeTerrain({{0, 0}, {0, 0}}, 0), "PageWorldX"},
+    };
+    for (const auto& c : cases) {
+        std::string error;
+        EXPECT_FALSE(view_.load(scene(), c.config, error)) << c.what;
+        EXPECT_NE(error.find(c.error), std::string::npos) << c.what << ": " << error;
+        EXPECT_FALSE(view_.isLoaded()) << c.what;
+        EXPECT_FALSE(scene().hasSceneNode(TerrainView::nodeName)) << c.what;
+        Ogre::Vector3 hit;
+        EXPECT_FALSE(view_.intersect(Ogre::Ray({1, 100, 1}, Ogre::Vector3::NEGATIVE_UNIT_Y), hit)) << c.what;
+    }
+}
+
+TEST_F(TerrainViewTest, MissingPicturesLeaveAFlatOrPlainTerrain) {
+    const std::string config = writeTerrain({{10, 10}, {10, 10}}, 100, "WorldTexture=nowhere.png\n");
+    // Without its height map the terrain is flat at 0, still drawn.
+    fs::remove(fs::path(config).parent_path() / "heights.pgm");
+    std::string error;
+    ASSERT_TRUE(view_.load(scene(), config, error));
+    EXPECT_NE(error, "");
+    EXPECT_TRUE(view_.isLoaded());
+    Ogre::Vector3 hit;
+    ASSERT_TRUE(view_.intersect(Ogre::Ray({50, 100, 50}, Ogre::Vector3::NEGATIVE_UNIT_Y), hit));
+    EXPECT_TRUE(hit.positionEquals({50, 0, 50}, 1e-4f));
+    const Ogre::Pass* pass =
+        Ogre::MaterialManager::getSingleton().getByName(TerrainView::materialName)->getTechnique(0)->getPass(0);
+    EXPECT_EQ(pass->getNumTextureUnitStates(), 0u) << "no texture that is not there";
+
+    // Loading again replaces the terrain; unloading takes it out.
+    ASSERT_TRUE(view_.load(scene(), mediaTerrain, error));
+    EXPECT_EQ(view_.heights().cells(), 513);
+    view_.unload();
+    EXPECT_FALSE(scene().hasSceneNode(TerrainView::nodeName));
+    EXPECT_TRUE(view_.tiles().empty());
+}
+
+}  // namespace
+}  // namespace vandu::test
