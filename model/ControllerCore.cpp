@@ -113,7 +113,8 @@ bool ControllerCore::openSimulation(const std::string& path) {
     render_.queueWorld({WorldCommand::BuildRobots});
     render_.queueWorld({WorldCommand::BuildObstacles});
     for (Robot* robot : robots()) {
-        robot->makeSensors();
+        // Plug-ins attach to the physics world, which frames step.
+        render_.exclusive([robot] { robot->makeSensors(); });
         robot->loadProgram();
     }
     return true;
@@ -148,7 +149,7 @@ void ControllerCore::closeSimulation() {
 }
 
 Robot* ControllerCore::addRobot() {
-    if (simulation() == nullptr) return nullptr;
+    if (closePending_ || simulation() == nullptr) return nullptr;
     Robot* robot = nullptr;
     render_.exclusive([&] {
         std::lock_guard<std::mutex> lock(listMutex_);
@@ -220,7 +221,7 @@ void ControllerCore::setSelectedObstacle(const Obstacle* obstacleTemplate) {
 }
 
 Obstacle* ControllerCore::addObstacle() {
-    if (selectedObstacleTemplate_ == nullptr || simulation() == nullptr) return nullptr;
+    if (selectedObstacleTemplate_ == nullptr || closePending_ || simulation() == nullptr) return nullptr;
     const Obstacle placed = Obstacle::placedFrom(*selectedObstacleTemplate_);
     Obstacle* obstacle = nullptr;
     render_.exclusive([&] {

@@ -3,8 +3,10 @@
 #include "model/ControllerState.h"
 #include "model/SensorAttacher.h"
 #include "model/StateListener.h"
+#include "render/RenderFocusHandler.h"
 #include "render/SceneController.h"
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -16,6 +18,7 @@ class Root;
 
 namespace vandu {
 
+class MessageSink;
 class Obstacle;
 class RenderPanel;
 class Robot;
@@ -31,7 +34,7 @@ struct RenderConfiguration;
 // and turns every request that touches the 3D world into a command for the
 // render thread. GUI thread, except the SceneController operations the
 // render thread calls from its commands.
-class SimulationController : public SceneController, public SensorAttacher {
+class SimulationController : public SceneController, public SensorAttacher, public RenderFocusListener {
 public:
     // The process-wide controller, created on first request.
     static SimulationController& get();
@@ -52,6 +55,8 @@ public:
     void setRenderPanel(RenderPanel* panel);
     // Whether the render window has been made (the render system is fixed then).
     bool hasRenderWindow() const;
+    // Where the messages of opening and saving go; null shows message boxes.
+    void setMessageSink(MessageSink* sink);
 
     bool newSimulation(std::unique_ptr<WorldSettings> world);
     bool openSimulation(const std::string& path);
@@ -75,10 +80,13 @@ public:
     const Obstacle* selectedObstacle() const;
     Obstacle* addObstacle();
 
-    void setRenderFocus(bool focused);
+    void setRenderFocus(bool focused) override;
     void resizeRenderWindow() override;
     // Asks the render loop to end and waits until the render thread ended.
     void requestRenderStop();
+    // Runs work where no frame overlaps it: on the render thread while it
+    // runs (the caller waits), else here. For reading the 3D side's state.
+    void runExclusive(const std::function<void()>& work);
 
     ControllerState state() const;
     Simulation* simulation() override;

@@ -1,0 +1,240 @@
+#include "model/EngineRenderSide.h"
+
+#include "app/ConfigStore.h"
+#include "model/MessageBoxSink.h"
+#include "model/Robot.h"
+#include "render/LogoScene.h"
+#include "render/MainFrameListener.h"
+#include "render/ManualDriveListener.h"
+#include "render/RenderEngine.h"
+#include "render/RenderPanel.h"
+#include "render/RenderThread.h"
+#include "render/RenderWindowSetup.h"
+#include "render/RobotConfScene.h"
+#include "render/RunListener.h"
+#include "render/SceneController.h"
+#include "render/SceneRegistry.h"
+#include "render/SceneView.h"
+#include "render/SimulationConfListener.h"
+#include "render/SimulationScene.h"
+
+#include <OgreCamera.h>
+#include <OgreException.h>
+#include <OgreRoot.h>
+#include <OgreSceneManager.h>
+#include <OgreSceneNode.h>
+#include <Overlay/OgreOverlay.h>
+#include <Overlay/OgreOverlayManager.h>
+#include <Overlay/OgreOverlaySystem.h>
+
+namespace vandu {
+
+namespace {
+
+void showOverlay(const char* name, bool visible) {
+    Ogre::OverlayManager* overlays = Ogre::OverlayManager::getSingletonPtr();
+    Ogre::Overlay* overlay = overlays != nullptr ? overlays->getByName(name) : nullptr;
+    if (overlay == nullptr) return;
+    if (visible)
+        overlay->show();
+    else
+        overlay->hide();
+}
+
+}  // namespace
+
+std::string EngineRenderSide::configFolder() {
+    std::string media;
+    if (!ConfigStore::read(ConfigStore::kMedia, media)) {
+        MessageBoxSink boxes;
+        boxes.showMessage("No media folder in registry defined!", "Message");
+    }
+    return media + "/config/";
+}
+
+EngineRenderSide::EngineRenderSide(const std::string& configFolder, SceneController& controller)
+    : controller_(controller),
+      engine_(std::make_unique<RenderEngine>(configFolder)),
+      registry_(std::make_unique<SceneRegistry>()),
+      thread_(std::make_unique<RenderThread>(*engine_)) {
+    // Before the resource groups are initialised, so that the overlay
+    // scripts and fonts are parsed with them.
+    if (engine_->ok()) overlays_ = std::make_unique<Ogre::OverlaySystem>();
+}
+
+EngineRenderSide::~EngineRenderSide() {
+    thread_->join();  // OGRE is this thread's from here on
+    if (Ogre::Root* engineRoot = root(); engineRoot != nullptr && mainListener_)
+        engineRoot->removeFrameListener(mainListener_.get());
+    mainListener_.reset();
+    if (simulationScene_) simulationScene_->destroyScene();
+    simulationScene_.reset();
+    robotConfScene_.reset();
+    logoScene_.reset();
+    for (int scene : {1, 0}) {
+        registry_->clearScene(scene);
+        if (overlays_ && registry_->sceneManager(scene) != nullptr)
+            registry_->sceneManager(scene)->removeRenderQueueListener(overlays_.get());
+    }
+    registry_.reset();
+    overlays_.reset();
+    thread_.reset();
+    engine_.reset();
+}
+
+Ogre::Root* EngineRenderSide::root() { return engine_->ok() ? &engine_->root() : nullptr; }
+
+void EngineRenderSide::saveEngineConfiguration() {
+    if (!engine_->ok()) return;
+    exclusive([this] {
+        try {
+            engine_->root().saveConfig();
+        } catch (const Ogre::Exception& error) {
+            RenderEngine::log("Cannot save the engine configuration: " + error.getDescription());
+        }
+    });
+}
+
+bool EngineRenderSide::createView() {
+    if (panel_ == nullptr || !engine_->ok()) {
+        RenderEngine::log("No render panel: the 3D view is not made");
+        return false;
+    }
+    window_ = createRenderWindow(*engine_, *thread_, *registry_, *panel_);
+    if (window_ == nullptr) return false;
+    InputState& input = panel_->input();
+    thread_->invoke([this, &input] {
+        Ogre::Root& engineRoot = engine_->root();
+        if (overlays_)
+            for (int scene : {0, 1})
+                if (Ogre::SceneManager* manager = registry_->sceneManager(scene))
+                    manager->addRenderQueueListener(overlays_.get());
+        simulationScene_ = std::make_unique<SimulationScene>(engineRoot, window_, *registry_, controller_, input);
+        robotConfScene_ = std::make_unique<RobotConfScene>(engineRoot, window_, *registry_, controller_, input);
+        logoScene_ = std::make_unique<LogoScene>(engineRoot, window_, *registry_);
+        MainFrameListener::Parts parts;
+        parts.root = &engineRoot;
+        parts.renderWindow = window_;
+        parts.registry = registry_.get();
+        parts.input = &input;
+        parts.simulationScene = simulationScene_.get();
+        parts.robotConfScene = robotConfScene_.get();
+        parts.logoScene = logoScene_.get();
+        parts.controller = &controller_;
+        mainListener_ = std::make_unique<MainFrameListener>(parts);
+        engineRoot.addFrameListener(mainListener_.get());
+    });
+    return mainListener_ != nullptr;
+}
+
+void EngineRenderSide::showSimulationScene() {
+    if (!simulationScene_) return;
+    thread_->invoke([this] {
+        simulationScene_->activate();
+        // A close from the robot configuration view left the view index at
+        // the studio; the new simulation starts in the simulation view.
+        if (mainListener_->viewIndex() != 1) mainListener_->toggleView();
+        showOverlay(LogoScene::statisticsOverlayName, true);
+        showOverlay(LogoScene::logoOverlayName, false);
+        registry_->switchTo(1);
+    });
+}
+
+void EngineRenderSide::startRendering() {
+    if (mainListener_ && !thread_->isRunning()) thread_->start();
+}
+
+bool EngineRenderSide::rendering() const { return thread_->isRunning(); }
+
+void EngineRenderSide::waitForRenderEnd() {
+    const RenderThread::Phase phase = thread_->phase();
+    if (phase == RenderThread::Phase::Serving || phase == RenderThread::Phase::Rendering) thread_->join();
+}
+
+void EngineRenderSide::clearSceneManagers() {
+    if (!mainListener_) return;
+    exclusive([this] {
+        // The scene's own objects go through it before its manager is cleared.
+        if (simulationScene_) simulationScene_->destroyScene();
+        if (robotConfScene_) robotConfScene_->forgetRobotNode();
+        registry_->clearScene(1);
+        registry_->clearScene(0);
+    });
+}
+
+void EngineRenderSide::exclusive(const std::function<void()>& work) {
+    if (thread_->phase() == RenderThread::Phase::Created)
+        work();  // nothing else uses OGRE yet
+    else
+        thread_->invoke([&work] { work(); });
+}
+
+bool EngineRenderSide::queueView(ViewCommand command) {
+    MainFrameListener* listener = mainListener_.get();
+    if (listener == nullptr) return false;
+    CommandQueue& queue = listener->queue();
+    switch (command) {
+    case ViewCommand::ToggleView: queue.push([listener] { listener->toggleView(); }); break;
+    case ViewCommand::ToggleRun: queue.push([listener] { listener->toggleRun(); }); break;
+    case ViewCommand::SwitchToManualDrive: queue.push([listener] { listener->switchToManualDrive(); }); break;
+    case ViewCommand::RequestStop: queue.push([listener] { listener->requestStop(); }); break;
+    case ViewCommand::FocusOn: queue.push([listener] { listener->setInputFocus(true); }); break;
+    case ViewCommand::FocusOff: queue.push([listener] { listener->setInputFocus(false); }); break;
+    case ViewCommand::ClearScene: queue.push([listener] { listener->clearScene(); }); break;
+    case ViewCommand::ResizeView: queue.push([listener] { listener->resizeView(); }); break;
+    }
+    return true;
+}
+
+void EngineRenderSide::queueWorld(const WorldCommand& command) {
+    if (!simulationScene_) return;
+    // The scene makes and replaces its listeners on the render thread, so
+    // the listener is looked up there.
+    exclusive([this, command] {
+        SimulationConfListener* listener = simulationScene_->confListener();
+        if (listener == nullptr) return;
+        Robot* robot = command.robot;
+        Obstacle* obstacle = command.obstacle;
+        CommandQueue& queue = listener->queue();
+        switch (command.kind) {
+        case WorldCommand::PlaceRobot: queue.push([listener, robot] { listener->placeRobot(*robot); }); break;
+        case WorldCommand::RemoveRobot: queue.push([listener, robot] { listener->removeRobot(*robot); }); break;
+        case WorldCommand::PlaceObstacle:
+            queue.push([listener, obstacle] { listener->placeObstacle(*obstacle); });
+            break;
+        case WorldCommand::ShowRobot: queue.push([listener] { listener->showRobot(); }); break;
+        case WorldCommand::UpdateRobotPhysics:
+            queue.push([listener, robot] { listener->updateRobotPhysicsAction(*robot); });
+            break;
+        case WorldCommand::SetGravity:
+            queue.push([listener, x = command.x, y = command.y, z = command.z] { listener->setGravity(x, y, z); });
+            break;
+        case WorldCommand::BuildRobots: queue.push([listener] { listener->buildRobots(); }); break;
+        case WorldCommand::BuildObstacles: queue.push([listener] { listener->buildObstacles(); }); break;
+        }
+    });
+}
+
+void EngineRenderSide::queueRobotColour(float r, float g, float b) {
+    if (!robotConfScene_) return;
+    exclusive([this, r, g, b] { robotConfScene_->queueRobotColour(r, g, b); });
+}
+
+void EngineRenderSide::selectRobot(Robot* robot) {
+    if (!simulationScene_) return;
+    exclusive([this, robot] {
+        SceneView* view = registry_->view(1);
+        Ogre::SceneNode* cameraNode =
+            view != nullptr ? view->camera().getParentSceneNode() : nullptr;
+        if (cameraNode != nullptr && cameraNode->getName() == SimulationScene::cameraNodeName) {
+            if (SimulationConfListener* listener = simulationScene_->confListener())
+                listener->queue().push([listener, robot] { listener->selectRobot(robot); });
+        } else if (ManualDriveListener* drive = simulationScene_->driveListener()) {
+            drive->queue().push([drive, robot] { drive->followRobot(robot); });
+        } else if (RunListener* run = simulationScene_->runListener()) {
+            run->queue().push([run] { run->switchCamera(); });
+        }
+    });
+}
+
+}  // namespace vandu

@@ -1,0 +1,84 @@
+#pragma once
+
+#include "model/RenderSide.h"
+
+#include <memory>
+#include <string>
+
+namespace Ogre {
+class OverlaySystem;
+class RenderWindow;
+class Root;
+}  // namespace Ogre
+
+namespace vandu {
+
+class LogoScene;
+class MainFrameListener;
+class RenderEngine;
+class RenderPanel;
+class RenderThread;
+class RobotConfScene;
+class SceneController;
+class SceneRegistry;
+class SimulationScene;
+
+// The controller's 3D side with the real engine: the engine start-up from
+// the media folder's "/config/" folder, the scene registry, the render
+// thread (created, not started), and on the first New or Open the render
+// window in the render panel with the three scenes and the main frame
+// listener. Every OGRE call once the render thread has been launched runs
+// on it; the GUI thread waits for it where it needs the outcome.
+class EngineRenderSide : public RenderSide {
+public:
+    // configFolder holds "plugins.cfg", "ogre.cfg" and "resources.cfg".
+    EngineRenderSide(const std::string& configFolder, SceneController& controller);
+    // The render thread has ended (or ends here); then the scenes, the scene
+    // managers, the registry and the engine go, in that order.
+    ~EngineRenderSide() override;
+    EngineRenderSide(const EngineRenderSide&) = delete;
+    EngineRenderSide& operator=(const EngineRenderSide&) = delete;
+
+    // The media folder's "/config/" folder as the configuration store names
+    // it; tells the user when the store has no media folder.
+    static std::string configFolder();
+
+    void setRenderPanel(RenderPanel* panel) { panel_ = panel; }
+    bool hasRenderWindow() const { return window_ != nullptr; }
+
+    RenderEngine& engine() { return *engine_; }
+    Ogre::Root* root();
+    RenderThread& thread() { return *thread_; }
+    SceneRegistry& registry() { return *registry_; }
+    SimulationScene* simulationScene() { return simulationScene_.get(); }
+    MainFrameListener* mainFrameListener() { return mainListener_.get(); }
+
+    // RenderSide
+    void saveEngineConfiguration() override;
+    bool createView() override;
+    void showSimulationScene() override;
+    void startRendering() override;
+    bool rendering() const override;
+    void waitForRenderEnd() override;
+    void clearSceneManagers() override;
+    void exclusive(const std::function<void()>& work) override;
+    bool queueView(ViewCommand command) override;
+    void queueWorld(const WorldCommand& command) override;
+    void queueRobotColour(float r, float g, float b) override;
+    void selectRobot(Robot* robot) override;
+
+private:
+    SceneController& controller_;
+    RenderPanel* panel_ = nullptr;
+    std::unique_ptr<RenderEngine> engine_;
+    std::unique_ptr<Ogre::OverlaySystem> overlays_;
+    std::unique_ptr<SceneRegistry> registry_;
+    std::unique_ptr<RenderThread> thread_;
+    Ogre::RenderWindow* window_ = nullptr;
+    std::unique_ptr<SimulationScene> simulationScene_;
+    std::unique_ptr<RobotConfScene> robotConfScene_;
+    std::unique_ptr<LogoScene> logoScene_;
+    std::unique_ptr<MainFrameListener> mainListener_;
+};
+
+}  // namespace vandu
