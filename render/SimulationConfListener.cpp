@@ -1,6 +1,7 @@
 #include "render/SimulationConfListener.h"
 
 #include <OgreEntity.h>
+#include <OgreMath.h>
 #include <OgreRay.h>
 #include <OgreSceneNode.h>
 
@@ -51,9 +52,15 @@ void SimulationConfListener::showRobot() {
     RobotVehicle* vehicle = robot != nullptr ? SimulationScene::vehicleOf(*robot) : nullptr;
     Ogre::SceneNode* node = scene_.playerCameraNode();
     if (vehicle == nullptr || node == nullptr) return;
-    const Ogre::Vector3 at = vehicle->chassis().position();
-    node->lookAt(Ogre::Vector3(at.x, 0, at.z), Ogre::Node::TS_PARENT);
-    node->lookAt(Ogre::Vector3(0, at.y, at.z), Ogre::Node::TS_LOCAL);
+    const Ogre::Vector3 toRobot = vehicle->chassis().position() - node->_getDerivedPosition();
+    if (toRobot.isZeroLength()) return;
+    // Turn about the vertical toward the robot, then tilt toward it: the
+    // camera looks at the robot and stays level.
+    const Ogre::Radian yaw = Ogre::Math::ATan2(-toRobot.x, -toRobot.z);
+    const Ogre::Radian pitch =
+        Ogre::Math::ATan2(toRobot.y, Ogre::Math::Sqrt(toRobot.x * toRobot.x + toRobot.z * toRobot.z));
+    const Ogre::Quaternion level(yaw, Ogre::Vector3::UNIT_Y);
+    node->_setDerivedOrientation(level * Ogre::Quaternion(pitch, Ogre::Vector3::UNIT_X));
 }
 
 void SimulationConfListener::updateRobotPhysicsAction(Robot& robot) { scene_.updateRobotPhysicsAction(robot); }

@@ -1,0 +1,348 @@
+#include <OgreCamera.h>
+#include <OgreEntity.h>
+#include <OgreSceneManager.h>
+#include <OgreSceneNode.h>
+
+#include <vector>
+
+#include "physics/DriveMotor.h"
+#include "physics/PhysicsScene.h"
+#include "physics/RobotVehicle.h"
+#include "render/ManualDriveListener.h"
+#include "render/RunListener.h"
+#include "render/SimulationConfListener.h"
+#include "tests/render/SimulationSceneFixture.h"
+
+namespace vandu::test {
+namespace {
+
+class SceneListenerTest : public SimulationSceneFixture {
+protected:
+    Ogre::SceneNode* freeCamera() { return scene->playerCameraNode(); }
+    DriveMotor& motor(Robot& robot, std::size_t index) { return *vehicleOf(robot)->motors()[index]; }
+    double height(Robot& robot) { return vehicleOf(robot)->chassis().position().y; }
+
+    // Lets a placed robot come to rest on the terrain.
+    void settle() {
+        for (int i = 0; i < 50; ++i) frame(0.02);
+    }
+};
+
+TEST_F(SceneListenerTest, CameraKeysMoveTheFreeCameraInItsOwnAxes) {
+    struct Case {
+        KeyCode key;
+        Ogre::Vector3 move;
+    };
+    // 200 units per second for a frame of 0.1 s.
+    const Case cases[] = {
+        {KC_UP, {0, 0, -20}},  {KC_DOWN, {0, 0, 20}},  {KC_RIGHT, {20, 0, 0}},
+        {KC_LEFT, {-20, 0, 0}}, {KC_PGUP, {0, 20, 0}}, {KC_PGDOWN, {0, -20, 0}},
+    };
+    // Turned half round, the camera's own axes point the other way.
+    freeCamera()->yaw(Ogre::Degree(180));
+    for (const Case& each : cases) {
+        SCOPED_TRACE(each.key);
+        const Ogre::Vector3 before = freeCamera()->getPosition();
+        press(each.key);
+        frame(0.1);
+        release(each.key);
+        const Ogre::Vector3 moved = freeCamera()->getPosition() - before;
+        const Ogre::Vector3 expected(-each.move.x, each.move.y, -each.move.z);
+        EXPECT_NEAR(moved.x, expected.x, 1e-3);
+        EXPECT_NEAR(moved.y, expected.y, 1e-3);
+        EXPECT_NEAR(moved.z, expected.z, 1e-3);
+    }
+}
+
+TEST_F(SceneListenerTest, RightButtonPansAndLeftButtonTurnsTheCamera) {
+    input.mouseMoved(100, 100);
+    frame(0.1);
+    const Ogre::Vector3 start = freeCamera()->getPosition();
+
+    input.buttonChanged(1, true);
+    input.mouseMoved(110, 95);
+    frame(0.1);
+    const Ogre::Vector3 panned = freeCamera()->getPosition() - start;
+    EXPECT_NEAR(panned.x, 10 * 0.13, 1e-4);
+    EXPECT_NEAR(panned.y, 5 * 0.13, 1e-4);
+    EXPECT_NEAR(panned.z, 0, 1e-4);
+
+    input.buttonChanged(1, false);
+    input.buttonChanged(0, true);
+    input.mouseMoved(120, 95);
+    frame(0.1);
+    EXPECT_NEAR(freeCamera()->getOrientation().getYaw().valueDegrees(), -10 * 0.13, 1e-3);
+    // Turning does not move the camera.
+    const Ogre::Vector3 afterTurn = freeCamera()->getPosition() - start;
+    EXPECT_NEAR(afterTurn.x, panned.x, 1e-4);
+    EXPECT_NEAR(afterTurn.y, panned.y, 1e-4);
+}
+
+TEST_F(SceneListenerTest, DetailKeyCyclesWireframePointsSolidAndRestsHalfASecondAfterEachChange) {
+    press(KC_Q);
+    std::vector<int> changes;
+    std::vector<Ogre::PolygonMode> modes;
+    Ogre::PolygonMode last = scene->camera()->getPolygonMode();
+    for (int i = 1; i <= 20; ++i) {
+        frame(0.1);
+        const Ogre::PolygonMode now = scene->camera()->getPolygonMode();
+        if (now != last) {
+            changes.push_back(i);
+            modes.push_back(now);
+        }
+        last = now;
+    }
+    ASSERT_GE(changes.size(), 3u);
+    EXPECT_EQ(changes[0], 1);
+    EXPECT_EQ(modes[0], Ogre::PM_WIREFRAME);
+    EXPECT_EQ(modes[1], Ogre::PM_POINTS);
+    EXPECT_EQ(modes[2], Ogre::PM_SOLID);
+    for (std::size_t i = 1; i < changes.size(); ++i) {
+        // 0.5 s of rest at 0.1 s frames: the fifth or (rounding) sixth frame after.
+        EXPECT_GE(changes[i] - changes[i - 1], 5);
+        EXPECT_LE(changes[i] - changes[i - 1], 6);
+    }
+}
+
+TEST_F(SceneListenerTest, MarkerFollowsTheCameraSightOntoTheTerrain) {
+    freeCamera()->pitch(Ogre::Degree(-40));
+    const Ogre::Vector3 before = scene->markerNode()->getPosition();
+    frame(0.01);
+    const Ogre::Vector3 marker = scene->markerNode()->getPosition();
+    EXPECT_GT(marker.distance(before), 1.0);
+    EXPECT_NEAR(marker.y, groundAt(marker.x, marker.z), 0.5);
+    // On the line of sight.
+    const Ogre::Vector3 eye = freeCamera()->getPosition();
+    const Ogre::Vector3 sight = freeCamera()->getOrientation() * Ogre::Vector3::NEGATIVE_UNIT_Z;
+    EXPECT_LT((marker - eye).crossProduct(sight).length(), 0.5);
+    EXPECT_GT((marker - eye).dotProduct(sight), 0);
+
+    // Turned about the vertical, the marker goes round with the sight.
+    freeCamera()->yaw(Ogre::Degree(90), Ogre::Node::TS_PARENT);
+    frame(0.01);
+    const Ogre::Vector3 turned = scene->markerNode()->getPosition();
+    EXPECT_NEAR((turned - eye).crossProduct(freeCamera()->getOrientation() * Ogre::Vector3::NEGATIVE_UNIT_Z).length(),
+                0, 0.5);
+    EXPECT_NEAR(turned.y, groundAt(turned.x, turned.z), 0.5);
+}
+
+TEST_F(SceneListenerTest, WithoutInputFocusNothingFollowsTheInputButTheWorldGoesOn) {
+    Robot& robot = addPlacedRobot(300, 300, 30);
+    scene->setInputFocus(false);
+    freeCamera()->pitch(Ogre::Degree(-40));
+    const Ogre::Vector3 camera = freeCamera()->getPosition();
+    const Ogre::Vector3 marker = scene->markerNode()->getPosition();
+    const double start = height(robot);
+    for (int port = 0; port < 3; ++port) robot.emulator().setSensorValue(port, 999);
+    press(KC_UP);
+    press(KC_Q);
+    for (int i = 0; i < 10; ++i) frame(0.05);
+
+    EXPECT_EQ(freeCamera()->getPosition(), camera);
+    EXPECT_EQ(scene->camera()->getPolygonMode(), Ogre::PM_SOLID);
+    EXPECT_EQ(scene->markerNode()->getPosition(), marker);
+    EXPECT_LT(height(robot), start - 1);
+    EXPECT_NE(robot.emulator().sensorValue(0), 999);
+
+    scene->setInputFocus(true);
+    frame(0.05);
+    EXPECT_NE(freeCamera()->getPosition(), camera);
+    EXPECT_NE(scene->markerNode()->getPosition(), marker);
+}
+
+TEST_F(SceneListenerTest, InactiveWindowStepsTheWorldButHandsOverNoReadings) {
+    Robot& robot = addPlacedRobot(300, 300, 30);
+    for (int port = 0; port < 3; ++port) robot.emulator().setSensorValue(port, 999);
+    input.setWindowActive(false);
+    const double start = height(robot);
+    press(KC_UP);
+    const Ogre::Vector3 camera = freeCamera()->getPosition();
+    for (int i = 0; i < 10; ++i) frame(0.05);
+
+    EXPECT_LT(height(robot), start - 1);
+    EXPECT_EQ(freeCamera()->getPosition(), camera);
+    for (int port = 0; port < 3; ++port) EXPECT_EQ(robot.emulator().sensorValue(port), 999) << port;
+
+    input.setWindowActive(true);
+    frame(0.05);
+    for (int port = 0; port < 3; ++port) EXPECT_NE(robot.emulator().sensorValue(port), 999) << port;
+}
+
+TEST_F(SceneListenerTest, HeldDriveKeyActsOnTheThirdFrameAndNeverTwoFramesRunning) {
+    Robot& robot = addPlacedRobot(300, 300);
+    scene->switchToManualDrive();
+    clearLog();
+    press(KC_R);
+    std::vector<int> acted;
+    for (int i = 1; i <= 20; ++i) {
+        const int before = logged("right & left forward");
+        frame(0.05);
+        if (logged("right & left forward") > before) acted.push_back(i);
+    }
+    ASSERT_FALSE(acted.empty());
+    EXPECT_EQ(acted[0], 3);
+    EXPECT_GE(acted.size(), 6u);
+    for (std::size_t i = 1; i < acted.size(); ++i) EXPECT_GE(acted[i] - acted[i - 1], 2);
+    EXPECT_TRUE(motor(robot, 0).isForward());
+    EXPECT_EQ(motor(robot, 0).throttle(), 1.0);
+}
+
+TEST_F(SceneListenerTest, EachDriveKeyWorksItsMotorAndTwoKeysInOneFrameActAsTheFirst) {
+    Robot& robot = addPlacedRobot(300, 300);
+    scene->switchToManualDrive();
+    struct Case {
+        std::vector<KeyCode> keys;
+        std::size_t motor;
+        bool forward;
+        double throttle, brake;
+        const char* line;
+    };
+    const Case cases[] = {
+        {{KC_F}, 0, false, 1, 0, "right & left forward"},
+        {{KC_D}, 0, false, 0, 1, "left forward & right backward"},
+        {{KC_R, KC_D}, 0, true, 1, 0, "right & left forward"},
+        {{KC_J}, 1, false, 1, 0, "right & left forward"},
+        {{KC_I}, 1, true, 1, 0, "left backward & right foreward"},
+        {{KC_K}, 1, true, 0, 1, "right & left backward"},
+    };
+    for (const Case& each : cases) {
+        SCOPED_TRACE(each.line);
+        for (int i = 0; i < 3; ++i) frame(0.05);  // the key timer passes 0.2
+        clearLog();
+        for (KeyCode key : each.keys) press(key);
+        frame(0.05);
+        for (KeyCode key : each.keys) release(key);
+        EXPECT_EQ(log.size(), 1u);
+        EXPECT_EQ(logged(each.line), 1);
+        const DriveMotor& worked = motor(robot, each.motor);
+        EXPECT_EQ(worked.isForward(), each.forward);
+        EXPECT_EQ(worked.throttle(), each.throttle);
+        EXPECT_EQ(worked.brakeInput(), each.brake);
+    }
+}
+
+TEST_F(SceneListenerTest, RcxMotorOutputsDriveTheRobotInRunningMode) {
+    struct Case {
+        const char* what;
+        int output0, output1, output2;
+        int direction;  // along the robot's heading: 1 ahead, -1 back, 0 stays
+    };
+    const Case cases[] = {
+        {"both forward", 1, 0, 1, 1},
+        {"both backward", 2, 0, 2, -1},
+        {"only output 1", 0, 1, 0, 0},
+        {"float keeps the motors as they were: free", 4, 0, 4, 0},
+    };
+    for (const Case& each : cases) {
+        SCOPED_TRACE(each.what);
+        // On the flat ground of the arena around the maze.
+        Robot& robot = addPlacedRobot(2300 + 60 * (&each - cases), 2400, 1.5);
+        settle();
+        scene->toggleRun();
+        Emulator& rcx = robot.emulator();
+        rcx.setMotorValue(0, each.output0);
+        rcx.setMotorValue(1, each.output1);
+        rcx.setMotorValue(2, each.output2);
+        const Ogre::Vector3 start = vehicleOf(robot)->chassis().position();
+        const Ogre::Vector3 heading = vehicleOf(robot)->heading();
+        for (int i = 0; i < 100; ++i) frame(0.02);
+        const double moved = (vehicleOf(robot)->chassis().position() - start).dotProduct(heading);
+        if (each.direction == 0) {
+            EXPECT_LT(std::abs(moved), 1.0) << moved;
+        } else {
+            EXPECT_GT(moved * each.direction, 5.0) << moved;
+        }
+        scene->toggleRun();
+        scene->removeRobot(robot);
+    }
+}
+
+TEST_F(SceneListenerTest, ManualDriveMovesTheSelectedRobot) {
+    Robot& robot = addPlacedRobot(2400, 2400, 1.5);
+    settle();
+    scene->switchToManualDrive();
+    const Ogre::Vector3 start = vehicleOf(robot)->chassis().position();
+    const Ogre::Vector3 heading = vehicleOf(robot)->heading();
+    press(KC_R);
+    for (int i = 0; i < 5; ++i) frame(0.05);
+    release(KC_R);
+    press(KC_I);
+    for (int i = 0; i < 5; ++i) frame(0.05);
+    release(KC_I);
+    for (int i = 0; i < 100; ++i) frame(0.02);
+    EXPECT_GT((vehicleOf(robot)->chassis().position() - start).dotProduct(heading), 5.0);
+    // The camera rides along.
+    EXPECT_EQ(cameraParent(), robot.id() + "_Node_Cam");
+}
+
+TEST_F(SceneListenerTest, HeldSVisitsEachRobotsCameraThenTheFreeCamera) {
+    Robot& first = addPlacedRobot(200, 300);
+    Robot& second = addPlacedRobot(400, 300);
+    scene->toggleRun();
+    clearLog();
+    press(KC_S);
+    std::vector<std::string> visited;
+    std::string last = cameraParent();
+    for (int i = 0; i < 20 && visited.size() < 4; ++i) {
+        frame(0.1);
+        if (cameraParent() != last) visited.push_back(last = cameraParent());
+    }
+    const std::vector<std::string> expected{first.id() + "_Node_Cam", second.id() + "_Node_Cam", "PlayerCamera_Node",
+                                            first.id() + "_Node_Cam"};
+    EXPECT_EQ(visited, expected);
+    EXPECT_EQ(logged("switch camera"), 4);
+    EXPECT_FALSE(scene->markerEntity()->isAttached());
+}
+
+TEST_F(SceneListenerTest, FollowRobotSelectsTheRobotAndRidesOnIt) {
+    Robot& first = addPlacedRobot(200, 300);
+    Robot& second = addPlacedRobot(400, 300);
+    scene->switchToManualDrive();
+    EXPECT_EQ(cameraParent(), second.id() + "_Node_Cam");
+    scene->driveListener()->queue().push([listener = scene->driveListener(), &first] { listener->followRobot(&first); });
+    frame(0.05);
+    EXPECT_EQ(controller.selectedRobot(), &first);
+    EXPECT_EQ(cameraParent(), first.id() + "_Node_Cam");
+    EXPECT_EQ(scene->driveListener()->cameraNode()->getName(), first.id() + "_Node_Cam");
+}
+
+TEST_F(SceneListenerTest, ShowRobotTurnsTheFreeCameraTowardTheSelectedRobotAndKeepsItLevel) {
+    Robot& robot = addPlacedRobot(150, 600);
+    scene->confListener()->queue().push([listener = scene->confListener()] { listener->showRobot(); });
+    frame(0);
+    const Ogre::Vector3 sight = freeCamera()->getOrientation() * Ogre::Vector3::NEGATIVE_UNIT_Z;
+    const Ogre::Vector3 toRobot = (vehicleOf(robot)->chassis().position() - freeCamera()->getPosition()).normalisedCopy();
+    EXPECT_GT(sight.dotProduct(toRobot), 0.9999);
+    EXPECT_NEAR((freeCamera()->getOrientation() * Ogre::Vector3::UNIT_X).y, 0, 1e-5);
+}
+
+TEST_F(SceneListenerTest, StoppedListenersOnlyRunTheirQueue) {
+    Robot& robot = addPlacedRobot(300, 300, 30);
+    scene->stopListeners();
+    bool ran = false;
+    scene->confListener()->queue().push([&ran] { ran = true; });
+    const double start = height(robot);
+    const double timer = scene->confListener()->keyTimer();
+    press(KC_UP);
+    const Ogre::Vector3 camera = freeCamera()->getPosition();
+    for (int i = 0; i < 10; ++i) EXPECT_TRUE(frame(0.05));
+    EXPECT_TRUE(ran);
+    EXPECT_EQ(height(robot), start);
+    EXPECT_EQ(scene->confListener()->keyTimer(), timer);
+    EXPECT_EQ(freeCamera()->getPosition(), camera);
+}
+
+TEST_F(SceneListenerTest, QueuedCommandsWaitForTheirListenersMode) {
+    Robot& robot = addRobot();
+    putMarker(300, 300, 3);
+    scene->toggleRun();
+    scene->confListener()->queue().push([listener = scene->confListener(), &robot] { listener->placeRobot(robot); });
+    frame(0.05);
+    EXPECT_EQ(robot.body(), nullptr);
+    scene->toggleRun();
+    frame(0.05);
+    EXPECT_NE(robot.body(), nullptr);
+}
+
+}  // namespace
+}  // namespace vandu::test

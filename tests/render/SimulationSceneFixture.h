@@ -1,0 +1,95 @@
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <OgreDefaultHardwareBufferManager.h>
+#include <OgreFrameListener.h>
+#include <OgreLog.h>
+#include <OgreTextureManager.h>
+#include <Overlay/OgreOverlaySystem.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "model/Simulation.h"
+#include "render/InputState.h"
+#include "render/RenderEngine.h"
+#include "render/SceneController.h"
+#include "render/SceneRegistry.h"
+#include "render/SimulationScene.h"
+
+namespace vandu {
+class RobotVehicle;
+}
+
+namespace vandu::test {
+
+// The controller's side as the scenes see it: an open simulation of its own
+// and the selection; robots the scene hands back are kept until the end.
+class SceneTestController : public SceneController {
+public:
+    Simulation* simulation() override { return simulation_.get(); }
+    Robot* selectedRobot() override { return selected_; }
+    void setSelectedRobot(Robot* robot) override { selected_ = robot; }
+    void robotRemoved(Robot* robot) override;
+    void resizeRenderWindow() override {}
+    void removeAllRobots() override;
+
+    void open(std::unique_ptr<Simulation> simulation) { simulation_ = std::move(simulation); }
+    const std::vector<std::unique_ptr<Robot>>& removed() const { return removed_; }
+
+private:
+    std::unique_ptr<Simulation> simulation_;
+    Robot* selected_ = nullptr;
+    std::vector<std::unique_ptr<Robot>> removed_;
+};
+
+// The program's engine without a render system (no display needed): the
+// media folder's resources and overlays, scenes 0 and 1 in a registry, and
+// the simulation scene of an open simulation on the media's terrain, active
+// in configuration mode. The program's log is kept in memory.
+class SimulationSceneFixture : public ::testing::Test, public Ogre::LogListener {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    void messageLogged(const Ogre::String& message, Ogre::LogMessageLevel, bool, const Ogre::String&,
+                       bool&) override {
+        log.push_back(message);
+    }
+
+    // One frame of the render loop through the root: frame started and
+    // frame ended of every registered listener. False when a listener ended
+    // the loop.
+    bool frame(double seconds);
+    // Lines of the program's log equal to text, since the last clearLog.
+    int logged(const std::string& text) const;
+    void clearLog() { log.clear(); }
+
+    // A new robot of the simulation (with the sensors its plug-ins make),
+    // placed with the marker at (x, ground + lift, z).
+    Robot& addPlacedRobot(double x, double z, double lift = 3.0);
+    Robot& addRobot();
+    void putMarker(double x, double z, double lift);
+    // The terrain height under (x, z).
+    double groundAt(double x, double z) const;
+    RobotVehicle* vehicleOf(Robot& robot) const;
+    // The name of the node the camera hangs at, or "".
+    std::string cameraParent() const;
+    void press(KeyCode key) { input.keyDown(key); }
+    void release(KeyCode key) { input.keyUp(key); }
+
+    std::string folder;
+    std::unique_ptr<Ogre::DefaultHardwareBufferManager> buffers;
+    std::unique_ptr<RenderEngine> engine;
+    std::unique_ptr<Ogre::DefaultTextureManager> textures;
+    std::unique_ptr<Ogre::OverlaySystem> overlays;
+    std::unique_ptr<SceneRegistry> registry;
+    SceneTestController controller;
+    InputState input;
+    std::unique_ptr<SimulationScene> scene;
+    std::vector<std::string> log;
+};
+
+}  // namespace vandu::test

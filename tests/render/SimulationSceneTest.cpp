@@ -1,0 +1,377 @@
+#include <OgreCamera.h>
+#include <OgreEntity.h>
+#include <OgreLight.h>
+#include <OgreSceneManager.h>
+#include <OgreSceneNode.h>
+#include <OgreStringConverter.h>
+#include <OgreSubEntity.h>
+
+#include "model/Obstacle.h"
+#include "physics/PhysicsScene.h"
+#include "physics/RobotVehicle.h"
+#include "render/ManualDriveListener.h"
+#include "render/RobotColourMaterial.h"
+#include "render/RunListener.h"
+#include "render/SimulationConfListener.h"
+#include "render/TerrainView.h"
+#include "tests/render/SimulationSceneFixture.h"
+
+namespace vandu::test {
+namespace {
+
+void expectNear(const Ogre::Vector3& actual, const Ogre::Vector3& expected, double tolerance = 1e-3) {
+    EXPECT_NEAR(actual.x, expected.x, tolerance);
+    EXPECT_NEAR(actual.y, expected.y, tolerance);
+    EXPECT_NEAR(actual.z, expected.z, tolerance);
+}
+
+Ogre::Vector3 toOgre(const Vector3f& v) { return Ogre::Vector3(v.x, v.y, v.z); }
+
+class SimulationSceneTest : public SimulationSceneFixture {
+protected:
+    Ogre::SceneManager& scenery() { return *scene->sceneManager(); }
+
+    // Which listeners take part in a frame: those the root calls.
+    std::string registeredListeners() {
+        const double before[3] = {timerOf(scene->confListener()), timerOf(scene->runListener()),
+                                  timerOf(scene->driveListener())};
+        frame(0.01);
+        std::string names;
+        const char* labels[3] = {"conf", "run", "drive"};
+        const double after[3] = {timerOf(scene->confListener()), timerOf(scene->runListener()),
+                                 timerOf(scene->driveListener())};
+        for (int i = 0; i < 3; ++i) {
+            if (after[i] != before[i]) names += std::string(names.empty() ? "" : "+") + labels[i];
+        }
+        return names;
+    }
+
+    static double timerOf(const SceneFrameListener* listener) { return listener ? listener->keyTimer() : -1; }
+
+    bool markerShown() { return scene->markerEntity()->isAttached(); }
+    std::string ringParent() {
+        Ogre::SceneNode* parent = scene->ringEntity()->getParentSceneNode();
+        return parent != nullptr ? parent->getName() : std::string();
+    }
+};
+
+TEST_F(SimulationSceneTest, CreateSceneBuildsTheNamedObjectsWithTheCameraAboveTheTerrainMiddle) {
+    EXPECT_EQ(scenery().getAmbientLight(), Ogre::ColourValue(0.25f, 0.25f, 0.25f, 1.0f));
+    ASSERT_TRUE(scenery().hasLight("Spot"));
+    Ogre::Light* spot = scenery().getLight("Spot");
+    EXPECT_EQ(spot->getType(), Ogre::Light::LT_DIRECTIONAL);
+    EXPECT_EQ(spot->getSpecularColour(), Ogre::ColourValue(1.0f, 1.0f, 0.8f));
+    spot->getParentSceneNode()->_update(true, false);
+    expectNear(spot->getDerivedDirection(), Ogre::Vector3(-0.40824828f, -0.81649655f, -0.40824828f));
+    EXPECT_TRUE(scenery().isSkyDomeEnabled());
+
+    const double side = scene->terrainView()->sideLength();
+    ASSERT_GT(side, 0);
+    Ogre::SceneNode* eye = scenery().getSceneNode("PlayerCamera_Node");
+    expectNear(eye->getPosition(), Ogre::Vector3(side * 0.5, 200, side * 0.5));
+    EXPECT_EQ(cameraParent(), "PlayerCamera_Node");
+    EXPECT_EQ(scene->camera()->getNearClipDistance(), 5);
+
+    Ogre::SceneNode* marker = scenery().getSceneNode("Marker_Node");
+    expectNear(marker->getScale(), Ogre::Vector3(0.125f, 0.06f, 0.125f));
+    EXPECT_EQ(scenery().getEntity("Marker")->getParentSceneNode(), marker);
+    EXPECT_FALSE(scenery().getEntity("Torus")->isAttached());
+    EXPECT_TRUE(scenery().hasSceneNode("Maze_Node"));
+
+    ASSERT_NE(scene->physics(), nullptr);
+    EXPECT_NE(scene->physics()->terrainShape(), nullptr);
+    EXPECT_NE(scene->physics()->world(), nullptr);
+    // The physics terrain is the terrain that is drawn.
+    EXPECT_EQ(scene->physics()->terrainShape()->heightMap().sideLength(), side);
+
+    EXPECT_TRUE(scene->configurationMode());
+    EXPECT_FALSE(scene->manualDriveOn());
+}
+
+TEST_F(SimulationSceneTest, CreateSceneLogsItsStepsInOrder) {
+    clearLog();
+    scene->createScene();
+    const auto defined = std::find(log.begin(), log.end(), "terrain geometry defined");
+    const auto built = std::find(log.begin(), log.end(), "terrain geometry");
+    const auto maze = std::find_if(log.begin(), log.end(), [](const std::string& line) { return line.rfind("Size: ", 0) == 0; });
+    ASSERT_NE(defined, log.end());
+    ASSERT_NE(built, log.end());
+    ASSERT_NE(maze, log.end());
+    EXPECT_LT(defined, built);
+    EXPECT_LT(built, maze);
+    // Made again, the scene starts over: no listener, not in configuration mode.
+    EXPECT_EQ(scene->confListener(), nullptr);
+    EXPECT_FALSE(scene->configurationMode());
+    EXPECT_EQ(registeredListeners(), "");
+}
+
+TEST_F(SimulationSceneTest, ModesSwapTheRegisteredListenerMarkerRingAndCamera) {
+    Robot& robot = addPlacedRobot(300, 300);
+    const std::string robotCamera = robot.id() + "_Node_Cam";
+    const std::string ringNode = robot.id() + "_CurrentRoboMarker_Node";
+
+    struct Step {
+        const char* what;
+        void (SimulationScene::*operation)();
+        const char* listeners;
+        bool marker;
+        bool ring;
+        std::string camera;
+        bool configuration;
+        bool manual;
+    };
+    const Step steps[] = {
+        {"after activate", nullptr, "conf", true, true, "PlayerCamera_Node", true, false},
+        {"run", &SimulationScene::toggleRun, "run", false, false, "PlayerCamera_Node", false, false},
+        {"configure", &SimulationScene::toggleRun, "conf", true, true, "PlayerCamera_Node", true, false},
+        {"drive", &SimulationScene::switchToManualDrive, "drive", false, false, robotCamera, true, true},
+        {"stop driving", &SimulationScene::switchToManualDrive, "conf", true, true, "PlayerCamera_Node", true, false},
+        {"drive again", &SimulationScene::switchToManualDrive, "drive", false, false, robotCamera, true, true},
+        // Running takes over from manual drive: only one listener steps.
+        {"run from drive", &SimulationScene::toggleRun, "run", false, false, "PlayerCamera_Node", false, false},
+        // While the programs run, manual drive is refused.
+        {"drive while running", &SimulationScene::switchToManualDrive, "run", false, false, "PlayerCamera_Node", false,
+         false},
+        {"configure again", &SimulationScene::toggleRun, "conf", true, true, "PlayerCamera_Node", true, false},
+        {"remove listeners", &SimulationScene::removeListeners, "", true, true, "PlayerCamera_Node", true, false},
+        {"add listeners", &SimulationScene::addListeners, "conf", true, true, "PlayerCamera_Node", true, false},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.what);
+        if (step.operation != nullptr) (scene.get()->*step.operation)();
+        EXPECT_EQ(registeredListeners(), step.listeners);
+        EXPECT_EQ(markerShown(), step.marker);
+        EXPECT_EQ(ringParent(), step.ring ? ringNode : "");
+        EXPECT_EQ(cameraParent(), step.camera);
+        EXPECT_EQ(scene->configurationMode(), step.configuration);
+        EXPECT_EQ(scene->manualDriveOn(), step.manual);
+    }
+}
+
+TEST_F(SimulationSceneTest, ManualDriveStaysAloneAcrossAVisitToTheStudio) {
+    addPlacedRobot(300, 300);
+    scene->switchToManualDrive();
+    // The main frame listener's view switch: away and back.
+    scene->removeListeners();
+    EXPECT_EQ(registeredListeners(), "drive");
+    scene->addListeners();
+    EXPECT_EQ(registeredListeners(), "drive");
+}
+
+TEST_F(SimulationSceneTest, ManualDriveNeedsASelectedPlacedRobot) {
+    scene->switchToManualDrive();
+    EXPECT_FALSE(scene->manualDriveOn());
+    EXPECT_EQ(scene->driveListener(), nullptr);
+    EXPECT_EQ(registeredListeners(), "conf");
+    EXPECT_EQ(logged("SimulationScene::switchToManualDrive"), 1);
+}
+
+TEST_F(SimulationSceneTest, FirstPlacementMakesTheVehicleAtTheMarkerAndSelectsIt) {
+    Robot& robot = addRobot();
+    putMarker(250, 400, 4);
+    const Ogre::Vector3 at = scene->markerNode()->getPosition();
+    clearLog();
+    scene->placeRobot(robot);
+
+    RobotVehicle* vehicle = vehicleOf(robot);
+    ASSERT_NE(vehicle, nullptr);
+    expectNear(vehicle->chassis().position(), at);
+    expectNear(toOgre(robot.settings().position), at);
+    EXPECT_EQ(controller.selectedRobot(), &robot);
+    EXPECT_EQ(ringParent(), robot.id() + "_CurrentRoboMarker_Node");
+    EXPECT_EQ(logged("SimSc::placeRobot"), 1);
+    EXPECT_EQ(logged("placeRobot: x = " + Ogre::StringConverter::toString(at.x) + "; y = " +
+                     Ogre::StringConverter::toString(at.y) + "; z = " + Ogre::StringConverter::toString(at.z) + "\n"),
+              1);
+    // Wheels keep their places relative to the chassis.
+    const auto& wheels = vehicle->wheels();
+    ASSERT_EQ(wheels.size(), robot.settings().wheels.size());
+    for (std::size_t i = 0; i < wheels.size(); ++i) {
+        expectNear(wheels[i]->position(), at + toOgre(robot.settings().wheels[i].position));
+    }
+}
+
+TEST_F(SimulationSceneTest, PlacingAPlacedRobotMovesItsVehicleAndKeepsTheSelection) {
+    Robot& first = addPlacedRobot(200, 200);
+    Robot& second = addPlacedRobot(400, 400);
+    EXPECT_EQ(controller.selectedRobot(), &second);
+    RobotVehicle* vehicle = vehicleOf(first);
+
+    putMarker(600, 300, 5);
+    const Ogre::Vector3 at = scene->markerNode()->getPosition();
+    scene->placeRobot(first);
+
+    EXPECT_EQ(vehicleOf(first), vehicle);
+    expectNear(vehicle->chassis().position(), at);
+    expectNear(toOgre(first.settings().position), at);
+    EXPECT_EQ(controller.selectedRobot(), &second);
+    EXPECT_EQ(ringParent(), second.id() + "_CurrentRoboMarker_Node");
+}
+
+TEST_F(SimulationSceneTest, BuildRobotsPlacesEveryRobotAtItsStoredPositionWithoutSelecting) {
+    Robot& first = addRobot();
+    Robot& second = addRobot();
+    first.settings().position = Vector3f{150, static_cast<float>(groundAt(150, 250) + 3), 250};
+    second.settings().position = Vector3f{450, static_cast<float>(groundAt(450, 350) + 3), 350};
+    clearLog();
+    scene->buildRobots();
+
+    for (Robot* robot : {&first, &second}) {
+        ASSERT_NE(vehicleOf(*robot), nullptr);
+        expectNear(vehicleOf(*robot)->chassis().position(), toOgre(robot->settings().position));
+    }
+    EXPECT_EQ(controller.selectedRobot(), nullptr);
+    EXPECT_FALSE(scene->ringEntity()->isAttached());
+    EXPECT_EQ(logged("SimSc::placeRobot"), 0);
+}
+
+TEST_F(SimulationSceneTest, RemoveRobotTakesTheBodyOutAndHandsTheRobotBack) {
+    Robot& robot = addPlacedRobot(300, 300);
+    const std::string id = robot.id();
+    clearLog();
+    scene->removeRobot(robot);
+
+    EXPECT_EQ(logged("SimulationScene::removeRobot"), 1);
+    ASSERT_EQ(controller.removed().size(), 1u);
+    EXPECT_EQ(controller.removed()[0].get(), &robot);
+    EXPECT_EQ(robot.body(), nullptr);
+    EXPECT_TRUE(controller.simulation()->robots().empty());
+    EXPECT_FALSE(scenery().hasSceneNode(id + "_Node"));
+    EXPECT_FALSE(scenery().hasEntity(id + "_Entity"));
+    // The ring survives its robot.
+    EXPECT_TRUE(scenery().hasEntity("Torus"));
+    EXPECT_FALSE(scene->ringEntity()->isAttached());
+}
+
+TEST_F(SimulationSceneTest, RemovingTheRobotARunningCameraVisitedLeavesNoCameraOnItsNodes) {
+    Robot& robot = addPlacedRobot(300, 300);
+    scene->toggleRun();
+    scene->runListener()->switchCamera();
+    EXPECT_EQ(cameraParent(), robot.id() + "_Node_Cam");
+    scene->toggleRun();
+    scene->removeRobot(robot);
+
+    EXPECT_EQ(scene->runListener()->cameraNode(), scene->playerCameraNode());
+    scene->toggleRun();
+    press(KC_UP);
+    const Ogre::Vector3 before = scene->playerCameraNode()->getPosition();
+    frame(0.1);
+    EXPECT_LT(scene->playerCameraNode()->getPosition().z, before.z);
+}
+
+TEST_F(SimulationSceneTest, UpdateRobotPhysicsActionAppliesTheRobotsCurrentSettings) {
+    Robot& placed = addPlacedRobot(300, 300);
+    const Vector3f moved{320, static_cast<float>(groundAt(320, 340) + 6), 340};
+    placed.settings().position = moved;
+    placed.settings().wheels[2].friction = 0.25f;
+    const float otherFriction = placed.settings().wheels[1].friction;
+    clearLog();
+    scene->updateRobotPhysicsAction(placed);
+
+    EXPECT_EQ(logged("SimulationConfListener::updateRobotPhysicsAction"), 1);
+    expectNear(vehicleOf(placed)->chassis().position(), toOgre(moved));
+    EXPECT_FLOAT_EQ(vehicleOf(placed)->wheels()[2]->friction(), 0.25f);
+    EXPECT_FLOAT_EQ(vehicleOf(placed)->wheels()[1]->friction(), otherFriction);
+
+    Robot& loose = addRobot();
+    scene->updateRobotPhysicsAction(loose);
+    EXPECT_EQ(loose.body(), nullptr);
+}
+
+TEST_F(SimulationSceneTest, ObstaclesStartAboveTheMarkerWhenPlacedAndAtTheirPositionWhenRebuilt) {
+    Obstacle crate;
+    crate.type = "box";
+    crate.mesh = "box.mesh";
+    crate.mass = 5.0f;
+    Obstacle& placed = controller.simulation()->addObstacle(crate);
+    putMarker(500, 500, 0);
+    const Ogre::Vector3 at = scene->markerNode()->getPosition();
+    clearLog();
+    scene->placeObstacle(placed);
+
+    EXPECT_EQ(logged("SimulationScene::placeRobot"), 1);
+    expectNear(toOgre(placed.position), at);
+    ASSERT_EQ(scene->physics()->obstacles().size(), 1u);
+    ASSERT_NE(scene->physics()->obstacles()[0]->body(), nullptr);
+    expectNear(scene->physics()->obstacles()[0]->body()->position(), at + Ogre::Vector3(0, 50, 0));
+
+    // A reopened simulation: the same obstacle starts where it was stored.
+    scene->createScene();
+    scene->toggleRun();
+    clearLog();
+    scene->buildObstacles();
+    EXPECT_EQ(logged("SimulationScene::placeRobot"), 0);
+    ASSERT_EQ(scene->physics()->obstacles().size(), 1u);
+    expectNear(scene->physics()->obstacles()[0]->body()->position(), at);
+}
+
+TEST_F(SimulationSceneTest, GravityCommandReachesTheWorld) {
+    Robot& robot = addPlacedRobot(2400, 2400, 200);
+    for (int i = 0; i < 5; ++i) frame(0.02);
+    const double falling = vehicleOf(robot)->chassis().linearVelocity().y;
+    EXPECT_LT(falling, -0.5);
+
+    // Weightless, the robot keeps the speed it had.
+    scene->confListener()->queue().push([listener = scene->confListener()] { listener->setGravity(0, 0, 0); });
+    for (int i = 0; i < 5; ++i) frame(0.02);
+    EXPECT_NEAR(vehicleOf(robot)->chassis().linearVelocity().y, falling, 0.05);
+
+    scene->confListener()->queue().push([listener = scene->confListener()] { listener->setGravity(0, -20, 0); });
+    for (int i = 0; i < 5; ++i) frame(0.02);
+    EXPECT_LT(vehicleOf(robot)->chassis().linearVelocity().y, falling - 1.5);
+}
+
+TEST_F(SimulationSceneTest, SelectedRobotGetsItsColourMaterialOnlyWhenItExists) {
+    Robot& robot = addPlacedRobot(300, 300);
+    Ogre::SubEntity* coloured = scenery().getEntity(robot.id() + "_Entity")->getSubEntity(3);
+    const std::string original = coloured->getMaterialName();
+
+    struct Case {
+        const char* what;
+        Colour colour;
+        bool makeMaterial;
+        std::string expected;
+    };
+    const Case cases[] = {
+        {"no colour chosen", Colour{-1, -1, -1, 1}, false, original},
+        {"material never made", Colour{0.3f, 0.6f, 0.9f, 1}, false, original},
+        {"chosen colour", Colour{0.5f, 0.25f, 1, 1}, true, "roboColour_rgb_0.50.251"},
+    };
+    for (const Case& each : cases) {
+        SCOPED_TRACE(each.what);
+        robot.settings().colour = each.colour;
+        if (each.makeMaterial) robotColourMaterial(each.colour.r, each.colour.g, each.colour.b);
+        scene->colourSelectedRobot();
+        EXPECT_EQ(coloured->getMaterialName(), each.expected);
+    }
+}
+
+TEST_F(SimulationSceneTest, SensorsFindTheirVehicleWhileTheReadingsAreTaken) {
+    Robot& robot = addPlacedRobot(300, 300);
+    ASSERT_NE(robot.sensor(1), nullptr) << "the compass plug-in is missing";
+    // Turned a quarter left, the compass reads 270 degrees.
+    vehicleOf(robot)->chassis().setOrientation(Ogre::Quaternion(Ogre::Degree(90), Ogre::Vector3::UNIT_Y));
+    frame(0);
+    EXPECT_EQ(robot.emulator().sensorValue(1), 270);
+    // Outside the hand-over nobody is answered with a vehicle that may go.
+    EXPECT_EQ(scene->physics()->vehicleOf(robot.sensor(1)), nullptr);
+}
+
+TEST_F(SimulationSceneTest, DestroySceneLetsGoOfEverythingBeforeTheSceneManagerIsCleared) {
+    scene->destroyScene();
+    EXPECT_EQ(scene->physics(), nullptr);
+    EXPECT_FALSE(scenery().hasSceneNode("Marker_Node"));
+    EXPECT_FALSE(scenery().hasSceneNode("PlayerCamera_Node"));
+    EXPECT_FALSE(scenery().hasSceneNode("Maze_Node"));
+    EXPECT_FALSE(scenery().hasEntity("Torus"));
+    EXPECT_FALSE(scenery().hasLight("Spot"));
+    EXPECT_EQ(registeredListeners(), "");
+    registry->clearScene(1);
+    // A new simulation in the cleared scene.
+    ASSERT_TRUE(scene->activate());
+    EXPECT_TRUE(scenery().hasSceneNode("Marker_Node"));
+    EXPECT_EQ(registeredListeners(), "conf");
+}
+
+}  // namespace
+}  // namespace vandu::test
