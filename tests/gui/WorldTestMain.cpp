@@ -1,0 +1,113 @@
+#include "app/ConfigStore.h"
+#include "app/MediaPaths.h"
+#include "app/PluginManager.h"
+#ifdef VANDU_WORLD_TEST_CONTROLLER
+#include "model/SimulationController.h"
+#endif
+#include "tests/gui/WorldTestSupport.h"
+
+#include <gtest/gtest.h>
+#include <wx/app.h>
+#include <wx/image.h>
+#include <wx/init.h>
+#include <wx/xrc/xmlres.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <system_error>
+#include <thread>
+
+namespace vandu::worldtest {
+
+const std::string& scratchFolder() {
+    static const std::string folder = [] {
+        char pattern[] = "/tmp/vandu-worldgui-XXXXXX";
+        const char* made = mkdtemp(pattern);
+        return made != nullptr ? std::string(made) : std::string("/tmp");
+    }();
+    return folder;
+}
+
+void pumpEvents(int milliseconds) {
+    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(milliseconds);
+    do {
+        while (wxTheApp->Pending()) wxTheApp->Dispatch();
+        wxTheApp->ProcessIdle();
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    } while (std::chrono::steady_clock::now() < end);
+}
+
+}  // namespace vandu::worldtest
+
+namespace {
+
+// The build's media folder, every entry linked, but an empty "obstacles".
+std::string mediaWithoutObstacles() {
+    namespace fs = std::filesystem;
+    const fs::path media = fs::path(vandu::worldtest::scratchFolder()) / "media";
+    std::error_code error;
+    fs::create_directories(media / "obstacles", error);
+    for (const fs::directory_entry& entry : fs::directory_iterator(VANDU_MEDIA_DIR, error)) {
+        if (entry.path().filename() != "obstacles")
+            fs::create_symlink(entry.path(), media / entry.path().filename(), error);
+    }
+    return media.string();
+}
+
+}  // namespace
+
+// From Xlib, declared here: its header's macros clash with other headers.
+extern "C" int XInitThreads(void);
+
+// Starts as the application does: a configuration store of the test's own
+// (never the user's), the build's media folder, its sensor plug-ins and the
+// window layouts; listing the tests needs no display. With --no-plugins the
+// process loads no sensor plug-ins; with --media-without-obstacles its media
+// folder is the build's without the obstacle templates.
+int main(int argc, char** argv) {
+    XInitThreads();
+    setenv("GDK_BACKEND", "x11", 1);
+    ::testing::InitGoogleTest(&argc, argv);
+    if (::testing::GTEST_FLAG(list_tests)) return RUN_ALL_TESTS();
+
+    using vandu::worldtest::scratchFolder;
+    vandu::ConfigStore::setLocation(scratchFolder() + "/VANDU.conf");
+    bool loadPlugins = true;
+    bool withObstacles = true;
+    for (int i = 1; i < argc; ++i) {
+        if (std::string(argv[i]) == "--no-plugins") loadPlugins = false;
+        if (std::string(argv[i]) == "--media-without-obstacles") withObstacles = false;
+    }
+    vandu::setMediaFolder(withObstacles ? std::string(VANDU_MEDIA_DIR) : mediaWithoutObstacles());
+    if (loadPlugins) vandu::PluginManager::instance().loadPlugins(vandu::mediaFolder() + "/plugins/release");
+
+    wxApp::SetInstance(new wxApp());
+    if (!wxEntryStart(argc, argv) || !wxTheApp->CallOnInit()) {
+        std::fprintf(stderr, "cannot start wxWidgets (no display?)\n");
+        return 1;
+    }
+    wxInitAllImageHandlers();
+    wxXmlResource::Get()->InitAllHandlers();
+    for (const char* layout : {"WorldSettingsDialog.xrc", "RenderConfigDialog.xrc"}) {
+        if (!wxXmlResource::Get()->Load(vandu::xrcPath(layout))) {
+            std::fprintf(stderr, "cannot load the layout %s\n", layout);
+            return 1;
+        }
+    }
+    const int result = RUN_ALL_TESTS();
+#ifdef VANDU_WORLD_TEST_CONTROLLER
+    // As the application ends: the render loop first, then the controller.
+    if (vandu::SimulationController::exists()) {
+        vandu::SimulationController::get().requestRenderStop();
+        vandu::SimulationController::destroy();
+    }
+#endif
+    wxTheApp->OnExit();
+    wxEntryCleanup();
+    std::error_code ignored;
+    std::filesystem::remove_all(scratchFolder(), ignored);
+    return result;
+}
