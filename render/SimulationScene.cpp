@@ -107,25 +107,25 @@ bool SimulationScene::sceneIntact() const {
 void SimulationScene::destroyScene() {
     forgetListeners();
     sensorVehicles_.clear();
-    if (sceneManager_ == nullptr) return;
-    if (!sceneIntact()) {
+    if (sceneManager_ != nullptr && sceneIntact()) {
+        physics_.reset();
+        if (terrainView_) terrainView_->unload();
+        terrainView_.reset();
+        if (markerNode_ != nullptr) {
+            detachFromNode(camera_);
+            destroyEntity(sceneManager_, ringEntity_);
+            destroyEntity(sceneManager_, markerEntity_);
+            destroyNode(sceneManager_, markerNode_);
+            destroyNode(sceneManager_, playerCameraNode_);
+            if (sceneManager_->hasLight(lightName)) sceneManager_->destroyLight(lightName);
+            destroyNode(sceneManager_, lightNode_);
+        }
+    } else if (sceneManager_ != nullptr) {
         // The scene manager was cleared under us: what we would destroy is
         // gone already, and touching it would use freed memory. Let go of it.
         RenderEngine::log("SimulationScene: scene 1 was cleared before the scene let go of it");
         (void)physics_.release();
         (void)terrainView_.release();
-    }
-    physics_.reset();
-    if (terrainView_) terrainView_->unload();
-    terrainView_.reset();
-    if (markerNode_ != nullptr) {
-        detachFromNode(camera_);
-        destroyEntity(sceneManager_, ringEntity_);
-        destroyEntity(sceneManager_, markerEntity_);
-        destroyNode(sceneManager_, markerNode_);
-        destroyNode(sceneManager_, playerCameraNode_);
-        if (sceneManager_->hasLight(lightName)) sceneManager_->destroyLight(lightName);
-        destroyNode(sceneManager_, lightNode_);
     }
     ringEntity_ = nullptr;
     markerEntity_ = nullptr;

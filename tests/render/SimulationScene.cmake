@@ -23,3 +23,12 @@ endfunction()
 vandu_scene_test(simulation_scene_tests
   SOURCES SimulationSceneTest.cpp SceneListenerTest.cpp SceneStatisticsTest.cpp
   LABELS scene)
+
+# A real program on the emulated RCX: its engine thread runs beside the
+# listeners.
+vandu_scene_test(simulation_scene_program_tests
+  SOURCES SceneProgramTest.cpp
+  LABELS threaded)
+if(TARGET examples)
+  add_dependencies(simulation_scene_program_tests examples)
+endif()

@@ -92,6 +92,7 @@ bool SimulationSceneFixture::frame(double seconds) {
 }
 
 int SimulationSceneFixture::logged(const std::string& text) const {
+    std::lock_guard<std::mutex> guard(logMutex);
     return static_cast<int>(std::count(log.begin(), log.end(), text));
 }
 

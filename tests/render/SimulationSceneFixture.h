@@ -9,6 +9,7 @@
 #include <Overlay/OgreOverlaySystem.h>
 
 #include <memory>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -56,6 +57,7 @@ protected:
 
     void messageLogged(const Ogre::String& message, Ogre::LogMessageLevel, bool, const Ogre::String&,
                        bool&) override {
+        std::lock_guard<std::mutex> guard(logMutex);
         log.push_back(message);
     }
 
@@ -65,7 +67,10 @@ protected:
     bool frame(double seconds);
     // Lines of the program's log equal to text, since the last clearLog.
     int logged(const std::string& text) const;
-    void clearLog() { log.clear(); }
+    void clearLog() {
+        std::lock_guard<std::mutex> guard(logMutex);
+        log.clear();
+    }
 
     // A new robot of the simulation (with the sensors its plug-ins make),
     // placed with the marker at (x, ground + lift, z).
@@ -90,6 +95,7 @@ protected:
     InputState input;
     std::unique_ptr<SimulationScene> scene;
     std::vector<std::string> log;
+    mutable std::mutex logMutex;  // lines may come from any thread
 };
 
 }  // namespace vandu::test
