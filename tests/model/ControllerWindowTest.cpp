@@ -1,0 +1,291 @@
+#include <OgreVector.h>
+#include <gtest/gtest.h>
+#include <wx/app.h>
+#include <wx/frame.h>
+#include <wx/init.h>
+#include <wx/panel.h>
+#include <wx/sizer.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "app/ConfigStore.h"
+#include "app/MediaPaths.h"
+#include "model/Robot.h"
+#include "model/RobotBody.h"
+#include "model/Simulation.h"
+#include "model/SimulationController.h"
+#include "model/StateListener.h"
+#include "model/WorldSettings.h"
+#include "physics/RigidBody.h"
+#include "physics/RobotVehicle.h"
+#include "render/RenderConfiguration.h"
+#include "render/RenderPanel.h"
+#include "tests/model/RecordingSink.h"
+
+// The simulation controller with the real engine in a real wx frame on a
+// real X server (Xvfb, started by the test command): New, robots with a
+// program driving in the simulation view, configure world, close, with the
+// engine's log free of errors.
+namespace vandu {
+namespace {
+
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+
+void pumpEvents(std::chrono::milliseconds duration) {
+    const auto end = std::chrono::steady_clock::now() + duration;
+    do {
+        while (wxTheApp->Pending()) wxTheApp->Dispatch();
+        wxTheApp->ProcessPendingEvents();
+        wxTheApp->ProcessIdle();
+        std::this_thread::sleep_for(10ms);
+    } while (std::chrono::steady_clock::now() < end);
+}
+
+bool pumpUntil(const std::function<bool()>& condition, std::chrono::milliseconds limit = 20s) {
+    const auto end = std::chrono::steady_clock::now() + limit;
+    while (!condition()) {
+        if (std::chrono::steady_clock::now() > end) return false;
+        pumpEvents(20ms);
+    }
+    return true;
+}
+
+std::vector<std::string> readLines(const std::string& path) {
+    std::vector<std::string> lines;
+    std::ifstream file(path);
+    for (std::string line; std::getline(file, line);) lines.push_back(line);
+    return lines;
+}
+
+// A media folder of its own: the build's media, with a copy of "/config/"
+// (the engine writes its configuration and logs there).
+std::string makeMedia(const std::string& folder) {
+    fs::remove_all(folder);
+    fs::create_directories(folder);
+    for (const fs::directory_entry& entry : fs::directory_iterator(VANDU_MEDIA_DIR)) {
+        const fs::path target = fs::path(folder) / entry.path().filename();
+        if (entry.path().filename() == "config")
+            fs::copy(entry.path(), target, fs::copy_options::recursive);
+        else
+            fs::create_directory_symlink(entry.path(), target);
+    }
+    return folder;
+}
+
+struct Refreshes : StateListener {
+    void refresh() override { ++count; }
+    int count = 0;
+};
+
+class ControllerWindowTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        folder_ = VANDU_CONTROLLER_TEST_DIR "/window";
+        media_ = makeMedia(folder_ + "/media");
+        ConfigStore::setLocation(folder_ + "/VANDU.conf");
+        ASSERT_TRUE(setMediaFolder(media_));
+
+        frame_ = new wxFrame(nullptr, wxID_ANY, "VANDU", wxPoint(0, 0), wxSize(800, 600));
+        auto* sizer = new wxBoxSizer(wxVERTICAL);
+        panel_ = new wxPanel(frame_, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxTAB_TRAVERSAL,
+                             RenderPanel::panelName);
+        sizer->Add(panel_, 1, wxEXPAND);
+        frame_->SetSizer(sizer);
+        frame_->Show();
+        frame_->Layout();
+        pumpEvents(300ms);
+
+        controller_ = &SimulationController::get();
+        controller_->setMessageSink(&messages_);
+        controller_->addListener(&refreshes_);
+        renderPanel_ = std::make_unique<RenderPanel>(*panel_, controller_);
+        controller_->setRenderPanel(renderPanel_.get());
+    }
+
+    void TearDown() override {
+        // Stop the loop, then the controller with the engine, then the panel.
+        controller_->requestRenderStop();
+        SimulationController::destroy();
+        renderPanel_.reset();
+        frame_->Destroy();
+        pumpEvents(100ms);
+        ConfigStore::setLocation("");
+    }
+
+    // Where the robot's chassis is now (read between frames).
+    Ogre::Vector3 chassisOf(Robot& robot) {
+        Ogre::Vector3 at(Ogre::Vector3::ZERO);
+        controller_->runExclusive([&] {
+            RobotBody* body = robot.body();
+            if (body != nullptr && body->vehicle() != nullptr) at = body->vehicle()->chassis().position();
+        });
+        return at;
+    }
+    bool placed(Robot& robot) {
+        bool isPlaced = false;
+        controller_->runExclusive([&] { isPlaced = robot.body() != nullptr; });
+        return isPlaced;
+    }
+
+    std::vector<std::string> errorLines() const {
+        std::vector<std::string> errors;
+        for (const std::string& line : readLines(media_ + "/config/VanduMain.log")) {
+            // Not errors: the render system's extension lists, and OGRE's own
+            // shader library scripts, which only the shader generator reads
+            // (the fixed-function render system leaves it out).
+            if (line.find("_EXTENSIONS = ") != std::string::npos ||
+                line.find("'rtshader_system'") != std::string::npos ||
+                line.find("\"rtshader_system\" is not recognized") != std::string::npos)
+                continue;
+            if (line.find("rror") != std::string::npos || line.find("xception") != std::string::npos ||
+                line.find("annot ") != std::string::npos)
+                errors.push_back(line);
+        }
+        return errors;
+    }
+
+    std::string folder_;
+    std::string media_;
+    wxFrame* frame_ = nullptr;
+    wxPanel* panel_ = nullptr;
+    std::unique_ptr<RenderPanel> renderPanel_;
+    SimulationController* controller_ = nullptr;
+    testing::RecordingSink messages_;
+    Refreshes refreshes_;
+};
+
+TEST_F(ControllerWindowTest, RobotsDriveWhileRunningAndStopWhenTheWorldIsConfigured) {
+    ASSERT_TRUE(controller_->newSimulation(std::make_unique<WorldSettings>()));
+    EXPECT_TRUE(controller_->hasRenderWindow());
+    EXPECT_EQ(controller_->state(), ControllerState::Ready);
+
+    const std::string program = VANDU_EXAMPLES_DIR "/BumperCar.emu";
+    ASSERT_TRUE(fs::exists(program)) << program;
+    std::vector<Robot*> robots;
+    for (int i = 0; i < 2; ++i) {
+        // Each robot is placed where the marker is; move the camera's aim
+        // between them by waiting a little.
+        Robot* robot = controller_->addRobot();
+        ASSERT_NE(robot, nullptr);
+        robot->settings().programBinary = program;
+        ASSERT_TRUE(robot->loadProgram());
+        robots.push_back(robot);
+        ASSERT_TRUE(pumpUntil([&] { return placed(*robot); }));
+    }
+    EXPECT_EQ(controller_->robots(), robots);
+
+    pumpEvents(500ms);  // let them settle on the terrain
+    std::vector<Ogre::Vector3> before;
+    for (Robot* robot : robots) before.push_back(chassisOf(*robot));
+
+    ASSERT_TRUE(controller_->startSimulation());
+    EXPECT_EQ(controller_->state(), ControllerState::Running);
+    for (std::size_t i = 0; i < robots.size(); ++i) {
+        Robot& robot = *robots[i];
+        EXPECT_TRUE(pumpUntil([&] { return chassisOf(robot).distance(before[i]) > 5.0; }))
+            << "robot " << i << " stayed at " << before[i];
+    }
+
+    controller_->configureWorld();
+    EXPECT_EQ(controller_->state(), ControllerState::Ready);
+    for (Robot* robot : robots) {
+        EXPECT_TRUE(pumpUntil([&] { return robot->emulator().state() != EmulatorState::ProgramRunning; }));
+        EXPECT_EQ(robot->emulator().motorValue(0), 0);
+        EXPECT_EQ(robot->emulator().motorValue(2), 0);
+    }
+
+    const int refreshesBefore = refreshes_.count;
+    controller_->closeSimulation();
+    EXPECT_EQ(controller_->state(), ControllerState::NoSimulation);
+    ASSERT_TRUE(pumpUntil([&] { return controller_->simulation() == nullptr; }));
+    EXPECT_GE(refreshes_.count, refreshesBefore + 2);  // the close, then the robots' return
+    EXPECT_TRUE(controller_->robots().empty());
+
+    // A second New reuses the window.
+    ASSERT_TRUE(controller_->newSimulation(std::make_unique<WorldSettings>()));
+    EXPECT_EQ(controller_->state(), ControllerState::Ready);
+    ASSERT_NE(controller_->addRobot(), nullptr);
+    pumpEvents(300ms);
+
+    controller_->requestRenderStop();
+    EXPECT_TRUE(messages_.texts.empty());
+    EXPECT_EQ(errorLines(), std::vector<std::string>{});
+    const std::vector<std::string> log = readLines(media_ + "/config/VanduMain.log");
+    int created = 0;
+    for (const std::string& line : log) created += line.find("create RobotConfScene") != std::string::npos;
+    EXPECT_EQ(created, 3);
+}
+
+TEST_F(ControllerWindowTest, RenderConfigurationListsTheRenderSystems) {
+    RenderConfiguration& configuration = controller_->renderConfiguration();
+    EXPECT_EQ(&controller_->renderConfiguration(), &configuration);
+    EXPECT_EQ(configuration.selectedName, "OpenGL Rendering Subsystem");
+    ASSERT_NE(configuration.selected(), nullptr);
+    EXPECT_EQ(configuration.selected()->name, configuration.selectedName);
+    ASSERT_GE(configuration.systems.size(), 2u);
+    for (const RenderSystemOptions& system : configuration.systems) {
+        SCOPED_TRACE(system.name);
+        ASSERT_FALSE(system.options.empty());
+        for (std::size_t i = 1; i < system.options.size(); ++i)
+            EXPECT_LT(system.options[i - 1].name, system.options[i].name);
+    }
+
+    // Before the window: another render system and an option value take.
+    RenderConfiguration choice = configuration;
+    choice.selectedName = "No Such Render System";
+    EXPECT_FALSE(controller_->setRenderSystem(choice));
+    int other = -1;
+    for (std::size_t i = 0; i < choice.systems.size(); ++i)
+        if (choice.systems[i].name != configuration.selectedName) other = int(i);
+    ASSERT_GE(other, 0);
+    choice.selectedIndex = other;
+    choice.selectedName = choice.systems[std::size_t(other)].name;
+    for (RenderOption& option : choice.systems[std::size_t(other)].options)
+        if (option.name == "VSync") option.currentValue = "Yes";
+    EXPECT_TRUE(controller_->setRenderSystem(choice));
+
+    // Back to the legacy system, which the window then uses; with the window
+    // shown the render system cannot change any more.
+    choice.selectedIndex = configuration.selectedIndex;
+    choice.selectedName = configuration.selectedName;
+    EXPECT_TRUE(controller_->setRenderSystem(choice));
+    ASSERT_TRUE(controller_->newSimulation(std::make_unique<WorldSettings>()));
+    const std::vector<std::string> saved = readLines(media_ + "/config/ogre.cfg");
+    ASSERT_FALSE(saved.empty());
+    EXPECT_EQ(saved.front(), "Render System=OpenGL Rendering Subsystem");
+    choice.selectedIndex = other;
+    choice.selectedName = choice.systems[std::size_t(other)].name;
+    EXPECT_FALSE(controller_->setRenderSystem(choice));
+}
+
+}  // namespace
+}  // namespace vandu
+
+// From Xlib, whose macros clash with the test framework's names.
+extern "C" int XInitThreads();
+
+int main(int argc, char** argv) {
+    XInitThreads();
+    setenv("GDK_BACKEND", "x11", 1);
+    ::testing::InitGoogleTest(&argc, argv);
+    if (::testing::GTEST_FLAG(list_tests)) return RUN_ALL_TESTS();
+    wxApp::SetInstance(new wxApp());
+    if (!wxEntryStart(argc, argv) || !wxTheApp->CallOnInit()) {
+        std::fprintf(stderr, "cannot start wxWidgets (no display?)\n");
+        return 1;
+    }
+    const int result = RUN_ALL_TESTS();
+    wxTheApp->OnExit();
+    wxEntryCleanup();
+    return result;
+}
