@@ -40,10 +40,13 @@ void ControllerCore::removeListener(StateListener* listener) {
 }
 
 void ControllerCore::notifyListeners() {
-    // A listener may add or remove listeners while it is told.
+    // A listener may add or remove listeners while it is told (the main
+    // frame deletes robot panels when it rebuilds its notebook): one removed
+    // meanwhile is not told any more, one added is told next time.
     const std::vector<StateListener*> listeners = listeners_;
     for (StateListener* listener : listeners)
-        if (listener != nullptr) listener->refresh();
+        if (listener != nullptr && std::find(listeners_.begin(), listeners_.end(), listener) != listeners_.end())
+            listener->refresh();
 }
 
 MessageSink& ControllerCore::messages() {
@@ -121,9 +124,14 @@ bool ControllerCore::openSimulation(const std::string& path) {
 }
 
 bool ControllerCore::saveSimulation(const std::string& path) {
-    Simulation* open = simulation();
-    if (open == nullptr) return false;
-    if (vandu::saveSimulation(*open, path)) return true;
+    bool saved = false;
+    {
+        // The render thread may take a robot out meanwhile.
+        std::lock_guard<std::mutex> lock(listMutex_);
+        if (!simulation_) return false;
+        saved = vandu::saveSimulation(*simulation_, path);
+    }
+    if (saved) return true;
     messages().showMessage("The file " + path + " could not be written.", kMessageCaption);
     return false;
 }
@@ -139,6 +147,9 @@ void ControllerCore::showSimulation() {
 }
 
 void ControllerCore::closeSimulation() {
+    // A second close before the first has finished would empty whatever
+    // simulation is open when its command runs: the first one is on its way.
+    if (closePending_) return;
     setState(ControllerState::NoSimulation);
     closePending_ = true;
     if (render_.rendering() && render_.queueView(ViewCommand::ClearScene)) return;
@@ -169,7 +180,10 @@ void ControllerCore::removeRobot(Robot& robot) { render_.queueWorld({WorldComman
 bool ControllerCore::startSimulation() {
     Simulation* open = simulation();
     if (open == nullptr || robots().empty()) return false;
-    open->startAll();
+    {
+        std::lock_guard<std::mutex> lock(listMutex_);
+        open->startAll();
+    }
     render_.queueView(ViewCommand::ToggleRun);
     setState(ControllerState::Running);
     return true;
@@ -178,7 +192,10 @@ bool ControllerCore::startSimulation() {
 void ControllerCore::configureWorld() {
     if (state_ == ControllerState::Running) {
         render_.queueView(ViewCommand::ToggleRun);
-        if (Simulation* open = simulation()) open->stopAll();
+        {
+            std::lock_guard<std::mutex> lock(listMutex_);
+            if (simulation_) simulation_->stopAll();
+        }
         setState(ControllerState::Ready);
     } else if (state_ == ControllerState::Configure) {
         render_.queueView(ViewCommand::ToggleView);
@@ -287,10 +304,13 @@ void ControllerCore::onRobotsRemoved(std::vector<std::unique_ptr<Robot>> robots,
     for (auto& robot : robots) robot.reset();
     robots.clear();
     // The last step of a close: only the simulation that was closed goes.
+    bool closed = false;
     {
         std::lock_guard<std::mutex> lock(listMutex_);
-        if (simulation_.get() == from) simulation_.reset();
+        closed = simulation_.get() == from;
+        if (closed) simulation_.reset();
     }
+    if (!closed) return;
     selectedRobot_.store(nullptr);
     selectedObstacleTemplate_ = nullptr;
     closePending_ = false;

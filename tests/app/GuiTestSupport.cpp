@@ -21,6 +21,8 @@ bool pumpUntil(const std::function<bool()>& condition, int milliseconds) {
     const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(milliseconds);
     for (;;) {
         while (wxTheApp->Pending()) wxTheApp->Dispatch();
+        // Events queued from other threads wait here until idle time.
+        wxTheApp->ProcessPendingEvents();
         wxTheApp->ProcessIdle();
         if (condition()) return true;
         if (std::chrono::steady_clock::now() >= end) return false;
