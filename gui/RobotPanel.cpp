@@ -148,7 +148,7 @@ void RobotPanel::showState(ControllerState state) {
     if (state == ControllerState::Ready) {
         if (auto* binary = control<wxTextCtrl>("TEXT_PROGRAM_BINARY")) binary->ChangeValue(fromUtf8(settings.programBinary));
     }
-    if (state == ControllerState::Running) applyProgramState();
+    applyProgramState(state);
 
     const auto column = static_cast<std::size_t>(state);
     if (column < 4) {
@@ -186,8 +186,8 @@ void RobotPanel::showColourSwatch() {
     swatch->Update();
 }
 
-void RobotPanel::applyProgramState() {
-    if (SimulationController::get().state() != ControllerState::Running) return;
+void RobotPanel::applyProgramState(ControllerState state) {
+    if (state != ControllerState::Running) return;
     bool start = false, stop = false, pause = false;
     switch (robot_.emulator().state()) {
     case EmulatorState::ProgramRunning: stop = pause = true; break;
@@ -272,6 +272,6 @@ void RobotPanel::onLogEvent(wxCommandEvent&) {
     }
 }
 
-void RobotPanel::onStateEvent(wxCommandEvent&) { applyProgramState(); }
+void RobotPanel::onStateEvent(wxCommandEvent&) { applyProgramState(SimulationController::get().state()); }
 
 }  // namespace vandu

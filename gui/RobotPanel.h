@@ -54,7 +54,8 @@ private:
     void setEnabled(const char* name, bool enabled);
 
     void replaceLogPlaceholder(wxSize& placeholderSize);
-    void applyProgramState();
+    // Start, stop and pause by the program's state; only while running.
+    void applyProgramState(ControllerState state);
     void showColourSwatch();
 
     void onPlaceRobot(wxCommandEvent& event);

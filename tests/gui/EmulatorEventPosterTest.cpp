@@ -1,0 +1,155 @@
+#include "gui/EmulatorEventPoster.h"
+#include "rcx/Emulator.h"
+
+#include <gtest/gtest.h>
+#include <wx/app.h>
+#include <wx/init.h>
+
+#include <array>
+#include <atomic>
+#include <chrono>
+#include <memory>
+#include <thread>
+#include <vector>
+
+// The Emulator's events reach a wx event handler as queued events, posted
+// from other threads and handled on this one, with no window and no display.
+namespace vandu {
+namespace {
+
+// Counts the events it handles, by kind, and notes the thread it ran on.
+class CountingHandler : public wxEvtHandler {
+public:
+    CountingHandler() {
+        Bind(EVT_EMULATOR_LOG, [this](wxCommandEvent& event) { note(EmulatorEvent::Log, event); });
+        Bind(EVT_EMULATOR_STATE, [this](wxCommandEvent& event) { note(EmulatorEvent::State, event); });
+        Bind(EVT_EMULATOR_DISPLAY, [this](wxCommandEvent& event) { note(EmulatorEvent::Display, event); });
+    }
+    int count(EmulatorEvent kind) const { return counts[static_cast<std::size_t>(kind)]; }
+
+    std::array<int, 3> counts{};
+    bool allOnHandlerThread = true;
+    bool anyPropagates = false;
+
+private:
+    void note(EmulatorEvent kind, wxCommandEvent& event) {
+        ++counts[static_cast<std::size_t>(kind)];
+        allOnHandlerThread = allOnHandlerThread && std::this_thread::get_id() == handlerThread;
+        anyPropagates = anyPropagates || event.ShouldPropagate();
+    }
+    std::thread::id handlerThread = std::this_thread::get_id();
+};
+
+struct Expected {
+    int log, state, display;
+};
+
+struct NotifyCase {
+    const char* name;
+    int subscriptionKind;
+    int notification;  // 0 state, 1 log, 2 display
+    Expected perNotify;
+};
+
+void PrintTo(const NotifyCase& c, std::ostream* os) { *os << c.name; }
+
+class EmulatorEventPosterTest : public ::testing::TestWithParam<NotifyCase> {};
+
+// Engine threads notify while this thread handles what arrived so far; in
+// the end every post became exactly one handled event of its own kind.
+TEST_P(EmulatorEventPosterTest, EveryPostFromEngineThreadsArrivesOnceOnTheHandlerThread) {
+    const NotifyCase& c = GetParam();
+    Emulator emulator;
+    CountingHandler handler;
+    EmulatorEventPoster poster(handler);
+    emulator.subscribe(&poster, c.subscriptionKind);
+
+    constexpr int threads = 3;
+    constexpr int notifiesPerThread = 400;
+    std::atomic<int> running{threads};
+    std::vector<std::thread> engines;
+    for (int t = 0; t < threads; ++t) {
+        engines.emplace_back([&] {
+            for (int i = 0; i < notifiesPerThread; ++i) emulator.notify(c.notification);
+            --running;
+        });
+    }
+    while (running.load() > 0) {
+        wxTheApp->ProcessPendingEvents();
+        std::this_thread::yield();
+    }
+    for (std::thread& engine : engines) engine.join();
+    wxTheApp->ProcessPendingEvents();
+    emulator.unsubscribe(&poster);
+
+    const int notifies = threads * notifiesPerThread;
+    EXPECT_EQ(handler.count(EmulatorEvent::Log), c.perNotify.log * notifies);
+    EXPECT_EQ(handler.count(EmulatorEvent::State), c.perNotify.state * notifies);
+    EXPECT_EQ(handler.count(EmulatorEvent::Display), c.perNotify.display * notifies);
+    EXPECT_TRUE(handler.allOnHandlerThread);
+    EXPECT_FALSE(handler.anyPropagates);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    SubscriptionKinds, EmulatorEventPosterTest,
+    ::testing::Values(NotifyCase{"PanelOnStateChange", kSubscribeAll, 0, {0, 2, 1}},
+                      NotifyCase{"PanelOnLogLine", kSubscribeAll, 1, {1, 1, 1}},
+                      NotifyCase{"PanelOnDisplayRefresh", kSubscribeAll, 2, {0, 1, 2}},
+                      NotifyCase{"DisplayViewOnStateChange", kDisplayEventKind, 0, {0, 2, 0}},
+                      NotifyCase{"DisplayViewOnLogLine", kDisplayEventKind, 1, {0, 0, 0}},
+                      NotifyCase{"DisplayViewOnDisplayRefresh", kDisplayEventKind, 2, {0, 0, 2}}),
+    [](const ::testing::TestParamInfo<NotifyCase>& paramInfo) { return std::string(paramInfo.param.name); });
+
+// An engine thread keeps notifying while handlers come and go. After its
+// owner unsubscribes, no new event reaches a handler; a handler destroyed
+// with events still queued takes them with it (the sanitizers watch that no
+// freed handler is touched).
+TEST(EmulatorEventPosterLifetime, NothingArrivesAfterUnsubscribeAndQueuedEventsDieWithTheHandler) {
+    Emulator emulator;
+    CountingHandler witness;
+    EmulatorEventPoster witnessPoster(witness);
+    emulator.subscribe(&witnessPoster, kDisplayEventKind);
+    std::atomic<bool> stop{false};
+    std::thread engine([&] {
+        while (!stop.load()) emulator.notify(2);
+    });
+    for (int round = 0; round < 40; ++round) {
+        auto handler = std::make_unique<CountingHandler>();
+        EmulatorEventPoster poster(*handler);
+        emulator.subscribe(&poster, kDisplayEventKind);
+        std::this_thread::sleep_for(std::chrono::microseconds(300));
+        emulator.unsubscribe(&poster);
+        if (round % 2 == 0) {
+            wxTheApp->ProcessPendingEvents();
+            const int arrived = handler->count(EmulatorEvent::Display);
+            std::this_thread::sleep_for(std::chrono::microseconds(300));
+            wxTheApp->ProcessPendingEvents();
+            EXPECT_EQ(handler->count(EmulatorEvent::Display), arrived) << "round " << round;
+        }
+        handler.reset();
+    }
+    stop = true;
+    engine.join();
+    emulator.unsubscribe(&witnessPoster);
+    
+    wxTheApp->ProcessPendingEvents();
+    // The engine really posted all along.
+    EXPECT_GT(witness.count(EmulatorEvent::Display), 0);
+    EXPECT_EQ(witness.count(EmulatorEvent::Log), 0);
+}
+
+}  // namespace
+}  // namespace vandu
+
+// wxWidgets' base library without a display: the application object that
+// queued events need.
+class WxBaseEnvironment : public ::testing::Environment {
+public:
+    void SetUp() override { initializer_ = std::make_unique<wxInitializer>(); }
+    void TearDown() override { initializer_.reset(); }
+
+private:
+    std::unique_ptr<wxInitializer> initializer_;
+};
+
+const auto* const wxBase = ::testing::AddGlobalTestEnvironment(new WxBaseEnvironment);

@@ -1,0 +1,35 @@
+# Tests of the robot windows: the Emulator's queued window events (no
+# display), the RCX display view, and the robot panel and settings dialog
+# (on a display of their own, through with-xvfb.sh).
+find_package(wxWidgets REQUIRED COMPONENTS core base)
+
+# Queued events from engine threads: threaded, so the ThreadSanitizer build
+# runs it. No display: the command events need wxWidgets' core library, but
+# nothing here starts the window system.
+vandu_add_test(NAME gui_emulator_events_tests
+  SOURCES EmulatorEventPosterTest.cpp ${CMAKE_SOURCE_DIR}/gui/EmulatorEventPoster.cpp
+  LIBS vandu_rcx vandu_wx_base ${wxWidgets_LIBRARIES}
+  LABELS threaded)
+
+# The windows on a display of their own: each test program starts its own
+# Xvfb (tests/render/with-xvfb.sh).
+find_package(wxWidgets REQUIRED COMPONENTS xrc core base)
+find_package(PkgConfig REQUIRED)
+pkg_check_modules(GUI_TEST_X11 REQUIRED IMPORTED_TARGET x11)
+
+function(vandu_add_robot_window_test name)
+  cmake_parse_arguments(T "" "" "SOURCES;LIBS" ${ARGN})
+  add_executable(${name} GuiTestMain.cpp ${T_SOURCES})
+  target_link_libraries(${name} PRIVATE ${T_LIBS} vandu_app_core ${wxWidgets_LIBRARIES} PkgConfig::GUI_TEST_X11
+    GTest::gtest Threads::Threads)
+  target_compile_definitions(${name} PRIVATE
+    VANDU_MEDIA_DIR="${CMAKE_BINARY_DIR}/media"
+    VANDU_EXAMPLES_DIR="${CMAKE_BINARY_DIR}/examples")
+  add_dependencies(${name} vandu_media examples)
+  add_test(NAME ${name}
+    COMMAND ${CMAKE_SOURCE_DIR}/tests/render/with-xvfb.sh $<TARGET_FILE:${name}>
+    WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
+  set_tests_properties(${name} PROPERTIES LABELS gui TIMEOUT 300)
+endfunction()
+
+vandu_add_robot_window_test(gui_lcd_view_tests SOURCES RcxLcdViewTest.cpp LIBS vandu_lcd_view)
