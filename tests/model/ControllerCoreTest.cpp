@@ -210,9 +210,12 @@ TEST_F(ControllerCoreTest, StateTransitions) {
         SCOPED_TRACE(c.name);
         Journal caseJournal;
         QueueRenderSide side(caseJournal);
-        CountingListener counting;
+        ControllerCore* told = nullptr;
+        // Listeners look at the robots when they are told.
+        CountingListener counting([&] { EXPECT_LE(told->robots().size(), 2u); });
         {
             ControllerCore controller(side);
+            told = &controller;
             side.setController(&controller);
             controller.addListener(&counting);
             std::vector<Robot*> robots;
@@ -549,6 +552,7 @@ TEST_F(ControllerCoreTest, NewBeforeTheCloseFinishedKeepsTheNewSimulation) {
 
     render.pause(true);  // the close's command waits in the queue
     core.closeSimulation();
+    core.closeSimulation();  // already on its way: not queued twice
     std::thread resume([&] {
         std::this_thread::sleep_for(30ms);
         render.pause(false);
@@ -570,6 +574,7 @@ TEST_F(ControllerCoreTest, NewBeforeTheCloseFinishedKeepsTheNewSimulation) {
     EXPECT_EQ(core.state(), ControllerState::Ready);
     EXPECT_EQ(liveRobotSensors(), sensorsBefore + 1);
     EXPECT_LT(journal.indexOf("removeAllRobots"), journal.indexOf("showSimulationScene"));
+    EXPECT_EQ(journal.count("clearScene"), 1);
 
     core.requestRenderStop();
     EXPECT_FALSE(render.rendering());
