@@ -264,7 +264,7 @@ void SimulationScene::toggleRun() {
 void SimulationScene::enterRunning() {
     // Running and manual drive exclude each other: both would step the
     // world and work the motors in every frame.
-    if (manualDriveOn_) leaveManualDrive(selectedVehicle());
+    if (manualDriveOn_) leaveManualDrive();
     unregisterListener(confListener_.get());
     if (!runListener_) runListener_ = std::make_unique<RunListener>(*this);
     registerListener(runListener_.get());
@@ -289,7 +289,7 @@ void SimulationScene::switchToManualDrive() {
     RobotVehicle* vehicle = selectedVehicle();
     if (vehicle == nullptr || sceneManager_ == nullptr) return;
     if (manualDriveOn_) {
-        leaveManualDrive(vehicle);
+        leaveManualDrive();
         if (!confListener_) confListener_ = std::make_unique<SimulationConfListener>(*this);
         registerListener(confListener_.get());
         return;
@@ -309,8 +309,7 @@ void SimulationScene::switchToManualDrive() {
     manualDriveOn_ = true;
 }
 
-void SimulationScene::leaveManualDrive(RobotVehicle* vehicle) {
-    (void)vehicle;
+void SimulationScene::leaveManualDrive() {
     attachMarker();
     attachSelectionRing();
     moveCameraTo(playerCameraNode_);

@@ -129,7 +129,7 @@ private:
     void detachMarker();
     void enterRunning();
     void enterConfiguration();
-    void leaveManualDrive(RobotVehicle* vehicle);
+    void leaveManualDrive();
     RobotVehicle* selectedVehicle() const;
     RobotVehicle* vehicleOfSensor(const Sensor* sensor) const;
     bool sceneIntact() const;
