@@ -90,8 +90,10 @@ void MainFrameListener::resizeView() {
     panel = parts_.input->snapshot();
     logSize(panel.width, panel.height);
     if (panel.width <= 0 || panel.height <= 0) return;
+    // resize() moves the engine's native child window itself. Asking the
+    // engine afterwards to re-read its size (windowMovedOrResized) would undo
+    // it: for a window inside a parent it reads back a stale size.
     parts_.renderWindow->resize(static_cast<unsigned>(panel.width), static_cast<unsigned>(panel.height));
-    parts_.renderWindow->windowMovedOrResized();
     SceneView* view = parts_.registry != nullptr ? parts_.registry->current() : nullptr;
     if (view != nullptr) view->camera().setAspectRatio(Ogre::Real(panel.width) / Ogre::Real(panel.height));
     if (parts_.renderWindow->getNumViewports() > 0) parts_.renderWindow->getViewport(0)->_updateDimensions();

@@ -91,7 +91,11 @@ void RenderPanel::onSize(wxSizeEvent& event) {
 }
 
 void RenderPanel::onKeyDown(wxKeyEvent& event) {
-    if (!event.IsAutoRepeat()) input_.keyDown(keyCodeFromWx(event.GetKeyCode()));
+    // A held key repeats its key-down events: only the first one is a press.
+    // (Told by the key state, not by the event's repeat flag, which the
+    // toolkit leaves unset in events it did not make itself.)
+    const KeyCode key = keyCodeFromWx(event.GetKeyCode());
+    if (!input_.snapshot().isKeyDown(key)) input_.keyDown(key);
     event.Skip();
 }
 

@@ -3,6 +3,7 @@
 #include <OgreCamera.h>
 #include <OgreRoot.h>
 #include <OgreSceneManager.h>
+#include <RTShaderSystem/OgreShaderGenerator.h>
 
 namespace vandu {
 
@@ -23,8 +24,18 @@ SceneView::SceneView(Ogre::Root& root, int sceneNumber, Ogre::RenderWindow* rend
     : root_(root),
       sceneManager_(root.createSceneManager(sceneTypeName(root, sceneNumber))),
       camera_(sceneManager_->createCamera(cameraName)),
-      renderWindow_(renderWindow) {}
+      renderWindow_(renderWindow) {
+    // A view made after the shader generator started draws through it too.
+    if (auto* generator = Ogre::RTShader::ShaderGenerator::getSingletonPtr())
+        generator->addSceneManager(sceneManager_);
+}
 
-SceneView::~SceneView() { root_.destroySceneManager(sceneManager_); }
+SceneView::~SceneView() {
+    // The generator keeps the scene managers it serves: it must forget this
+    // one before it goes, or its own end walks a dangling pointer.
+    if (auto* generator = Ogre::RTShader::ShaderGenerator::getSingletonPtr())
+        generator->removeSceneManager(sceneManager_);
+    root_.destroySceneManager(sceneManager_);
+}
 
 }  // namespace vandu

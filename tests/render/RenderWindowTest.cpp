@@ -18,6 +18,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <deque>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -164,6 +165,12 @@ protected:
     }
 
     void TearDown() override {
+        // The last picture of every test stays in its folder, passed or
+        // failed, to look at afterwards.
+        if (thread_->isRunning()) {
+            Screenshot last;
+            last.take(folder_ + "/screenshot-last.png");
+        }
         // Stop the loop, join, destroy the engine objects, then the panel.
         if (listener_) {
             listener_->queue().push([l = listener_.get()] { l->requestStop(); });
@@ -287,9 +294,7 @@ TEST_P(RenderWindowTest, RendersTheSceneInsideThePanel) {
 
 // The panel grows and shrinks; key X (through the panel's key event) or the
 // controller's resize request refit the render window and the camera.
-// Known failure, disabled until fixed: after the panel shrinks, neither the
-// size line nor the new window size appears.
-TEST_P(RenderWindowTest, DISABLED_RenderWindowFollowsThePanel) {
+TEST_P(RenderWindowTest, RenderWindowFollowsThePanel) {
     ASSERT_NO_FATAL_FAILURE(createViewAndScene());
     ASSERT_TRUE(thread_->start());
     waitFrames(3);
@@ -362,6 +367,17 @@ TEST_P(RenderWindowTest, FocusAndViewSwitching) {
     EXPECT_FALSE(renderPanel_->input().snapshot().focused);
     EXPECT_FALSE(renderPanel_->input().snapshot().isKeyDown(KC_UP));
 
+    // A held key repeats its key-down events; only a new press counts.
+    renderPanel_->input().takeKeyPresses();
+    for (wxEventType type : {wxEVT_KEY_DOWN, wxEVT_KEY_DOWN, wxEVT_KEY_DOWN, wxEVT_KEY_UP, wxEVT_KEY_DOWN}) {
+        wxKeyEvent key(type);
+        key.m_keyCode = 'Q';
+        key.SetEventObject(panel_);
+        panel_->GetEventHandler()->ProcessEvent(key);
+    }
+    EXPECT_EQ(renderPanel_->input().takeKeyPresses(), (std::deque<KeyCode>{KC_Q, KC_Q}));
+    EXPECT_TRUE(renderPanel_->input().snapshot().isKeyDown(KC_Q));
+
     ASSERT_TRUE(thread_->start());
     waitFrames(2);
     unsigned short viewports = 99;
@@ -389,9 +405,7 @@ TEST_P(RenderWindowTest, FocusAndViewSwitching) {
         << "scene 0 is empty, on black";
 }
 
-// Only the legacy GL render system for now: with OpenGL 3+ the rendering
-// loop ends right after it starts (known failure, see gl3Plus).
-INSTANTIATE_TEST_SUITE_P(GlRenderSystems, RenderWindowTest, ::testing::Values(legacyGl),
+INSTANTIATE_TEST_SUITE_P(GlRenderSystems, RenderWindowTest, ::testing::Values(legacyGl, gl3Plus),
                          [](const ::testing::TestParamInfo<const char*>& paramInfo) {
                              return std::string(paramInfo.param) == gl3Plus ? "GL3Plus" : "GL";
                          });
