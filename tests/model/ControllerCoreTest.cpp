@@ -425,8 +425,8 @@ TEST_F(ControllerCoreTest, RemovalEventsArriveThroughTheEventLoop) {
     listener.refreshes = 0;
     render.runFrame();
     ASSERT_EQ(core.removalEvents().pendingCount(), 2u);
-    ASSERT_NE(wxTheApp, nullptr);
-    wxTheApp->ProcessPendingEvents();
+    ASSERT_NE(wxAppConsole::GetInstance(), nullptr);
+    wxAppConsole::GetInstance()->ProcessPendingEvents();
     EXPECT_EQ(core.removalEvents().pendingCount(), 0u);
     EXPECT_EQ(listener.refreshes, 2);
     EXPECT_EQ(liveRobotSensors(), sensorsBefore);
@@ -567,7 +567,7 @@ TEST_F(ControllerCoreTest, NewBeforeTheCloseFinishedKeepsTheNewSimulation) {
 
     // Whatever the event loop still delivers, the new simulation stays.
     ASSERT_TRUE(waitUntil([&] { return render.queued() == 0; }));
-    wxTheApp->ProcessPendingEvents();
+    wxAppConsole::GetInstance()->ProcessPendingEvents();
     core.removalEvents().handlePending();
     EXPECT_EQ(core.simulation(), fresh);
     EXPECT_EQ(core.robots(), std::vector<Robot*>{added});
