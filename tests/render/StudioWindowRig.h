@@ -1,0 +1,118 @@
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "model/Simulation.h"
+#include "render/InputState.h"
+#include "render/RenderCommand.h"
+#include "render/SceneController.h"
+#include "render/SceneRegistry.h"
+
+class wxFrame;
+class wxWindow;
+
+namespace Ogre {
+class RenderWindow;
+}
+
+namespace vandu {
+class LogoScene;
+class MainFrameListener;
+class RenderEngine;
+class RenderPanel;
+class RenderThread;
+class RobotConfScene;
+class SimulationScene;
+}  // namespace vandu
+
+namespace vandu::test {
+
+// The program's start-up order for a test or tool with windows: X11 threads,
+// the X11 back end of GTK, then wx. False without a display.
+bool startWindowSystem(int& argc, char** argv);
+void stopWindowSystem();
+// Lets the GUI thread work for a while.
+void pumpEvents(int milliseconds);
+
+// The 3D view as the program has it, on a real display: an 800 x 600 frame
+// with the render panel, the engine from the media folder's configuration
+// with the chosen render system, the render window, the three scenes and the
+// main frame listener, and an open simulation on the media's terrain. OGRE
+// work goes through onRenderThread() once the window exists.
+class StudioWindowRig : public SceneController {
+public:
+    static constexpr const char* legacyGl = "OpenGL Rendering Subsystem";
+    static constexpr const char* gl3Plus = "OpenGL 3+ Rendering Subsystem";
+
+    StudioWindowRig();
+    ~StudioWindowRig() override;
+    StudioWindowRig(const StudioWindowRig&) = delete;
+    StudioWindowRig& operator=(const StudioWindowRig&) = delete;
+
+    // folder is made afresh and holds the engine's configuration and logs.
+    // False with error set when some part could not be made.
+    bool open(const std::string& folder, const std::string& renderSystem, std::string& error);
+    // Starts the rendering loop.
+    bool start();
+    // Stops the loop and takes everything down, the frame last.
+    void close();
+
+    // Runs work on the thread that owns OGRE and waits for it.
+    bool onRenderThread(RenderCommand work);
+    // Waits until the loop has drawn a few more frames.
+    bool waitFrames(int frames);
+
+    // A new robot of the simulation placed at (x, ground + lift, z);
+    // render thread.
+    Robot& placeRobot(double x, double z, double lift);
+    double groundAt(double x, double z) const;
+
+    SimulationScene& scene() { return *simulationScene_; }
+    RobotConfScene& studio() { return *robotConfScene_; }
+    MainFrameListener& mainListener() { return *mainListener_; }
+    SceneRegistry& registry() { return registry_; }
+    Ogre::RenderWindow* window() const { return window_; }
+    wxWindow* panel() const { return panel_; }
+    InputState& input();
+    std::string log() const;
+
+    // SceneController
+    Simulation* simulation() override { return simulation_.get(); }
+    Robot* selectedRobot() override { return selected_; }
+    void setSelectedRobot(Robot* robot) override { selected_ = robot; }
+    void robotRemoved(Robot* robot) override;
+    void resizeRenderWindow() override {}
+    void removeAllRobots() override;
+
+private:
+    std::string folder_;
+    wxFrame* frame_ = nullptr;
+    wxWindow* panel_ = nullptr;
+    std::unique_ptr<RenderEngine> engine_;
+    std::unique_ptr<RenderThread> thread_;
+    SceneRegistry registry_;
+    std::unique_ptr<RenderPanel> renderPanel_;
+    Ogre::RenderWindow* window_ = nullptr;
+    std::unique_ptr<Simulation> simulation_;
+    Robot* selected_ = nullptr;
+    std::vector<std::unique_ptr<Robot>> removed_;
+    std::unique_ptr<SimulationScene> simulationScene_;
+    std::unique_ptr<RobotConfScene> robotConfScene_;
+    std::unique_ptr<LogoScene> logoScene_;
+    std::unique_ptr<MainFrameListener> mainListener_;
+};
+
+// A screenshot of the X server's root window as RGB pixels.
+struct Screenshot {
+    int width = 0, height = 0;
+    std::vector<unsigned char> rgb;
+
+    // Writes path (a PNG) and reads it back.
+    bool take(const std::string& path);
+    // Colour at (x, y); black outside.
+    void at(int x, int y, int& r, int& g, int& b) const;
+};
+
+}  // namespace vandu::test
