@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 #include <wx/app.h>
+#include <wx/evtloop.h>
 #include <wx/filefn.h>
 #include <wx/image.h>
 #include <wx/init.h>
@@ -48,7 +49,14 @@ int main(int argc, char** argv) {
     }
     wxSetWorkingDirectory(VANDU_MEDIA_DIR);
 
-    const int result = RUN_ALL_TESTS();
+    // An active event loop, so that the tests' event pumping also handles
+    // the window system's events and timers.
+    int result = 1;
+    {
+        wxGUIEventLoop loop;
+        wxEventLoopActivator active(&loop);
+        result = RUN_ALL_TESTS();
+    }
     wxTheApp->OnExit();
     wxEntryCleanup();
     std::error_code ignored;

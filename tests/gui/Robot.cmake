@@ -33,3 +33,22 @@ function(vandu_add_robot_window_test name)
 endfunction()
 
 vandu_add_robot_window_test(gui_lcd_view_tests SOURCES RcxLcdViewTest.cpp LIBS vandu_lcd_view)
+
+# The robot panel and the settings dialog with the real controller and
+# engine: a main window with the 3D view, a new simulation, the test sensor
+# plug-ins.
+if(TARGET vandu_controller AND TARGET vandu_gui)
+  include(${CMAKE_SOURCE_DIR}/tests/app/TestPlugins.cmake)
+  set(VANDU_GUI_TEST_PLUGIN_FOLDER ${CMAKE_CURRENT_BINARY_DIR}/plugins)
+  vandu_test_plugin(gui_test_sensor_gamma ${VANDU_GUI_TEST_PLUGIN_FOLDER} "Gamma Sensor" "gui" 10)
+  vandu_test_plugin(gui_test_sensor_delta ${VANDU_GUI_TEST_PLUGIN_FOLDER} "Delta Sensor" "gui" 20)
+  vandu_add_robot_window_test(gui_robot_window_tests
+    SOURCES ${CMAKE_SOURCE_DIR}/tests/render/AsanOptions.cpp RobotWindowWorld.cpp RobotPanelTest.cpp
+            RobotSettingsDialogTest.cpp
+    LIBS vandu_gui vandu_controller)
+  target_compile_definitions(gui_robot_window_tests PRIVATE
+    VANDU_ROBOT_WINDOW_TEST_DIR="${CMAKE_CURRENT_BINARY_DIR}/robot-window-test"
+    VANDU_GUI_TEST_PLUGIN_FOLDER="${VANDU_GUI_TEST_PLUGIN_FOLDER}")
+  add_dependencies(gui_robot_window_tests gui_test_sensor_gamma gui_test_sensor_delta)
+  set_tests_properties(gui_robot_window_tests PROPERTIES LABELS "gui;threaded")
+endif()

@@ -1,0 +1,338 @@
+#include "gui/RobotPanel.h"
+#include "gui/NumberText.h"
+#include "model/Robot.h"
+#include "model/SimulationController.h"
+#include "rcx/RcxLcdView.h"
+#include "tests/gui/RobotWindowWorld.h"
+
+#include <gtest/gtest.h>
+#include <wx/frame.h>
+#include <wx/notebook.h>
+#include <wx/textctrl.h>
+#include <wx/tokenzr.h>
+#include <wx/xrc/xmlres.h>
+
+#include <array>
+#include <functional>
+#include <string>
+#include <vector>
+
+// The robot panel in the main window's robot notebook, with the real
+// controller, the engine rendering and real programs.
+namespace vandu {
+namespace {
+
+using namespace std::chrono_literals;
+using testing::RobotWindowWorld;
+using testing::pumpEvents;
+using testing::pumpUntil;
+using testing::sendCommand;
+
+const std::string kCounter = VANDU_EXAMPLES_DIR "/LcdCounter.emu";
+
+// The controls whose enabling the panel manages, in a fixed order.
+const std::array<const char*, 10> kButtons = {
+    "BUTTON_ROBOT_COLOUR",    "BUTTON_PLACE_ROBOT",  "BUTTON_START_SIMULATION", "BUTTON_STOP_SIMULATION",
+    "BUTTON_PAUSE_SIMULATION", "BUTTON_SHOW_ROBOT",  "BUTTON_MANUAL_ROBOT",     "BUTTON_EDIT_SOURCE_FILES",
+    "BUTTON_LOAD_BINARY",     "BUTTON_EDIT_SETTINGS"};
+
+class RobotPanelTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        RobotWindowWorld::prompts().reset();
+        robot = &RobotWindowWorld::addRobot();
+        panel = addPanel(*robot);
+    }
+
+    void TearDown() override {
+        RobotWindowWorld::controller().configureWorld();  // back to Ready
+        wxNotebook& book = RobotWindowWorld::notebook();
+        for (RobotPanel* each : panels) book.DeletePage(static_cast<std::size_t>(book.FindPage(each)));
+        RobotPanel::setSourceEditorOpener(nullptr);
+    }
+
+    RobotPanel* addPanel(Robot& shown) {
+        auto* made = new RobotPanel(&RobotWindowWorld::notebook(), shown);
+        RobotWindowWorld::notebook().AddPage(made, "robot", true);
+        panels.push_back(made);
+        pumpEvents(20ms);
+        return made;
+    }
+
+    static wxWindow* control(RobotPanel& in, const char* name) { return in.FindWindow(XRCID(name)); }
+    std::string text(const char* name) const {
+        auto* field = dynamic_cast<wxTextCtrl*>(control(*panel, name));
+        return field != nullptr ? field->GetValue().utf8_string() : "<missing>";
+    }
+    // Which of kButtons are enabled, as a string of 1 and 0.
+    static std::string enabling(RobotPanel& of) {
+        std::string flags;
+        for (const char* name : kButtons) {
+            wxWindow* button = control(of, name);
+            flags += button == nullptr ? '?' : button->IsThisEnabled() ? '1' : '0';
+        }
+        return flags;
+    }
+    bool nameEditable() const {
+        auto* name = dynamic_cast<wxTextCtrl*>(control(*panel, "TEXT_ROBOT_NAME"));
+        return name != nullptr && name->IsEditable();
+    }
+
+    Robot* robot = nullptr;
+    RobotPanel* panel = nullptr;
+    std::vector<RobotPanel*> panels;
+};
+
+TEST_F(RobotPanelTest, LayoutHasEveryControlTheCodeUses) {
+    for (const char* name : kButtons) EXPECT_NE(control(*panel, name), nullptr) << name;
+    for (const char* name : {"TEXT_ROBOT_NAME", "TEXT_ROBOT_COLOUR", "TEXT_PROGRAM_BINARY", "TEXT_POSITION_X",
+                             "TEXT_POSITON_Z", "PANEL_RCX_VIEW"})
+        EXPECT_NE(control(*panel, name), nullptr) << name;
+    // The placeholder is hidden and disabled; the log took its place.
+    wxWindow* placeholder = control(*panel, "MultiTextRobotLog");
+    ASSERT_NE(placeholder, nullptr);
+    EXPECT_FALSE(placeholder->IsShown());
+    EXPECT_FALSE(placeholder->IsThisEnabled());
+    ASSERT_NE(panel->log(), nullptr);
+    EXPECT_TRUE(panel->log()->IsShown());
+    EXPECT_TRUE(panel->log()->IsMultiLine());
+    EXPECT_EQ(panel->log()->GetName(), "text");
+    EXPECT_EQ(panel->log()->GetParent(), placeholder->GetParent());
+    EXPECT_GT(panel->log()->GetSize().GetHeight(), 50);
+    ASSERT_NE(panel->lcdView(), nullptr);
+    EXPECT_EQ(panel->lcdView()->GetParent(), control(*panel, "PANEL_RCX_VIEW"));
+    // The panel fits the main window's left notebook.
+    EXPECT_LE(panel->GetBestSize().GetWidth(), 380);
+}
+
+// Each controller state, reached through the real controller, which tells
+// the panel; "keep" shows as the value the state before left.
+TEST_F(RobotPanelTest, EnablingFollowsTheControllerState) {
+    struct Step {
+        const char* state;
+        std::function<void()> reach;
+        const char* buttons;  // kButtons order: colour place start stop pause show manual sources load settings
+        bool nameEditable;
+    };
+    SimulationController& controller = RobotWindowWorld::controller();
+    robot->settings().programBinary = kCounter;
+    ASSERT_TRUE(robot->loadProgram());
+    const std::vector<Step> steps = {
+        {"Ready", [] {}, "0100001011", true},
+        {"Configure", [&] { controller.configureRobot(); }, "1000000011", true},
+        {"Ready again", [&] { controller.configureWorld(); }, "0100001011", true},
+        {"Running", [&] { controller.startSimulation(); }, "0001101000", false},
+        {"Ready after running", [&] { controller.configureWorld(); }, "0100001011", true},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.state);
+        step.reach();
+        if (std::string(step.state) == "Running") {
+            ASSERT_TRUE(pumpUntil([&] { return enabling(*panel) == step.buttons; })) << enabling(*panel);
+        } else {
+            ASSERT_TRUE(pumpUntil([&] { return robot->emulator().state() != EmulatorState::ProgramRunning; }));
+            pumpEvents(50ms);
+            EXPECT_EQ(enabling(*panel), step.buttons);
+        }
+        EXPECT_EQ(nameEditable(), step.nameEditable);
+    }
+    // Without a simulation every control keeps what it had.
+    const std::string before = enabling(*panel);
+    panel->showState(ControllerState::NoSimulation);
+    EXPECT_EQ(enabling(*panel), before);
+}
+
+TEST_F(RobotPanelTest, ReadyShowsTheProgramImageAndTheStartPosition) {
+    robot->settings().programBinary = "/some/where/Program.emu";
+    robot->settings().position = Vector3f{12.5f, 1.0f, -3.25f};
+    RobotWindowWorld::controller().notifyListeners();
+    EXPECT_EQ(text("TEXT_PROGRAM_BINARY"), "/some/where/Program.emu");
+    EXPECT_EQ(text("TEXT_POSITION_X"), "12.500000");
+    EXPECT_EQ(text("TEXT_POSITON_Z"), "-3.250000");
+}
+
+// While running, Start, Stop and Pause follow the program's own state, told
+// by the Emulator's state events; a robot without a program offers none.
+TEST_F(RobotPanelTest, ProgramButtonsFollowTheProgramWhileRunning) {
+    robot->settings().programBinary = kCounter;
+    ASSERT_TRUE(robot->loadProgram());
+    Robot& idle = RobotWindowWorld::addRobot();
+    RobotPanel* idlePanel = addPanel(idle);
+    auto program = [&] { return enabling(*panel).substr(2, 3); };  // start stop pause
+
+    ASSERT_TRUE(RobotWindowWorld::controller().startSimulation());
+    EXPECT_TRUE(pumpUntil([&] { return program() == "011"; })) << program();
+    EXPECT_EQ(enabling(*idlePanel).substr(2, 3), "000");
+
+    ASSERT_TRUE(sendCommand(*panel, "BUTTON_PAUSE_SIMULATION"));
+    EXPECT_EQ(robot->emulator().state(), EmulatorState::ProgramPaused);
+    EXPECT_TRUE(pumpUntil([&] { return program() == "100"; })) << program();
+
+    ASSERT_TRUE(sendCommand(*panel, "BUTTON_START_SIMULATION"));
+    EXPECT_EQ(robot->emulator().state(), EmulatorState::ProgramRunning);
+    EXPECT_TRUE(pumpUntil([&] { return program() == "011"; })) << program();
+
+    ASSERT_TRUE(sendCommand(*panel, "BUTTON_STOP_SIMULATION"));
+    EXPECT_TRUE(pumpUntil([&] { return robot->emulator().state() == EmulatorState::ProgramLoaded; }));
+    EXPECT_TRUE(pumpUntil([&] { return program() == "100"; })) << program();
+    EXPECT_TRUE(RobotWindowWorld::prompts().messages.empty());
+
+    // Start on a robot without a program: its message, nothing else.
+    ASSERT_TRUE(sendCommand(*idlePanel, "BUTTON_START_SIMULATION"));
+    EXPECT_EQ(RobotWindowWorld::prompts().messages, std::vector<std::string>{"Robot Not Ready"});
+    EXPECT_EQ(idle.emulator().state(), EmulatorState::Stopped);
+}
+
+// The lines the program logs, in order, each on a line of its own.
+TEST_F(RobotPanelTest, LogFillsFromTheRunningProgram) {
+    robot->settings().programBinary = kCounter;
+    ASSERT_TRUE(robot->loadProgram());
+    ASSERT_TRUE(RobotWindowWorld::controller().startSimulation());
+    ASSERT_TRUE(pumpUntil([&] { return panel->log()->GetValue().Contains("Engine finished."); }))
+        << panel->log()->GetValue();
+
+    const wxString log = panel->log()->GetValue();
+    EXPECT_TRUE(log.EndsWith("\n"));
+    std::vector<std::string> lines;
+    wxStringTokenizer tokens(log, "\n", wxTOKEN_RET_EMPTY);
+    while (tokens.HasMoreTokens()) lines.push_back(tokens.GetNextToken().utf8_string());
+    std::vector<std::string> expected = {"Engine starting."};
+    for (int i = 0; i <= 20; ++i) {
+        expected.push_back("Set LCD Number (unsigned) " + std::to_string(i));
+        expected.push_back("Refresh LCD Display");
+    }
+    expected.push_back("Counted to 20");
+    expected.push_back("Engine finished.");
+    std::size_t next = 0;
+    for (const std::string& line : lines)
+        if (next < expected.size() && line == expected[next]) ++next;
+    EXPECT_EQ(next, expected.size()) << "missing in order: " << (next < expected.size() ? expected[next] : "");
+    EXPECT_TRUE(robot->emulator().takeLogLines().empty());
+}
+
+struct LoadCase {
+    const char* name;
+    std::string path;  // absolute, or the name of a file written with content
+    std::string content;
+    bool loads;
+
+    std::string file() const {
+        return path.front() == '/' ? path : RobotWindowWorld::writeFile(path, content);
+    }
+};
+
+void PrintTo(const LoadCase& c, std::ostream* os) { *os << c.name; }
+
+class RobotPanelLoadTest : public RobotPanelTest, public ::testing::WithParamInterface<LoadCase> {};
+
+TEST_P(RobotPanelLoadTest, LoadBinaryLoadsTheChosenImageOrSaysItCannot) {
+    const LoadCase& c = GetParam();
+    const std::string path = c.file();
+    robot->settings().programBinary = "/previous/Program.emu";
+    RobotWindowWorld::prompts().files = {path};
+    ASSERT_TRUE(sendCommand(*panel, "BUTTON_LOAD_BINARY"));
+
+    ASSERT_EQ(RobotWindowWorld::prompts().fileQuestions.size(), 1u);
+    EXPECT_EQ(RobotWindowWorld::prompts().fileQuestions[0].title, "Open file");
+    EXPECT_EQ(RobotWindowWorld::prompts().fileQuestions[0].filter, "LeJos Binary|*.emu|All Files|*.*");
+    if (c.loads) {
+        EXPECT_TRUE(RobotWindowWorld::prompts().messages.empty());
+        EXPECT_EQ(robot->settings().programBinary, path);
+        EXPECT_EQ(text("TEXT_PROGRAM_BINARY"), path);
+        EXPECT_EQ(robot->emulator().state(), EmulatorState::ProgramLoaded);
+    } else {
+        EXPECT_EQ(RobotWindowWorld::prompts().messages,
+                  std::vector<std::string>{"Error Loading Binary: Is it correctly compiled?"});
+        EXPECT_EQ(robot->settings().programBinary, "");
+        EXPECT_EQ(text("TEXT_PROGRAM_BINARY"), "");
+        EXPECT_NE(robot->emulator().state(), EmulatorState::ProgramLoaded);
+    }
+    // The panel stays usable: the same buttons as before in Ready.
+    EXPECT_EQ(enabling(*panel), "0100001011");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Images, RobotPanelLoadTest,
+    ::testing::Values(LoadCase{"ExampleProgram", kCounter, "", true},
+                      LoadCase{"TextFile", "notes.emu", "not a program image\n", false},
+                      LoadCase{"EmptyFile", "empty.emu", "", false},
+                      LoadCase{"MissingFile", VANDU_ROBOT_WINDOW_TEST_DIR "/no-such-file.emu", "", false}),
+    [](const ::testing::TestParamInfo<LoadCase>& paramInfo) { return std::string(paramInfo.param.name); });
+
+TEST_F(RobotPanelTest, CancelledDialogsChangeNothing) {
+    robot->settings().programBinary = kCounter;
+    const Colour colour = robot->settings().colour;
+    ASSERT_TRUE(sendCommand(*panel, "BUTTON_LOAD_BINARY"));
+    ASSERT_TRUE(sendCommand(*panel, "BUTTON_ROBOT_COLOUR"));
+    EXPECT_EQ(robot->settings().programBinary, kCounter);
+    EXPECT_EQ(robot->settings().colour, colour);
+    EXPECT_TRUE(RobotWindowWorld::prompts().messages.empty());
+}
+
+TEST_F(RobotPanelTest, ChosenColourBecomesTheRobotColourAndTheSwatch) {
+    RobotWindowWorld::controller().configureRobot();
+    RobotWindowWorld::prompts().colours = {wxColour(255, 0, 0)};
+    ASSERT_TRUE(sendCommand(*panel, "BUTTON_ROBOT_COLOUR"));
+    EXPECT_EQ(RobotWindowWorld::prompts().colourTitles, std::vector<std::string>{"Choose the background colour"});
+    EXPECT_EQ(robot->settings().colour, (Colour{1.0f, 0.0f, 0.0f, 1.0f}));
+    EXPECT_EQ(control(*panel, "TEXT_ROBOT_COLOUR")->GetBackgroundColour(), wxColour(255, 0, 0));
+}
+
+TEST_F(RobotPanelTest, NameChangesOnEnterOnlyAndRenamesTheSelectedPage) {
+    wxNotebook& book = RobotWindowWorld::notebook();
+    const std::size_t page = static_cast<std::size_t>(book.FindPage(panel));
+    ASSERT_EQ(book.GetSelection(), static_cast<int>(page));
+    const std::string before = robot->settings().name;
+    auto* name = dynamic_cast<wxTextCtrl*>(control(*panel, "TEXT_ROBOT_NAME"));
+    ASSERT_NE(name, nullptr);
+    name->SetValue("Rover");  // typing
+    pumpEvents(20ms);
+    EXPECT_EQ(robot->settings().name, before);
+
+    ASSERT_TRUE(sendCommand(*panel, "TEXT_ROBOT_NAME", wxEVT_TEXT_ENTER));
+    EXPECT_EQ(robot->settings().name, "Rover");
+    EXPECT_EQ(book.GetPageText(page), "Rover");
+    EXPECT_EQ(name->GetValue(), "Rover");
+}
+
+// Placing happens on the render thread; a second later the panel reads the
+// robot again by itself.
+TEST_F(RobotPanelTest, PlaceRefreshesThePanelASecondLater) {
+    ASSERT_TRUE(sendCommand(*panel, "BUTTON_PLACE_ROBOT"));
+    pumpEvents(300ms);
+    auto* x = dynamic_cast<wxTextCtrl*>(control(*panel, "TEXT_POSITION_X"));
+    ASSERT_NE(x, nullptr);
+    x->ChangeValue("stale");
+    pumpEvents(300ms);
+    EXPECT_EQ(text("TEXT_POSITION_X"), "stale");
+    EXPECT_TRUE(pumpUntil([&] { return text("TEXT_POSITION_X") != "stale"; }, 1500ms));
+    EXPECT_EQ(text("TEXT_POSITION_X"), formatFixed(robot->settings().position.x));
+}
+
+TEST_F(RobotPanelTest, EditSourcesAsksTheInstalledEditorOpener) {
+    EXPECT_FALSE(control(*panel, "BUTTON_EDIT_SOURCE_FILES")->IsThisEnabled());
+    std::vector<RobotPanel*> opened;
+    RobotPanel::setSourceEditorOpener([&](RobotPanel& asking) { opened.push_back(&asking); });
+    panel->refresh();
+    EXPECT_TRUE(control(*panel, "BUTTON_EDIT_SOURCE_FILES")->IsThisEnabled());
+    ASSERT_TRUE(sendCommand(*panel, "BUTTON_EDIT_SOURCE_FILES"));
+    EXPECT_EQ(opened, std::vector<RobotPanel*>{panel});
+}
+
+TEST_F(RobotPanelTest, EditorFrameRegistersAndGoesWithThePanel) {
+    auto* editorFrame = new wxFrame(nullptr, wxID_ANY, "Source Code Editor");
+    bool frameGone = false;
+    editorFrame->Bind(wxEVT_DESTROY, [&](wxWindowDestroyEvent& event) {
+        if (event.GetEventObject() == editorFrame) frameGone = true;
+        event.Skip();
+    });
+    panel->setEditor(editorFrame, true);
+    EXPECT_EQ(panel->editor(), editorFrame);
+    wxNotebook& book = RobotWindowWorld::notebook();
+    book.DeletePage(static_cast<std::size_t>(book.FindPage(panel)));
+    panels.clear();
+    EXPECT_TRUE(frameGone);
+}
+
+}  // namespace
+}  // namespace vandu

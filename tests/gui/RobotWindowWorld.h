@@ -1,0 +1,46 @@
+#pragma once
+
+#include "tests/gui/ScriptedPrompts.h"
+
+#include <chrono>
+#include <functional>
+#include <string>
+
+class wxFrame;
+class wxNotebook;
+class wxWindow;
+
+namespace vandu {
+class Robot;
+class SimulationController;
+}  // namespace vandu
+
+namespace vandu::testing {
+
+// The world the robot window tests share: a main window with a robot
+// notebook and the 3D view, the simulation controller with a new
+// simulation (state Ready) and the engine rendering, the test sensor
+// plug-ins loaded, and scripted dialogs. Set up once per test program.
+struct RobotWindowWorld {
+    static SimulationController& controller();
+    static wxFrame& frame();
+    static wxNotebook& notebook();
+    static ScriptedPrompts& prompts();
+    // A new robot of the simulation, placed at the marker.
+    static Robot& addRobot();
+    // A file in the test's own folder with the given content.
+    static std::string writeFile(const std::string& name, const std::string& content);
+};
+
+// Handles window events and queued events for a while.
+void pumpEvents(std::chrono::milliseconds duration);
+// Handles events until the condition holds or the limit passes.
+bool pumpUntil(const std::function<bool()>& condition,
+               std::chrono::milliseconds limit = std::chrono::seconds(20));
+
+// Sends a control's command event (a button's click by default), as the
+// control does when used; it travels up to the window that handles it.
+// False when parent has no such control.
+bool sendCommand(wxWindow& parent, const char* controlName, int eventType = 0);
+
+}  // namespace vandu::testing
