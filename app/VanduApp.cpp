@@ -75,12 +75,15 @@ bool VanduApp::findMediaFolder() {
                         wxPoint(screen.GetWidth() / 4, screen.GetHeight() / 4),
                         wxSize(screen.GetWidth() / 2, screen.GetHeight() / 2));
     if (chooser.ShowModal() != wxID_OK) return false;
-    setMediaFolder(chooser.GetPath().utf8_string());
+    setMediaFolder(chosenFolder(chooser));
     return true;
 }
 
+std::string VanduApp::chosenFolder(const wxDirDialog& chooser) const { return chooser.GetPath().utf8_string(); }
+
 void VanduApp::loadLayouts() {
-    for (const char* file : kLayoutFiles) wxXmlResource::Get()->Load(toWx(xrcPath(file)));
+    // One file each, not a file mask: a media path may hold '*' or '?'.
+    for (const char* file : kLayoutFiles) wxXmlResource::Get()->LoadFile(wxFileName(toWx(xrcPath(file))));
 }
 
 void VanduApp::showSplash() {

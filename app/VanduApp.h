@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+class wxDirDialog;
+
 namespace vandu {
 
 class VanduMainFrame;
@@ -36,6 +38,10 @@ public:
     // The main frame start-up made; null before. The frame deletes itself
     // when closed.
     VanduMainFrame* mainFrame() const { return mainFrame_; }
+
+protected:
+    // The folder the media chooser's OK chose.
+    virtual std::string chosenFolder(const wxDirDialog& chooser) const;
 
 private:
     bool findMediaFolder();

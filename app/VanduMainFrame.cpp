@@ -189,7 +189,7 @@ void VanduMainFrame::refresh() {
         robotPanels_.clear();
         notebook_->DeleteAllPages();
         notebook_->Hide();
-        if (splitter_ != nullptr) splitter_->SetSashPosition(1);
+        moveSash(1);
     } else if (state == ControllerState::Ready && notebook_ != nullptr &&
                controller.robots().size() != notebook_->GetPageCount()) {
         rebuildRobotPages();
@@ -221,10 +221,16 @@ void VanduMainFrame::rebuildRobotPages() {
         notebook_->AddPage(panel, wxString::FromUTF8(robots[i]->settings().name.c_str()), true);
     }
     notebook_->Show();
-    if (splitter_ != nullptr) {
-        const wxSize minimum = notebook_->GetMinSize();
-        splitter_->SetSashPosition(minimum.GetWidth() > 0 ? minimum.GetWidth() : notebook_->GetBestSize().GetWidth());
-    }
+    const wxSize minimum = notebook_->GetMinSize();
+    moveSash(minimum.GetWidth() > 0 ? minimum.GetWidth() : notebook_->GetBestSize().GetWidth());
+}
+
+void VanduMainFrame::moveSash(int position) {
+    if (splitter_ == nullptr || splitter_->GetSashPosition() == position) return;
+    splitter_->SetSashPosition(position);
+    // The 3D view changed its size: refit it at the next idle time, as
+    // after a resize of the frame.
+    resizePending_ = true;
 }
 
 void VanduMainFrame::openFile(const std::string& path) { SimulationController::get().openSimulation(path); }
@@ -235,6 +241,12 @@ void VanduMainFrame::attachRenderPanel() {
     if (panel == nullptr) {
         RenderEngine::log("Cannot find the render panel PANEL_RENDER_WINDOW: no 3D view");
         return;
+    }
+    // The panes get their sizes now, not at the next event: the render
+    // window may be made in the panel before the event loop runs (-f).
+    if (splitter_ != nullptr) {
+        splitter_->UpdateSize();
+        if (wxWindow* pane = splitter_->GetWindow2()) pane->Layout();
     }
     focusForwarder_ = std::make_unique<FocusForwarder>();
     renderPanel_ = std::make_unique<RenderPanel>(*panel, focusForwarder_.get());

@@ -67,6 +67,7 @@ private:
     void setMenuIcons();
     void enableCommands();
     void rebuildRobotPages();
+    void moveSash(int position);
     void setCommandEnabled(const char* name, bool enabled);
 
     void onAddRobot(wxCommandEvent& event);

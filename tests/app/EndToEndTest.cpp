@@ -1,6 +1,5 @@
 #include <OgreVector3.h>
 #include <gtest/gtest.h>
-#include <wx/dirdlg.h>
 #include <wx/filedlg.h>
 #include <wx/notebook.h>
 #include <wx/textctrl.h>
@@ -61,10 +60,6 @@ DialogScript::Answer choosePath(const std::string& path) {
             files->SetPath(path);
             return static_cast<int>(wxID_OK);
         }
-        if (auto* folders = dynamic_cast<wxDirDialog*>(&dialog)) {
-            folders->SetPath(path);
-            return static_cast<int>(wxID_OK);
-        }
         return static_cast<int>(wxID_ABORT);
     };
 }
@@ -97,7 +92,7 @@ TEST(EndToEnd, FirstStartToExitThroughTheWindows) {
     ASSERT_TRUE(std::filesystem::exists(programOne));
 
     // First start: the media folder, then the preferences (OK).
-    script.expect(choosePath(media));
+    script.expect(DialogScript::chooseFolder(media));
     script.expect(DialogScript::pressLater("buttonOK"));
     app().setCommandLine({"vandu"});
     ASSERT_TRUE(app().OnInit());

@@ -6,7 +6,7 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "app/VanduApp.h"
+#include "tests/app/GuiTestSupport.h"
 
 // The application's start-up order: X11 threads first, GTK's X11 back end,
 // then the toolkit with VANDU's application object, whose start-up the
@@ -14,16 +14,28 @@
 // dispatched between the steps of a test.
 extern "C" int XInitThreads(void);
 
+namespace {
+
+// A failed toolkit assertion fails the test instead of waiting in a dialog.
+void failOnAssert(const wxString& file, int line, const wxString& function, const wxString& condition,
+                  const wxString& message) {
+    ADD_FAILURE() << "wxWidgets assertion " << condition.utf8_string() << " failed in " << function.utf8_string()
+                  << " (" << file.utf8_string() << ":" << line << "): " << message.utf8_string();
+}
+
+}  // namespace
+
 int main(int argc, char** argv) {
     XInitThreads();
     setenv("GDK_BACKEND", "x11", 1);
     ::testing::InitGoogleTest(&argc, argv);
     if (::testing::GTEST_FLAG(list_tests)) return RUN_ALL_TESTS();
-    wxApp::SetInstance(new vandu::VanduApp());
+    wxApp::SetInstance(new vandu::testing::TestVanduApp());
     if (!wxEntryStart(argc, argv)) {
         std::fprintf(stderr, "cannot start wxWidgets (no display?)\n");
         return 1;
     }
+    wxSetAssertHandler(failOnAssert);
     int result = 0;
     {
         wxEventLoop loop;

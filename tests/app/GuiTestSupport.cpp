@@ -3,6 +3,7 @@
 #include <wx/app.h>
 #include <wx/button.h>
 #include <wx/dialog.h>
+#include <wx/dirdlg.h>
 #include <wx/msgdlg.h>
 #include <wx/xrc/xmlres.h>
 
@@ -12,6 +13,10 @@
 #include <thread>
 
 namespace vandu::testing {
+
+std::string TestVanduApp::chosenFolder(const wxDirDialog& chooser) const {
+    return folderChoice.empty() ? VanduApp::chosenFolder(chooser) : folderChoice;
+}
 
 void pumpEvents(int milliseconds) {
     pumpUntil([] { return false; }, milliseconds);
@@ -76,6 +81,14 @@ DialogScript::Answer DialogScript::pressLater(const char* buttonName) {
     };
 }
 
+DialogScript::Answer DialogScript::chooseFolder(const std::string& folder) {
+    return [folder](wxDialog& dialog) {
+        if (dynamic_cast<wxDirDialog*>(&dialog) == nullptr) return static_cast<int>(wxID_ABORT);
+        static_cast<TestVanduApp&>(*wxTheApp).folderChoice = folder;
+        return static_cast<int>(wxID_OK);
+    };
+}
+
 DialogScript::Answer DialogScript::reply(int result) {
     return [result](wxDialog&) { return result; };
 }
@@ -83,6 +96,8 @@ DialogScript::Answer DialogScript::reply(int result) {
 int DialogScript::Enter(wxDialog* dialog) {
     if (auto* box = dynamic_cast<wxMessageDialog*>(dialog))
         seen_.push_back(box->GetCaption().utf8_string() + ": " + box->GetMessage().utf8_string());
+    else if (auto* chooser = dynamic_cast<wxDirDialog*>(dialog))
+        seen_.push_back(chooser->GetMessage().utf8_string());
     else
         seen_.push_back(dialog->GetTitle().utf8_string());
     if (answers_.empty()) {

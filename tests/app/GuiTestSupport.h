@@ -1,5 +1,7 @@
 #pragma once
 
+#include "app/VanduApp.h"
+
 #include <wx/modalhook.h>
 #include <wx/weakref.h>
 
@@ -14,6 +16,17 @@ class wxWindow;
 // Helpers of the application's window tests: they run in-process on a
 // real X server (Xvfb), with the real controller, engine and dialogs.
 namespace vandu::testing {
+
+// The application object of the window tests. The native folder chooser
+// cannot be answered from code (its path is only read from the native
+// widget), so the folder a test chose stands in for what the chooser read.
+class TestVanduApp : public VanduApp {
+public:
+    std::string folderChoice;
+
+protected:
+    std::string chosenFolder(const wxDirDialog& chooser) const override;
+};
 
 // Lets the toolkit work for a while: events, idle handling, posted calls.
 void pumpEvents(int milliseconds);
@@ -49,6 +62,8 @@ public:
     void expect(Answer answer) { answers_.push_back(std::move(answer)); }
     // Answers that let the dialog show and press its button once it runs.
     static Answer pressLater(const char* buttonName);
+    // For the media folder chooser: the folder chosen and OK.
+    static Answer chooseFolder(const std::string& folder);
     // Answers without showing the dialog.
     static Answer reply(int result);
 

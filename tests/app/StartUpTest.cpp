@@ -1,10 +1,13 @@
 #include <gtest/gtest.h>
-#include <wx/dirdlg.h>
+#include <wx/dialog.h>
+#include <wx/display.h>
 #include <wx/scrolwin.h>
 #include <wx/sizer.h>
+#include <wx/splitter.h>
 #include <wx/splash.h>
 #include <wx/toplevel.h>
 
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -93,11 +96,10 @@ protected:
 
 TEST_F(StartUpTest, FirstStartAsksForTheMediaFolderAndForcesThePreferences) {
     bool splashBeforePreferences = false, frameShownBeforePreferences = true;
+    wxRect chooserPlace;
     script_.expect([&](wxDialog& dialog) {
-        auto* chooser = dynamic_cast<wxDirDialog*>(&dialog);
-        if (chooser == nullptr) return static_cast<int>(wxID_ABORT);
-        chooser->SetPath(media_);
-        return static_cast<int>(wxID_OK);
+        chooserPlace = wxRect(dialog.GetPosition(), dialog.GetSize());
+        return DialogScript::chooseFolder(media_)(dialog);
     });
     script_.expect([&](wxDialog& dialog) {
         splashBeforePreferences = splashShown();
@@ -114,6 +116,9 @@ TEST_F(StartUpTest, FirstStartAsksForTheMediaFolderAndForcesThePreferences) {
     EXPECT_EQ(script_.seen()[0], VanduApp::kMediaChooserTitle);
     EXPECT_EQ(script_.seen()[2], std::string("Message: ") + VanduApp::kSettingsNeeded);
     EXPECT_EQ(script_.seen()[1], script_.seen()[3]) << "the preferences again after the message";
+    const wxRect screen = wxDisplay(0u).GetGeometry();
+    EXPECT_EQ(chooserPlace.GetPosition(), wxPoint(screen.GetWidth() / 4, screen.GetHeight() / 4))
+        << "a quarter of the screen from the corner";
     EXPECT_TRUE(splashBeforePreferences);
     EXPECT_FALSE(frameShownBeforePreferences) << "the settings check comes before the frame is shown";
 
@@ -177,7 +182,7 @@ TEST_F(StartUpTest, CommandLineOpensTheNamedProjectFile) {
     for (const auto& entry : cases) {
         SCOPED_TRACE(entry.arguments.empty() ? std::string("(none)") : entry.arguments[0]);
         ASSERT_TRUE(startUp(entry.arguments));
-        EXPECT_EQ(script_.unexpected(), 0);
+        EXPECT_EQ(script_.unexpected(), 0) << (script_.seen().empty() ? "" : script_.seen().back());
         SimulationController& controller = SimulationController::get();
         if (entry.opens) {
             EXPECT_EQ(controller.state(), ControllerState::Ready);
@@ -186,6 +191,15 @@ TEST_F(StartUpTest, CommandLineOpensTheNamedProjectFile) {
             EXPECT_TRUE(controller.hasRenderWindow());
             ASSERT_NE(app().mainFrame(), nullptr);
             EXPECT_EQ(app().mainFrame()->robotPanels().size(), 2u);
+            pumpEvents(500);
+            testing::keepScreenshot(VANDU_APP_ARTIFACTS "/startup-command-line.png");
+            wxWindow* view = wxWindow::FindWindowByName("PANEL_RENDER_WINDOW", app().mainFrame());
+            ASSERT_NE(view, nullptr);
+            EXPECT_GT(view->GetClientSize().GetWidth(), 400) << "the 3D view keeps most of the window";
+            EXPECT_GT(view->GetClientSize().GetHeight(), 300);
+            std::printf("frame %d x %d, sash %d, view %d x %d\n", app().mainFrame()->GetSize().GetWidth(),
+                        app().mainFrame()->GetSize().GetHeight(), app().mainFrame()->splitter()->GetSashPosition(),
+                        view->GetClientSize().GetWidth(), view->GetClientSize().GetHeight());
         } else {
             EXPECT_EQ(controller.state(), ControllerState::NoSimulation);
             EXPECT_FALSE(controller.hasRenderWindow());
@@ -193,7 +207,6 @@ TEST_F(StartUpTest, CommandLineOpensTheNamedProjectFile) {
         pumpEvents(300);
         exitApplication();
     }
-    testing::keepScreenshot(VANDU_APP_ARTIFACTS "/startup-command-line.png");
 }
 
 }  // namespace
