@@ -91,6 +91,9 @@ void ObstaclesPanel::refresh() {
             showPlain(*button);
             button->Disable();
         }
+        // Nothing is highlighted now; back in Ready the highlight follows
+        // the controller's chosen template again.
+        selected_ = nullptr;
         Hide();
         break;
     case ControllerState::Ready:

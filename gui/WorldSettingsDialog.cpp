@@ -1,6 +1,6 @@
 #include "gui/WorldSettingsDialog.h"
 
-#include "gui/NumberField.h"
+#include "gui/NumberText.h"
 #include "model/MessageSink.h"
 #include "model/WorldSettings.h"
 
@@ -27,6 +27,15 @@ public:
 private:
     wxWindow* parent_;
 };
+
+// Numbers as the robot settings dialog shows and reads them.
+void showNumber(wxTextCtrl* field, double value) {
+    if (field != nullptr) field->ChangeValue(wxString::FromUTF8(formatGeneral(value)));
+}
+
+bool readNumber(const wxTextCtrl* field, float& value) {
+    return field != nullptr && parseFloat(field->GetValue().utf8_string(), value);
+}
 
 }  // namespace
 

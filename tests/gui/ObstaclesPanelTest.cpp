@@ -77,7 +77,8 @@ protected:
 
     // Every button enabled or every one disabled, none highlighted but the
     // given one.
-    static void expectButtons(bool enabled, const wxBitmapButton* highlight) {
+    static void expectButtons(const char* when, bool enabled, const wxBitmapButton* highlight) {
+        SCOPED_TRACE(when);
         for (const wxBitmapButton* button : panel_->buttons()) {
             EXPECT_EQ(button->IsEnabled(), enabled);
             EXPECT_EQ(highlighted(*button), button == highlight) << ObstaclesPanel::templateOf(*button)->label;
@@ -131,20 +132,20 @@ TEST_F(ObstaclesPanelTest, FollowsTheControllersStateAndPlacesTheClickedObstacle
     SimulationController& controller = SimulationController::get();
     ASSERT_EQ(controller.state(), ControllerState::NoSimulation);
     EXPECT_FALSE(panel_->IsShown());
-    expectButtons(false, nullptr);
+    expectButtons("before New", false, nullptr);
 
     ASSERT_TRUE(controller.newSimulation(std::make_unique<WorldSettings>()));
     ASSERT_EQ(controller.state(), ControllerState::Ready);
     EXPECT_TRUE(panel_->IsShown());
-    expectButtons(true, nullptr);
+    expectButtons("after New", true, nullptr);
 
     wxBitmapButton& first = *panel_->buttons()[0];
     wxBitmapButton& second = *panel_->buttons()[1];
     const wxColour plain = first.GetBackgroundColour();
     clickButton(first);
-    expectButtons(true, &first);
+    expectButtons("first click", true, &first);
     clickButton(second);
-    expectButtons(true, &second);
+    expectButtons("second click", true, &second);
     EXPECT_EQ(first.GetBackgroundColour(), plain);
     EXPECT_EQ(first.GetWindowStyleFlag() & wxBORDER_SUNKEN, 0);
     const std::vector<Obstacle>& templates = ObstacleLibrary::instance().templates();
@@ -156,29 +157,29 @@ TEST_F(ObstaclesPanelTest, FollowsTheControllersStateAndPlacesTheClickedObstacle
     controller.configureRobot();
     ASSERT_EQ(controller.state(), ControllerState::Configure);
     EXPECT_FALSE(panel_->IsShown());
-    expectButtons(false, nullptr);
+    expectButtons("Configure", false, nullptr);
     controller.configureWorld();
     ASSERT_EQ(controller.state(), ControllerState::Ready);
     EXPECT_TRUE(panel_->IsShown());
-    expectButtons(true, &second);
+    expectButtons("back from Configure", true, &second);
 
     ASSERT_NE(controller.addRobot(), nullptr);
     ASSERT_TRUE(controller.startSimulation());
     ASSERT_EQ(controller.state(), ControllerState::Running);
     EXPECT_FALSE(panel_->IsShown());
-    expectButtons(false, nullptr);
+    expectButtons("Running", false, nullptr);
     controller.configureWorld();
     ASSERT_EQ(controller.state(), ControllerState::Ready);
-    expectButtons(true, &second);
+    expectButtons("back from Running", true, &second);
     EXPECT_EQ(obstacleLabels().size(), 2u);
 
     // A new simulation after a close starts without a chosen obstacle.
     closeSimulation();
     ASSERT_EQ(controller.state(), ControllerState::NoSimulation);
     EXPECT_FALSE(panel_->IsShown());
-    expectButtons(false, nullptr);
+    expectButtons("after Close", false, nullptr);
     ASSERT_TRUE(controller.newSimulation(std::make_unique<WorldSettings>()));
-    expectButtons(true, nullptr);
+    expectButtons("New after Close", true, nullptr);
     EXPECT_TRUE(obstacleLabels().empty());
     closeSimulation();
 }

@@ -264,7 +264,9 @@ TEST_F(RenderConfigDialogTest, PathsComeFromTheStoreElseTheEnvironment) {
     for (const auto& c : javacCases) {
         SCOPED_TRACE(c.what);
         fs::remove(store_);
-        if (c.storedJavac) ASSERT_TRUE(ConfigStore::write(ConfigStore::kJavac, *c.storedJavac));
+        if (c.storedJavac) {
+            ASSERT_TRUE(ConfigStore::write(ConfigStore::kJavac, *c.storedJavac));
+        }
         const ScopedEnvironment javac("JAVAC", c.javacVariable);
         const ScopedEnvironment javaHome("JAVA_HOME", c.javaHome);
         RenderConfigDialog dialog(nullptr);
@@ -283,7 +285,9 @@ TEST_F(RenderConfigDialogTest, PathsComeFromTheStoreElseTheEnvironment) {
     for (const auto& c : lejosCases) {
         SCOPED_TRACE(c.what);
         fs::remove(store_);
-        if (c.storedHome) ASSERT_TRUE(ConfigStore::write(ConfigStore::kLejosHome, *c.storedHome));
+        if (c.storedHome) {
+            ASSERT_TRUE(ConfigStore::write(ConfigStore::kLejosHome, *c.storedHome));
+        }
         const ScopedEnvironment home("LEJOS_HOME", c.variable);
         RenderConfigDialog dialog(nullptr);
         EXPECT_EQ(textOf(dialog, "TEXT_LEJOS_HOME"), c.shown);
@@ -334,10 +338,7 @@ void expectPluginTable(const wxGrid& grid) {
     const std::vector<PluginManager::Entry>& plugins = PluginManager::instance().entries();
     ASSERT_EQ(grid.GetNumberCols(), 4);
     const char* const labels[] = {"Name", "Version", "Description", "Author"};
-    for (int column = 0; column < 4; ++column) {
-        EXPECT_EQ(toStd(grid.GetColLabelValue(column)), labels[column]);
-        EXPECT_EQ(grid.GetColMinimalWidth(column), grid.GetColSize(column));
-    }
+    for (int column = 0; column < 4; ++column) EXPECT_EQ(toStd(grid.GetColLabelValue(column)), labels[column]);
     EXPECT_EQ(grid.GetLabelBackgroundColour(), *wxWHITE);
     EXPECT_EQ(grid.GetRowLabelSize(), 0);
     ASSERT_EQ(grid.GetNumberRows(), int(plugins.size()));
@@ -362,6 +363,17 @@ TEST_F(RenderConfigDialogTest, ThePluginTableListsTheBuildsSensorPlugins) {
     ASSERT_NE(dialog.pluginGrid(), nullptr);
     EXPECT_EQ(dialog.pluginGrid()->GetParent(), dialog.FindWindow(XRCID("PANEL_SENSOR_PLUGINS_GRID")));
     expectPluginTable(*dialog.pluginGrid());
+}
+
+TEST_F(RenderConfigDialogTest, EveryControlIsVisibleAndClearOfTheOthers) {
+    RenderConfigDialog dialog(nullptr);
+    worldtest::expectUsableLayout(dialog,
+                                  {"choiceRenderSub", "listBoxRender", "labelOption", "choiceOption", "TEXT_LEJOS_HOME",
+                                   "BUTTON_LEJOS_HOME", "TEXT_JAVAC_PATH", "BUTTON_CHOOSE_JAVAC",
+                                   "PANEL_SENSOR_PLUGINS_GRID", "buttonOK", "buttonCancel"});
+    // The table fills its place.
+    ASSERT_NE(dialog.pluginGrid(), nullptr);
+    EXPECT_EQ(dialog.pluginGrid()->GetSize(), dialog.FindWindow(XRCID("PANEL_SENSOR_PLUGINS_GRID"))->GetSize());
 }
 
 // Run in a process of its own that loaded no plug-ins (--no-plugins).

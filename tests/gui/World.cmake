@@ -18,7 +18,7 @@ function(vandu_world_gui_test)
 endfunction()
 
 vandu_world_gui_test(NAME world_settings_tests
-  SOURCES WorldNumberFieldTest.cpp WorldSettingsDialogTest.cpp)
+  SOURCES WorldNumberTextTest.cpp WorldSettingsDialogTest.cpp)
 
 # The obstacles panel and the preferences with the real controller and its
 # 3D view. Each special start (no plug-ins, no obstacle templates) runs in a
@@ -31,12 +31,11 @@ if(TARGET vandu_controller)
   add_dependencies(world_controller_gui_tests vandu_sensor_plugins)
   set_property(TEST world_controller_gui_tests APPEND PROPERTY
     ENVIRONMENT "GTEST_FILTER=-*WithoutPlugins*:ObstaclesPanelWithoutTemplates.*")
-  foreach(start no-plugins media-without-obstacles)
-    if(start STREQUAL "no-plugins")
-      set(only "RenderConfigDialogTest.*WithoutPlugins*")
-    else()
-      set(only "ObstaclesPanelWithoutTemplates.*")
-    endif()
+  foreach(special "no-plugins|RenderConfigDialogTest.*WithoutPlugins*"
+                  "media-without-obstacles|ObstaclesPanelWithoutTemplates.*")
+    string(REPLACE "|" ";" special "${special}")
+    list(GET special 0 start)
+    list(GET special 1 only)
     add_test(NAME world_controller_gui_tests_${start}
       COMMAND ${CMAKE_SOURCE_DIR}/tests/render/with-xvfb.sh $<TARGET_FILE:world_controller_gui_tests>
               --${start} --gtest_filter=${only}

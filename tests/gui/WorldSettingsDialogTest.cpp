@@ -177,5 +177,14 @@ TEST(WorldSettingsDialog, TheChosenTerrainOfANewSimulationIsWrittenAtOnce) {
     EXPECT_TRUE(dialog.messages.texts.empty());
 }
 
+TEST(WorldSettingsDialog, EveryControlIsVisibleAndClearOfTheOthers) {
+    WorldSettings world;
+    RecordingWorldDialog dialog(world, true);
+    worldtest::expectUsableLayout(dialog,
+                                  {"TEXT_WORLD_TERRAIN", "BUTTON_WORLD_CHOOSE_TERRAIN_FILE", "TEXT_WORLD_GRAVITY_X",
+                                   "TEXT_WORLD_GRAVITY_Y", "TEXT_WORLD_GRAVITY_Z",
+                                   "BUTTON_WORLD_RESTORE_DEFAULT_GRAVITY", "BUTTON_WORLD_SETTINGS_DONE"});
+}
+
 }  // namespace
 }  // namespace vandu

@@ -40,6 +40,26 @@ void pumpEvents(int milliseconds) {
     } while (std::chrono::steady_clock::now() < end);
 }
 
+void expectUsableLayout(wxDialog& dialog, const std::vector<const char*>& names) {
+    dialog.Show();
+    pumpEvents(300);
+    const wxRect inside(dialog.ClientToScreen(wxPoint(0, 0)), dialog.GetClientSize());
+    std::vector<wxRect> placed;
+    for (const char* name : names) {
+        SCOPED_TRACE(name);
+        wxWindow* window = dialog.FindWindow(XRCID(name));
+        ASSERT_NE(window, nullptr);
+        EXPECT_TRUE(window->IsShownOnScreen());
+        const wxRect rect = window->GetScreenRect();
+        EXPECT_GE(rect.width, 16);
+        EXPECT_GE(rect.height, 10);
+        EXPECT_TRUE(inside.Contains(rect)) << "outside the dialog";
+        for (const wxRect& other : placed) EXPECT_FALSE(rect.Intersects(other)) << "overlaps another control";
+        placed.push_back(rect);
+    }
+    dialog.Hide();
+}
+
 }  // namespace vandu::worldtest
 
 namespace {
@@ -75,12 +95,17 @@ int main(int argc, char** argv) {
 
     using vandu::worldtest::scratchFolder;
     vandu::ConfigStore::setLocation(scratchFolder() + "/VANDU.conf");
+    // The two options are ours: the toolkit does not see them.
     bool loadPlugins = true;
     bool withObstacles = true;
+    int kept = 1;
     for (int i = 1; i < argc; ++i) {
-        if (std::string(argv[i]) == "--no-plugins") loadPlugins = false;
-        if (std::string(argv[i]) == "--media-without-obstacles") withObstacles = false;
+        const std::string option = argv[i];
+        if (option == "--no-plugins") loadPlugins = false;
+        else if (option == "--media-without-obstacles") withObstacles = false;
+        else argv[kept++] = argv[i];
     }
+    argc = kept;
     vandu::setMediaFolder(withObstacles ? std::string(VANDU_MEDIA_DIR) : mediaWithoutObstacles());
     if (loadPlugins) vandu::PluginManager::instance().loadPlugins(vandu::mediaFolder() + "/plugins/release");
 

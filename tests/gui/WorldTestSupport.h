@@ -72,3 +72,12 @@ const std::string& scratchFolder();
 void pumpEvents(int milliseconds);
 
 }  // namespace vandu::worldtest
+
+namespace vandu::worldtest {
+
+// Shows the dialog and checks that each named control is on the screen,
+// not empty, inside the dialog and clear of the others, so that a person
+// can see and reach all of them.
+void expectUsableLayout(wxDialog& dialog, const std::vector<const char*>& names);
+
+}  // namespace vandu::worldtest

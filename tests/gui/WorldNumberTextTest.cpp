@@ -1,4 +1,4 @@
-#include "gui/NumberField.h"
+#include "gui/NumberText.h"
 
 #include <gtest/gtest.h>
 
@@ -8,7 +8,10 @@
 namespace vandu {
 namespace {
 
-TEST(WorldNumberField, ShowsNumbersInTheGeneralNotation) {
+// The number rules the world settings dialog shares with the robot settings
+// dialog.
+
+TEST(WorldNumberText, ShowsNumbersInTheGeneralNotation) {
     const struct {
         double value;
         const char* shown;
@@ -17,10 +20,10 @@ TEST(WorldNumberField, ShowsNumbersInTheGeneralNotation) {
         {-0.5, "-0.5"},      {-9.80665f, "-9.80665"}, {1234567.0, "1.23457e+06"},
         {0.0001, "0.0001"},  {0.00001, "1e-05"},     {2.5f, "2.5"},
     };
-    for (const auto& c : cases) EXPECT_EQ(formatNumber(c.value), c.shown) << c.value;
+    for (const auto& c : cases) EXPECT_EQ(formatGeneral(c.value), c.shown) << c.value;
 }
 
-TEST(WorldNumberField, ReadsOnlyWholeFiniteNumbers) {
+TEST(WorldNumberText, ReadsOnlyWholeFiniteNumbers) {
     const struct {
         const char* text;
         bool valid;
@@ -35,21 +38,21 @@ TEST(WorldNumberField, ReadsOnlyWholeFiniteNumbers) {
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string("\"") + c.text + "\"");
         float value = 123.0f;
-        EXPECT_EQ(parseNumber(c.text, value), c.valid);
+        EXPECT_EQ(parseFloat(c.text, value), c.valid);
         EXPECT_EQ(value, c.valid ? c.value : 123.0f);
     }
 }
 
-TEST(WorldNumberField, ATextWithANulCharacterIsNotANumber) {
+TEST(WorldNumberText, ATextWithANulCharacterIsNotANumber) {
     float value = 4.0f;
-    EXPECT_FALSE(parseNumber(std::string("1\0" "2", 3), value));
+    EXPECT_FALSE(parseFloat(std::string("1\0" "2", 3), value));
     EXPECT_EQ(value, 4.0f);
 }
 
-TEST(WorldNumberField, AShownValueReadsBackAsTheSameFloat) {
+TEST(WorldNumberText, AShownValueReadsBackAsTheSameFloat) {
     for (float value : {0.01f, -9.80665f, 1000.0f, 0.001f, 6.5f, -2.5f, 100.0f, 0.25f}) {
         float read = 0.0f;
-        ASSERT_TRUE(parseNumber(formatNumber(value), read)) << value;
+        ASSERT_TRUE(parseFloat(formatGeneral(value), read)) << value;
         EXPECT_EQ(read, value);
     }
 }
