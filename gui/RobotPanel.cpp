@@ -240,8 +240,12 @@ void RobotPanel::onLoadBinary(wxCommandEvent&) {
 }
 
 void RobotPanel::onEditSettings(wxCommandEvent&) {
-    RobotSettingsDialog dialog(this, robot_);
-    dialog.ShowModal();
+    {
+        RobotSettingsDialog dialog(this, robot_);
+        dialog.ShowModal();
+    }
+    // The dialog may have renamed the robot or changed its program image.
+    refresh();
 }
 
 void RobotPanel::onEditSources(wxCommandEvent&) {

@@ -21,7 +21,8 @@ class Robot;
 // the buttons that act on this robot. Which buttons work follows the
 // simulation controller's state and, while the simulation runs, the state
 // of the robot's program. The layout is the XRC panel "RobotPanel"; the code
-// finds its controls by name only. GUI thread only.
+// finds its controls by name only. GUI thread only; the panel goes before
+// its robot (it unsubscribes from the robot's Emulator).
 class RobotPanel : public wxPanel, public StateListener {
 public:
     // Opens the source editor for a panel (creating it when panel.editor()

@@ -1,4 +1,5 @@
 #include "gui/RobotPanel.h"
+#include "gui/RobotSettingsDialog.h"
 #include "gui/NumberText.h"
 #include "model/Robot.h"
 #include "model/SimulationController.h"
@@ -6,6 +7,7 @@
 #include "tests/gui/RobotWindowWorld.h"
 
 #include <gtest/gtest.h>
+#include <wx/app.h>
 #include <wx/frame.h>
 #include <wx/notebook.h>
 #include <wx/textctrl.h>
@@ -307,6 +309,27 @@ TEST_F(RobotPanelTest, PlaceRefreshesThePanelASecondLater) {
     EXPECT_EQ(text("TEXT_POSITION_X"), "stale");
     EXPECT_TRUE(pumpUntil([&] { return text("TEXT_POSITION_X") != "stale"; }, 1500ms));
     EXPECT_EQ(text("TEXT_POSITION_X"), formatFixed(robot->settings().position.x));
+}
+
+// The settings dialog runs modally over the panel; what it changed shows
+// in the panel when it ends.
+TEST_F(RobotPanelTest, EditSettingsRunsTheDialogModallyAndShowsItsChanges) {
+    bool answered = false;
+    wxTheApp->CallAfter([&] {
+        for (wxWindow* window : wxTopLevelWindows) {
+            auto* dialog = dynamic_cast<RobotSettingsDialog*>(window);
+            if (dialog == nullptr || !dialog->IsModal()) continue;
+            auto* name = dynamic_cast<wxTextCtrl*>(dialog->FindWindow(XRCID("TEXT_ROBOT_NAME")));
+            if (name != nullptr) name->SetValue("Renamed");
+            answered = sendCommand(*dialog, "BUTTON_SETTINGS_DONE");
+        }
+    });
+    ASSERT_TRUE(sendCommand(*panel, "BUTTON_EDIT_SETTINGS"));
+    EXPECT_TRUE(answered);
+    EXPECT_EQ(robot->settings().name, "Renamed");
+    wxNotebook& book = RobotWindowWorld::notebook();
+    EXPECT_EQ(book.GetPageText(static_cast<std::size_t>(book.FindPage(panel))), "Renamed");
+    EXPECT_EQ(text("TEXT_ROBOT_NAME"), "Renamed");
 }
 
 TEST_F(RobotPanelTest, EditSourcesAsksTheInstalledEditorOpener) {
