@@ -42,7 +42,7 @@ bool VanduApp::OnInit() {
     loadLayouts();
     showSplash();
 
-    auto* frame = new VanduMainFrame();
+    VanduMainFrame* frame = createMainFrame();
     if (!frame->isLoaded()) {
         delete frame;
         return false;
@@ -78,6 +78,8 @@ bool VanduApp::findMediaFolder() {
     setMediaFolder(chosenFolder(chooser));
     return true;
 }
+
+VanduMainFrame* VanduApp::createMainFrame() { return new VanduMainFrame(); }
 
 std::string VanduApp::chosenFolder(const wxDirDialog& chooser) const { return chooser.GetPath().utf8_string(); }
 

@@ -40,6 +40,7 @@ public:
     VanduMainFrame* mainFrame() const { return mainFrame_; }
 
 protected:
+    virtual VanduMainFrame* createMainFrame();
     // The folder the media chooser's OK chose.
     virtual std::string chosenFolder(const wxDirDialog& chooser) const;
 

@@ -306,14 +306,16 @@ void VanduMainFrame::onNewSimulation(wxCommandEvent&) {
 void VanduMainFrame::onOpenSimulation(wxCommandEvent&) {
     wxFileDialog dialog(this, "Open file", "", "", kProjectFileFilter, wxFD_OPEN);
     if (dialog.ShowModal() != wxID_OK) return;
-    openFile(dialog.GetPath().utf8_string());
+    openFile(chosenPath(dialog));
 }
 
 void VanduMainFrame::onSaveSimulationAs(wxCommandEvent&) {
     wxFileDialog dialog(this, "Save file", "", "", kProjectFileFilter, wxFD_SAVE);
     if (dialog.ShowModal() != wxID_OK) return;
-    SimulationController::get().saveSimulation(dialog.GetPath().utf8_string());
+    SimulationController::get().saveSimulation(chosenPath(dialog));
 }
+
+std::string VanduMainFrame::chosenPath(const wxFileDialog& dialog) const { return dialog.GetPath().utf8_string(); }
 
 void VanduMainFrame::onSaveSimulation(wxCommandEvent&) {
     wxMessageBox("Not yet implemented...", "Message", wxOK | wxCENTRE, this);

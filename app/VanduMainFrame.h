@@ -11,6 +11,7 @@
 class wxBookCtrlEvent;
 class wxCloseEvent;
 class wxCommandEvent;
+class wxFileDialog;
 class wxIdleEvent;
 class wxNotebook;
 class wxSizeEvent;
@@ -59,6 +60,10 @@ public:
     wxNotebook* robotNotebook() const { return notebook_; }
     wxSplitterWindow* splitter() const { return splitter_; }
     wxToolBar* commandToolBar() const { return toolBar_; }
+
+protected:
+    // The path the file dialog's OK chose.
+    virtual std::string chosenPath(const wxFileDialog& dialog) const;
 
 private:
     class FocusForwarder;

@@ -4,10 +4,13 @@
 #include <wx/notebook.h>
 #include <wx/textctrl.h>
 
+#include <chrono>
 #include <cmath>
+#include <cstdio>
 #include <deque>
 #include <filesystem>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "app/ConfigStore.h"
@@ -54,16 +57,6 @@ public:
     std::vector<std::string> messages;
 };
 
-DialogScript::Answer choosePath(const std::string& path) {
-    return [path](wxDialog& dialog) {
-        if (auto* files = dynamic_cast<wxFileDialog*>(&dialog)) {
-            files->SetPath(path);
-            return static_cast<int>(wxID_OK);
-        }
-        return static_cast<int>(wxID_ABORT);
-    };
-}
-
 VanduApp& app() { return static_cast<VanduApp&>(*wxTheApp); }
 SimulationController& controller() { return SimulationController::get(); }
 
@@ -79,14 +72,50 @@ Ogre::Vector3 chassisPosition(Robot& robot) {
 
 std::string logText(RobotPanel& panel) { return panel.log() != nullptr ? panel.log()->GetValue().utf8_string() : ""; }
 
-TEST(EndToEnd, FirstStartToExitThroughTheWindows) {
+// Sends a mouse event of the given type to the window, left button as given.
+void sendMouse(wxWindow& window, wxEventType type, int x, int y, bool leftDown) {
+    wxMouseEvent mouse(type);
+    mouse.m_x = x;
+    mouse.m_y = y;
+    mouse.m_leftDown = leftDown;
+    mouse.SetEventObject(&window);
+    window.GetEventHandler()->ProcessEvent(mouse);
+}
+
+void sendKey(wxWindow& window, wxEventType type, int key) {
+    wxKeyEvent press(type);
+    press.m_keyCode = key;
+    press.SetEventObject(&window);
+    window.GetEventHandler()->ProcessEvent(press);
+}
+
+class EndToEnd : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ConfigStore::setLocation(temp.file("VANDU.conf"));
+        UserPrompts::install(&prompts);
+    }
+    // Whatever step failed, the application ends as on Exit.
+    void TearDown() override {
+        if (started) {
+            if (VanduMainFrame* frame = app().mainFrame(); frame != nullptr && alive) frame->Close(true);
+            pumpEvents(300);
+            app().OnExit();
+        }
+        UserPrompts::install(nullptr);
+        ConfigStore::setLocation("");
+    }
+
     testing::TempFolder temp;
-    const std::string media = temp.file("media");
-    ASSERT_TRUE(testing::makeMediaCopy(VANDU_MEDIA_DIR, media));
-    ConfigStore::setLocation(temp.file("VANDU.conf"));
     DialogScript script;
     ScriptedPrompts prompts;
-    UserPrompts::install(&prompts);
+    bool started = false;
+    wxWeakRef<wxWindow> alive;
+};
+
+TEST_F(EndToEnd, FirstStartToExitThroughTheWindows) {
+    const std::string media = temp.file("media");
+    ASSERT_TRUE(testing::makeMediaCopy(VANDU_MEDIA_DIR, media));
     const std::string programOne = VANDU_TEST_PROGRAMS "/DriveShowOne.emu";
     const std::string programTwo = VANDU_TEST_PROGRAMS "/DriveShowTwo.emu";
     ASSERT_TRUE(std::filesystem::exists(programOne));
@@ -95,9 +124,11 @@ TEST(EndToEnd, FirstStartToExitThroughTheWindows) {
     script.expect(DialogScript::chooseFolder(media));
     script.expect(DialogScript::pressLater("buttonOK"));
     app().setCommandLine({"vandu"});
-    ASSERT_TRUE(app().OnInit());
+    started = app().OnInit();
+    ASSERT_TRUE(started);
     VanduMainFrame* frame = app().mainFrame();
     ASSERT_NE(frame, nullptr);
+    alive = frame;
     pumpEvents(500);
     screenshot("e2e-01-started.png");
 
@@ -121,15 +152,18 @@ TEST(EndToEnd, FirstStartToExitThroughTheWindows) {
     wxFocusEvent focus(wxEVT_SET_FOCUS, view->GetId());
     focus.SetEventObject(view);
     view->GetEventHandler()->ProcessEvent(focus);
-    wxKeyEvent right(wxEVT_KEY_DOWN);
-    right.m_keyCode = WXK_RIGHT;
-    right.SetEventObject(view);
-    view->GetEventHandler()->ProcessEvent(right);
+    // Look down at the ground (left button held, mouse down), then slide
+    // to the right: the marker follows the camera's look point.
+    const int x = view->GetClientSize().GetWidth() / 2, y = view->GetClientSize().GetHeight() / 4;
+    sendMouse(*view, wxEVT_LEFT_DOWN, x, y, true);
+    for (int step = 1; step <= 12; ++step) {
+        sendMouse(*view, wxEVT_MOTION, x, y + 25 * step, true);
+        pumpEvents(40);
+    }
+    sendMouse(*view, wxEVT_LEFT_UP, x, y + 300, false);
+    sendKey(*view, wxEVT_KEY_DOWN, WXK_RIGHT);
     pumpEvents(1500);
-    wxKeyEvent release(wxEVT_KEY_UP);
-    release.m_keyCode = WXK_RIGHT;
-    release.SetEventObject(view);
-    view->GetEventHandler()->ProcessEvent(release);
+    sendKey(*view, wxEVT_KEY_UP, WXK_RIGHT);
     pumpEvents(300);
     frame->robotNotebook()->SetSelection(1);
     ASSERT_TRUE(testing::clickButton(*frame->robotPanels()[1], "BUTTON_PLACE_ROBOT"));
@@ -177,8 +211,10 @@ TEST(EndToEnd, FirstStartToExitThroughTheWindows) {
 
     // Save as, Close, Open.
     const std::string saved = temp.file("saved.vandu");
-    script.expect(choosePath(saved));
+    script.expect(DialogScript::choosePath(saved));
     sendCommand(*frame, "MENU_FILE_SAVE_SIMULATION_AS");
+    EXPECT_EQ(script.seen().back(), "Save file|Vandu Simulation Files|*.vandu|All Files|*.*");
+    ASSERT_TRUE(std::filesystem::exists(saved));
     const std::string document = testing::readFile(saved);
     EXPECT_NE(document.find(programOne), std::string::npos);
     EXPECT_NE(document.find(programTwo), std::string::npos);
@@ -190,8 +226,9 @@ TEST(EndToEnd, FirstStartToExitThroughTheWindows) {
     pumpEvents(500);
     screenshot("e2e-04-closed.png");
 
-    script.expect(choosePath(saved));
+    script.expect(DialogScript::choosePath(saved));
     sendCommand(*frame, "MENU_FILE_OPEN_SIMULATION");
+    EXPECT_EQ(script.seen().back(), "Open file|Vandu Simulation Files|*.vandu|All Files|*.*");
     ASSERT_EQ(controller().state(), ControllerState::Ready);
     std::vector<Robot*> opened = controller().robots();
     ASSERT_EQ(opened.size(), 2u);
@@ -224,16 +261,16 @@ TEST(EndToEnd, FirstStartToExitThroughTheWindows) {
     // Exit.
     sendCommand(*frame, "MENU_FILE_EXIT");
     pumpEvents(300);
+    EXPECT_FALSE(alive) << "the frame is gone";
     app().OnExit();
+    started = false;
     EXPECT_FALSE(SimulationController::exists());
-    EXPECT_EQ(script.unexpected(), 0) << "dialogs: " << script.seen().size();
+    EXPECT_EQ(script.unexpected(), 0) << (script.seen().empty() ? "" : script.seen().back());
     EXPECT_TRUE(script.allAnswered());
     const std::vector<std::string> lines = testing::readLines(media + "/config/VanduMain.log");
     EXPECT_EQ(testing::countContaining(lines, "Start Simulatin button has been pressed"), 1);
     EXPECT_EQ(testing::countContaining(lines, "Configure Robot button has been pressed"), 1);
     EXPECT_EQ(testing::countContaining(lines, "Thread destroyed"), 1);
-    UserPrompts::install(nullptr);
-    ConfigStore::setLocation("");
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <wx/button.h>
 #include <wx/dialog.h>
 #include <wx/dirdlg.h>
+#include <wx/filedlg.h>
 #include <wx/msgdlg.h>
 #include <wx/xrc/xmlres.h>
 
@@ -16,6 +17,10 @@ namespace vandu::testing {
 
 std::string TestVanduApp::chosenFolder(const wxDirDialog& chooser) const {
     return folderChoice.empty() ? VanduApp::chosenFolder(chooser) : folderChoice;
+}
+
+std::string TestMainFrame::chosenPath(const wxFileDialog& dialog) const {
+    return pathChoice.empty() ? VanduMainFrame::chosenPath(dialog) : pathChoice;
 }
 
 void pumpEvents(int milliseconds) {
@@ -89,6 +94,15 @@ DialogScript::Answer DialogScript::chooseFolder(const std::string& folder) {
     };
 }
 
+DialogScript::Answer DialogScript::choosePath(const std::string& path) {
+    return [path](wxDialog& dialog) {
+        auto* frame = dynamic_cast<TestMainFrame*>(static_cast<VanduApp&>(*wxTheApp).mainFrame());
+        if (dynamic_cast<wxFileDialog*>(&dialog) == nullptr || frame == nullptr) return static_cast<int>(wxID_ABORT);
+        frame->pathChoice = path;
+        return static_cast<int>(wxID_OK);
+    };
+}
+
 DialogScript::Answer DialogScript::reply(int result) {
     return [result](wxDialog&) { return result; };
 }
@@ -96,6 +110,8 @@ DialogScript::Answer DialogScript::reply(int result) {
 int DialogScript::Enter(wxDialog* dialog) {
     if (auto* box = dynamic_cast<wxMessageDialog*>(dialog))
         seen_.push_back(box->GetCaption().utf8_string() + ": " + box->GetMessage().utf8_string());
+    else if (auto* files = dynamic_cast<wxFileDialog*>(dialog))
+        seen_.push_back(files->GetMessage().utf8_string() + "|" + files->GetWildcard().utf8_string());
     else if (auto* chooser = dynamic_cast<wxDirDialog*>(dialog))
         seen_.push_back(chooser->GetMessage().utf8_string());
     else

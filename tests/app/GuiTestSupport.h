@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/VanduApp.h"
+#include "app/VanduMainFrame.h"
 
 #include <wx/modalhook.h>
 #include <wx/weakref.h>
@@ -17,14 +18,24 @@ class wxWindow;
 // real X server (Xvfb), with the real controller, engine and dialogs.
 namespace vandu::testing {
 
-// The application object of the window tests. The native folder chooser
-// cannot be answered from code (its path is only read from the native
-// widget), so the folder a test chose stands in for what the chooser read.
+// The native folder and file choosers cannot be answered from code (their
+// paths are read from the native widgets), so in the window tests the path
+// a test chose stands in for what the chooser read; the dialogs themselves
+// are made and run as usual.
+class TestMainFrame : public VanduMainFrame {
+public:
+    std::string pathChoice;
+
+protected:
+    std::string chosenPath(const wxFileDialog& dialog) const override;
+};
+
 class TestVanduApp : public VanduApp {
 public:
     std::string folderChoice;
 
 protected:
+    VanduMainFrame* createMainFrame() override { return new TestMainFrame(); }
     std::string chosenFolder(const wxDirDialog& chooser) const override;
 };
 
@@ -64,10 +75,13 @@ public:
     static Answer pressLater(const char* buttonName);
     // For the media folder chooser: the folder chosen and OK.
     static Answer chooseFolder(const std::string& folder);
+    // For a file dialog of the main frame: the path chosen and OK.
+    static Answer choosePath(const std::string& path);
     // Answers without showing the dialog.
     static Answer reply(int result);
 
-    // "caption: message" of every message box and the title of every other
+    // "caption: message" of every message box, "title|filter" of every file
+    // dialog, the message of the folder chooser and the title of every other
     // dialog, in order.
     const std::vector<std::string>& seen() const { return seen_; }
     int unexpected() const { return unexpected_; }
