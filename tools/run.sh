@@ -1,13 +1,35 @@
 #!/usr/bin/env bash
-# Installs what VANDU needs, builds it and runs it: two example robots that
-# talk over infrared, run headless for a few seconds with their logs printed.
+# Installs what VANDU needs, builds it and starts it with the example
+# simulation: three robots with their programs, obstacles and the maze.
+#
+# The first run puts the build's media folder and its bundled leJOS home into
+# the user's VANDU configuration, unless the user has chosen others already.
+# Without a display (DISPLAY unset) VANDU runs in a virtual one for
+# VANDU_RUN_SECONDS seconds (default 30) and leaves a screenshot in
+# build/vandu-run.png.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 [[ ${VANDU_SKIP_INSTALL:-0} == 1 ]] || tools/install-deps.sh
 cmake -S . -B build >/dev/null
 cmake --build build -j"$(nproc)"
-status=0
-build/vandu-emu --seconds "${VANDU_RUN_SECONDS:-5}" "$@" \
-  build/examples/IrSender.emu build/examples/IrReceiver.emu || status=$?
-# Exit code 3 means the robots were still running when the time was up.
-[[ $status -eq 0 || $status -eq 3 ]]
+
+root=$PWD
+config="${XDG_CONFIG_HOME:-$HOME/.config}/VANDU/VANDU.conf"
+mkdir -p "$(dirname "$config")"
+touch "$config"
+seed() {  # key value: only when the key is not there yet
+  grep -q "^$1=" "$config" && return
+  # Keys of the top level come before any [group].
+  { echo "$1=$2"; cat "$config"; } >"$config.new" && mv "$config.new" "$config"
+}
+seed Media "$root/build/media"
+seed LEJOS_HOME "$root/build/lejos"
+
+# The RCX display's pictures are read relative to the working directory.
+cd "$root/build/media"
+run=("$root/build/vandu" -f "$root/build/examples/Arena.vandu" "$@")
+if [[ -n ${DISPLAY:-} ]]; then
+  exec "${run[@]}"
+fi
+echo "No display: running VANDU in a virtual one for ${VANDU_RUN_SECONDS:-30} s" >&2
+"$root/tools/run-headless.sh" "${VANDU_RUN_SECONDS:-30}" "$root/build/vandu-run.png" "${run[@]}"
