@@ -1,7 +1,9 @@
 #include "render/TerrainView.h"
 
 #include <OgreException.h>
+#include <OgreCamera.h>
 #include <OgreManualObject.h>
+#include <OgreViewport.h>
 #include <OgreMaterialManager.h>
 #include <OgrePass.h>
 #include <OgreResourceGroupManager.h>
@@ -15,6 +17,7 @@
 #include <cmath>
 #include <fstream>
 #include <limits>
+#include <utility>
 
 namespace vandu {
 
@@ -118,12 +121,22 @@ bool TerrainView::load(Ogre::SceneManager& sceneManager, const std::string& terr
     buildMaterial(problem);
     node_ = sceneManager.getRootSceneNode()->createChildSceneNode(nodeName);
     const int cells = heights_.cells();
+    const double s = heights_.spacing();
     for (int j = 0; j < cells; j += tileCells)
         for (int i = 0; i < cells; i += tileCells) {
-            Ogre::ManualObject* tile = buildTile(i, j, std::min(tileCells, cells - i), std::min(tileCells, cells - j));
-            node_->attachObject(tile);
+            const int cellsI = std::min(tileCells, cells - i), cellsJ = std::min(tileCells, cells - j);
+            Tile tile;
+            tile.bounds = Ogre::AxisAlignedBox(Ogre::Real(i * s), Ogre::Real(lowest_), Ogre::Real(j * s),
+                                               Ogre::Real((i + cellsI) * s), Ogre::Real(highest_),
+                                               Ogre::Real((j + cellsJ) * s));
+            for (int level = 0; level < detailLevels; ++level) {
+                tile.levels[level] = buildTile(i, j, cellsI, cellsJ, level);
+                tile.levels[level]->setVisible(level == 0);
+                node_->attachObject(tile.levels[level]);
+            }
             tiles_.push_back(tile);
         }
+    sceneManager.addListener(this);
     if (!problem.empty()) error = problem;
     return true;
 }
@@ -156,46 +169,116 @@ void TerrainView::buildMaterial(std::string& error) {
     material->load();
 }
 
-Ogre::ManualObject* TerrainView::buildTile(int firstI, int firstJ, int cellsI, int cellsJ) {
+Ogre::ManualObject* TerrainView::buildTile(int firstI, int firstJ, int cellsI, int cellsJ, int level) {
     const double s = heights_.spacing();
     const double side = heights_.sideLength();
-    Ogre::ManualObject* tile = sceneManager_->createManualObject(
-        tilePrefix + std::to_string(firstI / tileCells) + "_" + std::to_string(firstJ / tileCells));
-    tile->estimateVertexCount(std::size_t(cellsI + 1) * std::size_t(cellsJ + 1));
-    tile->estimateIndexCount(std::size_t(cellsI) * std::size_t(cellsJ) * 6);
-    tile->begin(materialName, Ogre::RenderOperation::OT_TRIANGLE_LIST,
-                Ogre::ResourceGroupManager::DEFAULT_RESOURCE_GROUP_NAME);
-    for (int j = firstJ; j <= firstJ + cellsJ; ++j)
-        for (int i = firstI; i <= firstI + cellsI; ++i) {
-            tile->position(float(i * s), float(node(i, j)), float(j * s));
-            // Normal of the surface y = h(x, z) from the neighbours' heights.
-            const int left = std::max(i - 1, 0), right = std::min(i + 1, heights_.cells());
-            const int back = std::max(j - 1, 0), front = std::min(j + 1, heights_.cells());
-            const double dx = (node(right, j) - node(left, j)) / ((right - left) * s);
-            const double dz = (node(i, front) - node(i, back)) / ((front - back) * s);
-            Ogre::Vector3 normal(float(-dx), 1.0f, float(-dz));
-            normal.normalise();
-            tile->normal(normal);
-            const float u = float(i * s / side), v = float(j * s / side);
-            tile->textureCoord(u, v);
-            tile->textureCoord(float(u * detailRepeats_), float(v * detailRepeats_));
-        }
+    // The nodes this level keeps: every step-th, and the tile's last.
+    const int step = 1 << level;
+    std::vector<int> is, js;
+    for (int k = 0; k < cellsI; k += step) is.push_back(firstI + k);
+    is.push_back(firstI + cellsI);
+    for (int k = 0; k < cellsJ; k += step) js.push_back(firstJ + k);
+    js.push_back(firstJ + cellsJ);
+
+    Ogre::ManualObject* tile = sceneManager_->createManualObject(tilePrefix + std::to_string(firstI / tileCells) + "_" +
+                                                                 std::to_string(firstJ / tileCells) + "_" +
+                                                                 std::to_string(level));
+    tile->estimateVertexCount(is.size() * js.size());
+    tile->estimateIndexCount((is.size() - 1) * (js.size() - 1) * 6);
+    const std::string group = Ogre::ResourceGroupManager::DEFAULT_RESOURCE_GROUP_NAME;
+    auto vertex = [&](int i, int j, double y) {
+        tile->position(float(i * s), float(y), float(j * s));
+        // Normal of the surface y = h(x, z) from the neighbours' heights.
+        const int left = std::max(i - 1, 0), right = std::min(i + 1, heights_.cells());
+        const int back = std::max(j - 1, 0), front = std::min(j + 1, heights_.cells());
+        const double dx = (node(right, j) - node(left, j)) / ((right - left) * s);
+        const double dz = (node(i, front) - node(i, back)) / ((front - back) * s);
+        Ogre::Vector3 normal(float(-dx), 1.0f, float(-dz));
+        normal.normalise();
+        tile->normal(normal);
+        const float u = float(i * s / side), v = float(j * s / side);
+        tile->textureCoord(u, v);
+        tile->textureCoord(float(u * detailRepeats_), float(v * detailRepeats_));
+    };
+
+    tile->begin(materialName, Ogre::RenderOperation::OT_TRIANGLE_LIST, group);
+    for (int j : js)
+        for (int i : is) vertex(i, j, node(i, j));
     // The two triangles of a cell as the physics has them: (i, j) (i+1, j)
     // (i, j+1) and (i+1, j) (i+1, j+1) (i, j+1), wound to face up.
-    const Ogre::uint32 row = Ogre::uint32(cellsI + 1);
-    for (int j = 0; j < cellsJ; ++j)
-        for (int i = 0; i < cellsI; ++i) {
-            const Ogre::uint32 a = Ogre::uint32(j) * row + Ogre::uint32(i);
-            tile->triangle(a, a + row, a + 1);
-            tile->triangle(a + 1, a + row, a + row + 1);
+    const Ogre::uint32 row = Ogre::uint32(is.size());
+    for (std::size_t b = 0; b + 1 < js.size(); ++b)
+        for (std::size_t a = 0; a + 1 < is.size(); ++a) {
+            const Ogre::uint32 v = Ogre::uint32(b) * row + Ogre::uint32(a);
+            tile->triangle(v, v + row, v + 1);
+            tile->triangle(v + 1, v + row, v + row + 1);
         }
+    tile->end();
+
+    // The skirt: a wall hanging from the four edges, seen from both sides.
+    const double depth = (highest_ - lowest_) * 0.1 + s;
+    std::vector<std::pair<int, int>> edge;
+    for (int i : is) edge.emplace_back(i, js.front());
+    for (std::size_t b = 1; b < js.size(); ++b) edge.emplace_back(is.back(), js[b]);
+    for (std::size_t a = is.size() - 1; a-- > 0;) edge.emplace_back(is[a], js.back());
+    for (std::size_t b = js.size() - 1; b-- > 0;) edge.emplace_back(is.front(), js[b]);
+    tile->begin(materialName, Ogre::RenderOperation::OT_TRIANGLE_LIST, group);
+    for (const auto& [i, j] : edge) {
+        vertex(i, j, node(i, j));
+        vertex(i, j, node(i, j) - depth);
+    }
+    for (Ogre::uint32 k = 0; k + 1 < Ogre::uint32(edge.size()); ++k) {
+        const Ogre::uint32 top = 2 * k, bottom = top + 1, nextTop = top + 2, nextBottom = top + 3;
+        tile->triangle(top, bottom, nextTop);
+        tile->triangle(nextTop, bottom, nextBottom);
+        tile->triangle(top, nextTop, bottom);
+        tile->triangle(nextTop, nextBottom, bottom);
+    }
     tile->end();
     return tile;
 }
 
+std::vector<Ogre::ManualObject*> TerrainView::tiles() const {
+    std::vector<Ogre::ManualObject*> full;
+    for (const Tile& tile : tiles_) full.push_back(tile.levels[0]);
+    return full;
+}
+
+int TerrainView::levelFor(const Ogre::AxisAlignedBox& tile, const Ogre::Vector3& eye, double tileSide) {
+    const double distance = tile.distance(eye);
+    int level = 0;
+    for (double reach = tileSide; level + 1 < detailLevels && distance > reach; reach *= 2) ++level;
+    return level;
+}
+
+void TerrainView::showLevelsFor(const Ogre::Vector3& eye) {
+    const double tileSide = tileCells * heights_.spacing();
+    for (Tile& tile : tiles_) {
+        const int level = levelFor(tile.bounds, eye, tileSide);
+        if (level == tile.shown) continue;
+        tile.levels[tile.shown]->setVisible(false);
+        tile.levels[level]->setVisible(true);
+        tile.shown = level;
+    }
+}
+
+void TerrainView::preFindVisibleObjects(Ogre::SceneManager* source, Ogre::SceneManager::IlluminationRenderStage,
+                                        Ogre::Viewport* viewport) {
+    // A scene cleared under the view took the tiles with it.
+    if (node_ == nullptr || source == nullptr || !source->hasSceneNode(nodeName)) {
+        tiles_.clear();
+        node_ = nullptr;
+        return;
+    }
+    if (viewport != nullptr && viewport->getCamera() != nullptr)
+        showLevelsFor(viewport->getCamera()->getDerivedPosition());
+}
+
 void TerrainView::unload() {
     if (sceneManager_ != nullptr) {
-        for (Ogre::ManualObject* tile : tiles_) sceneManager_->destroyManualObject(tile);
+        sceneManager_->removeListener(this);
+        for (Tile& tile : tiles_)
+            for (Ogre::ManualObject* level : tile.levels) sceneManager_->destroyManualObject(level);
         if (node_ != nullptr) sceneManager_->destroySceneNode(node_);
     }
     forget();

@@ -3,7 +3,9 @@
 #include <string>
 #include <vector>
 
+#include <OgreAxisAlignedBox.h>
 #include <OgreRay.h>
+#include <OgreSceneManager.h>
 #include <OgreVector.h>
 
 #include "physics/TerrainConfig.h"
@@ -11,7 +13,6 @@
 
 namespace Ogre {
 class ManualObject;
-class SceneManager;
 class SceneNode;
 }  // namespace Ogre
 
@@ -22,21 +23,26 @@ namespace vandu {
 // drawn as a lit mesh with the configuration's "WorldTexture" stretched over
 // the square and, when given, its "DetailTexture" repeated on top. The mesh
 // is cut into square tiles so that the camera's view culls what it does not
-// see. It also answers where a ray first meets the surface, for the
-// placement marker.
+// see, and far tiles are drawn with every second, fourth or eighth node
+// (near ones, where robots are watched, with all of them); a skirt hanging
+// from each tile's edges hides the seams between tiles of different detail.
+// It also answers where a ray first meets the surface, for the placement
+// marker, always from the full height field.
 //
 // Used on the thread that owns OGRE.
-class TerrainView {
+class TerrainView : public Ogre::SceneManager::Listener {
 public:
     static constexpr const char* nodeName = "Terrain_Node";
-    // Tile (i, j) is the object "Terrain_Tile_<i>_<j>".
+    // Tile (i, j) at detail level l is the object "Terrain_Tile_<i>_<j>_<l>";
+    // level l uses every 2^l-th node.
     static constexpr const char* tilePrefix = "Terrain_Tile_";
+    static constexpr int detailLevels = 4;
     static constexpr const char* materialName = "VanduTerrain/Material";
     // Cells along each side of a tile (the last tiles may be smaller).
     static constexpr int tileCells = 64;
 
     TerrainView() = default;
-    ~TerrainView();
+    ~TerrainView() override;
     TerrainView(const TerrainView&) = delete;
     TerrainView& operator=(const TerrainView&) = delete;
 
@@ -57,8 +63,16 @@ public:
     const TerrainHeightMap& heights() const { return heights_; }
     const TerrainConfig& config() const { return config_; }
     double sideLength() const { return heights_.sideLength(); }
-    // The drawn tiles, row by row along z.
-    const std::vector<Ogre::ManualObject*>& tiles() const { return tiles_; }
+    // The tiles at full detail, row by row along z: section 0 the surface,
+    // section 1 the skirt.
+    std::vector<Ogre::ManualObject*> tiles() const;
+    // The detail level a tile shows for a camera at eye: the full one up to
+    // one tile's side away, then one level less for each doubling.
+    static int levelFor(const Ogre::AxisAlignedBox& tile, const Ogre::Vector3& eye, double tileSide);
+    // Before each view is drawn: each tile shows its level for the camera.
+    void preFindVisibleObjects(Ogre::SceneManager* source, Ogre::SceneManager::IlluminationRenderStage stage,
+                               Ogre::Viewport* viewport) override;
+    void showLevelsFor(const Ogre::Vector3& eye);
 
     // The first point where the ray meets the surface of the terrain square
     // (either side), walking the cells the ray crosses in order and testing
@@ -67,7 +81,7 @@ public:
 
 private:
     void buildMaterial(std::string& error);
-    Ogre::ManualObject* buildTile(int firstI, int firstJ, int cellsI, int cellsJ);
+    Ogre::ManualObject* buildTile(int firstI, int firstJ, int cellsI, int cellsJ, int level);
     bool hitCell(int i, int j, const double origin[3], const double direction[3], double& t) const;
     double node(int i, int j) const { return heights_.nodeHeight(i, j); }
 
@@ -77,7 +91,12 @@ private:
     double detailRepeats_ = 1.0;
     Ogre::SceneManager* sceneManager_ = nullptr;
     Ogre::SceneNode* node_ = nullptr;
-    std::vector<Ogre::ManualObject*> tiles_;
+    struct Tile {
+        Ogre::AxisAlignedBox bounds;
+        Ogre::ManualObject* levels[detailLevels] = {};
+        int shown = 0;
+    };
+    std::vector<Tile> tiles_;
 };
 
 }  // namespace vandu

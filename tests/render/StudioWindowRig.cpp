@@ -1,5 +1,6 @@
 #include "tests/render/StudioWindowRig.h"
 
+#include <OgreLogManager.h>
 #include <OgreRenderWindow.h>
 #include <OgreRoot.h>
 #include <OgreSceneManager.h>
@@ -62,7 +63,8 @@ InputState& StudioWindowRig::input() { return renderPanel_->input(); }
 
 std::string StudioWindowRig::log() const { return folder_ + "/VanduMain.log"; }
 
-bool StudioWindowRig::open(const std::string& folder, const std::string& renderSystem, std::string& error) {
+bool StudioWindowRig::open(const std::string& folder, const std::string& renderSystem, std::string& error,
+                           bool quiet) {
     folder_ = folder;
     fs::remove_all(folder_);
     fs::create_directories(folder_);
@@ -84,6 +86,11 @@ bool StudioWindowRig::open(const std::string& folder, const std::string& renderS
     pumpEvents(300);
 
     engine_ = std::make_unique<RenderEngine>(folder_);
+    if (quiet) {
+        Ogre::LogManager& logs = Ogre::LogManager::getSingleton();
+        logs.getDefaultLog()->setDebugOutputEnabled(false);
+        if (Ogre::Log* engineLog = logs.getLog(folder_ + "/Ogre.log")) engineLog->setDebugOutputEnabled(false);
+    }
     if (!engine_->ok() || engine_->renderSystemName() != renderSystem) {
         error = "no engine with " + renderSystem;
         return false;

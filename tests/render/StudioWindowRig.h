@@ -52,8 +52,9 @@ public:
     StudioWindowRig& operator=(const StudioWindowRig&) = delete;
 
     // folder is made afresh and holds the engine's configuration and logs.
-    // False with error set when some part could not be made.
-    bool open(const std::string& folder, const std::string& renderSystem, std::string& error);
+    // False with error set when some part could not be made. quiet keeps
+    // the engine's logs off the console (they still go to their files).
+    bool open(const std::string& folder, const std::string& renderSystem, std::string& error, bool quiet = false);
     // Starts the rendering loop.
     bool start();
     // Stops the loop and takes everything down, the frame last.

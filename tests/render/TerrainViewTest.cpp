@@ -183,6 +183,50 @@ TEST_F(TerrainViewTest, DrawnSurfaceIsThePhysicsTerrain) {
     }
 }
 
+// Far tiles use every second, fourth or eighth node: still nodes of the
+// physics' height field, one level shown per tile, and the full level near
+// the camera, where robots are watched.
+TEST_F(TerrainViewTest, FarTilesShowFewerNodesOfTheSameHeightField) {
+    std::string error;
+    ASSERT_TRUE(view_.load(scene(), mediaTerrain, error)) << error;
+    const TerrainHeightMap& map = view_.heights();
+    const double tileSide = TerrainView::tileCells * map.spacing();
+    const Ogre::Vector3 eye(100, 100, 100);  // in tile (0, 0), within its heights
+    view_.showLevelsFor(eye);
+    int shownLevels[TerrainView::detailLevels] = {};
+    for (int ti = 0; ti * TerrainView::tileCells < map.cells(); ++ti)
+        for (int tj = 0; tj * TerrainView::tileCells < map.cells(); ++tj) {
+            int visible = 0, shown = -1;
+            for (int level = 0; level < TerrainView::detailLevels; ++level) {
+                const std::string name = std::string(TerrainView::tilePrefix) + std::to_string(ti) + "_" +
+                                         std::to_string(tj) + "_" + std::to_string(level);
+                ASSERT_TRUE(scene().hasManualObject(name)) << name;
+                Ogre::ManualObject* tile = scene().getManualObject(name);
+                if (tile->getVisible()) ++visible, shown = level;
+                const TileGeometry geometry(*tile);
+                for (const Ogre::Vector3& p : geometry.positions)
+                    ASSERT_NEAR(p.y, map.heightAt(p.x, p.z).value_or(-1e9), 1e-3) << name << " " << p;
+            }
+            ASSERT_EQ(visible, 1) << ti << ", " << tj;
+            const Ogre::AxisAlignedBox box(Ogre::Real(ti * tileSide), -1000, Ogre::Real(tj * tileSide),
+                                           Ogre::Real((ti + 1) * tileSide), 1000, Ogre::Real((tj + 1) * tileSide));
+            EXPECT_EQ(shown, TerrainView::levelFor(box, eye, tileSide)) << ti << ", " << tj;
+            ++shownLevels[shown];
+        }
+    EXPECT_EQ(scene().getManualObject("Terrain_Tile_0_0_0")->getVisible(), true) << "full detail under the eye";
+    for (int level = 0; level < TerrainView::detailLevels; ++level) EXPECT_GT(shownLevels[level], 0) << level;
+    // Fewer nodes per level: 65 a side, then 33, 17 and 9.
+    for (int level = 0; level < TerrainView::detailLevels; ++level) {
+        const TileGeometry geometry(*scene().getManualObject("Terrain_Tile_1_1_" + std::to_string(level)));
+        const std::size_t side = std::size_t(TerrainView::tileCells >> level) + 1;
+        EXPECT_EQ(geometry.positions.size(), side * side) << level;
+    }
+    // Seen from the other corner, the near tile is the far one.
+    view_.showLevelsFor(Ogre::Vector3(Ogre::Real(view_.sideLength() - 100), 300, Ogre::Real(view_.sideLength() - 100)));
+    EXPECT_FALSE(scene().getManualObject("Terrain_Tile_0_0_0")->getVisible());
+    EXPECT_TRUE(scene().getManualObject("Terrain_Tile_0_0_3")->getVisible());
+}
+
 TEST_F(TerrainViewTest, WorldAndDetailTexturesOnALitMaterial) {
     std::string error;
     ASSERT_TRUE(view_.load(scene(), mediaTerrain, error)) << error;
@@ -195,7 +239,8 @@ TEST_F(TerrainViewTest, WorldAndDetailTexturesOnALitMaterial) {
     EXPECT_EQ(pass->getTextureUnitState(0)->getTextureCoordSet(), 0u);
     EXPECT_EQ(pass->getTextureUnitState(1)->getTextureName(), "terrain_detail.png");
     EXPECT_EQ(pass->getTextureUnitState(1)->getTextureCoordSet(), 1u);
-    for (Ogre::ManualObject* tile : view_.tiles()) EXPECT_EQ(tile->getSections().front()->getMaterialName(), TerrainView::materialName);
+    for (Ogre::ManualObject* tile : view_.tiles())
+        for (const auto* section : tile->getSections()) EXPECT_EQ(section->getMaterialName(), TerrainView::materialName);
 }
 
 struct RayCase {
