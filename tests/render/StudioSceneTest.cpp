@@ -17,6 +17,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
+#include <thread>
 #include <memory>
 #include <string>
 
@@ -353,6 +355,22 @@ TEST_F(StudioListenerTest, ListenerIsRegisteredOnceAndRemovedOnRequest) {
     EXPECT_EQ(listener_->queue().size(), 1u);
     EXPECT_EQ(engine_.countLines("RobotConfScene::addListener"), 2);
     EXPECT_EQ(engine_.countLines("RobotConfScene::removeListener"), 1);
+}
+
+// The controller queues colours from the GUI thread while the render thread
+// runs the listener's frames: each runs once, in order, on the render thread.
+TEST_F(StudioListenerTest, ColoursQueuedFromAnotherThreadRunInOrder) {
+    std::atomic<bool> done{false};
+    std::thread gui([&] {
+        for (int i = 1; i <= 200; ++i) scene_.queueRobotColour(float(i % 2), float(i) / 200.0f, 0);
+        done = true;
+    });
+    while (!done) runFrameListeners(engine_.root());
+    gui.join();
+    runFrameListeners(engine_.root());
+    EXPECT_EQ(listener_->queue().size(), 0u);
+    EXPECT_EQ(robot_->settings().colour, (Colour{0, 1, 0, 1})) << "the last one queued is the last one run";
+    EXPECT_EQ(engine_.countLines("changeRobotColour invoked"), 200);
 }
 
 TEST(LogoSceneTest, ShowSwitchesToSceneZeroAndShowsTheLogoInsteadOfTheStatistics) {
