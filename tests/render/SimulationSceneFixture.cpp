@@ -9,6 +9,8 @@
 #include <OgreSceneManager.h>
 #include <OgreSceneNode.h>
 
+#include <wx/image.h>
+
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
@@ -18,6 +20,20 @@
 #include "render/TerrainView.h"
 
 namespace vandu::test {
+
+namespace {
+
+// Frees the image handlers the terrain reader registered, after the last
+// test (a running application's exit does that).
+class ImageHandlerCleanup : public ::testing::Environment {
+public:
+    void TearDown() override { wxImage::CleanUpHandlers(); }
+};
+
+[[maybe_unused]] ::testing::Environment* const imageHandlerCleanup =
+    ::testing::AddGlobalTestEnvironment(new ImageHandlerCleanup);
+
+}  // namespace
 
 void SceneTestController::robotRemoved(Robot* robot) {
     if (selected_ == robot) selected_ = nullptr;
@@ -70,9 +86,11 @@ void SimulationSceneFixture::SetUp() {
 }
 
 void SimulationSceneFixture::TearDown() {
+    // As the program closes a simulation: bodies, then robots (their sensors
+    // leave the physics scene), then the scene.
     controller.removeAllRobots();
+    controller.dropRobots();
     scene.reset();
-    controller.open(nullptr);
     if (registry) registry->clear();
     registry.reset();
     overlays.reset();

@@ -38,6 +38,12 @@ public:
     void removeAllRobots() override;
 
     void open(std::unique_ptr<Simulation> simulation) { simulation_ = std::move(simulation); }
+    // Deletes the simulation and every robot handed back.
+    void dropRobots() {
+        removed_.clear();
+        simulation_.reset();
+        selected_ = nullptr;
+    }
     const std::vector<std::unique_ptr<Robot>>& removed() const { return removed_; }
 
 private:
