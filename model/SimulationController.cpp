@@ -46,6 +46,9 @@ SimulationController::SimulationController() : impl_(std::make_unique<Impl>()) {
 
 SimulationController::~SimulationController() {
     Robot::setSensorAttacher(nullptr);
+    // Normally the main frame's close has ended the render loop already;
+    // the robots' bodies must not go while frames still step them.
+    impl_->core->requestRenderStop();
     // The robots and the simulation first, then the engine side.
     impl_->core.reset();
     impl_->renderConfiguration.reset();
