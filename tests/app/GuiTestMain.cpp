@@ -2,6 +2,7 @@
 #include <wx/app.h>
 #include <wx/evtloop.h>
 #include <wx/init.h>
+#include <wx/log.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -36,6 +37,9 @@ int main(int argc, char** argv) {
         return 1;
     }
     wxSetAssertHandler(failOnAssert);
+    // Toolkit errors on standard error, not in message boxes that would
+    // pop up at some later idle time.
+    delete wxLog::SetActiveTarget(new wxLogStderr());
     int result = 0;
     {
         wxEventLoop loop;

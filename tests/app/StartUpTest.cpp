@@ -6,6 +6,7 @@
 #include <wx/splitter.h>
 #include <wx/splash.h>
 #include <wx/toplevel.h>
+#include <wx/xrc/xmlres.h>
 
 #include <cstdio>
 #include <string>
@@ -63,6 +64,9 @@ protected:
 
     bool startUp(std::vector<std::string> arguments) {
         arguments.insert(arguments.begin(), "vandu");
+        // Each start has a media folder of its own: forget the layouts of
+        // the one before, whose folder is gone.
+        delete wxXmlResource::Set(new wxXmlResource());
         app().setCommandLine(arguments);
         started_ = app().OnInit();
         return started_;

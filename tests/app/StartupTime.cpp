@@ -10,6 +10,8 @@
 #include <wx/app.h>
 #include <wx/evtloop.h>
 #include <wx/init.h>
+#include <wx/log.h>
+#include <wx/xrc/xmlres.h>
 
 #include <algorithm>
 #include <chrono>
@@ -50,8 +52,13 @@ bool measure(const std::string& project, double& toWindow, double& toThread, dou
     vandu::ConfigStore::write(vandu::ConfigStore::kLejosHome, VANDU_LEJOS_HOME);
     const std::string log = media + "/config/VanduMain.log";
 
+    // A message box would stop the run: it is dismissed and reported.
+    vandu::testing::DialogScript dialogs;
     auto& app = static_cast<vandu::VanduApp&>(*wxTheApp);
     app.setCommandLine({"vandu", "-f", project});
+    // Each run has a media folder of its own: forget the layouts of the run
+    // before, whose folder is gone.
+    delete wxXmlResource::Set(new wxXmlResource());
     const Clock::time_point start = Clock::now();
     if (!app.OnInit()) return false;
     toWindow = millisecondsSince(start);
@@ -71,7 +78,8 @@ bool measure(const std::string& project, double& toWindow, double& toThread, dou
     vandu::testing::pumpEvents(200);
     app.OnExit();
     vandu::ConfigStore::setLocation("");
-    return ok;
+    for (const std::string& shown : dialogs.seen()) std::printf("dialog dismissed: %s\n", shown.c_str());
+    return ok && dialogs.seen().empty();
 }
 
 }  // namespace
@@ -91,6 +99,8 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "cannot start wxWidgets (no display?)\n");
         return 1;
     }
+    // Toolkit errors on standard error, not in message boxes.
+    delete wxLog::SetActiveTarget(new wxLogStderr());
     int failures = 0;
     {
         wxEventLoop loop;
