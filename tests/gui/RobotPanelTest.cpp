@@ -1,5 +1,6 @@
 #include "gui/RobotPanel.h"
 #include "gui/RobotSettingsDialog.h"
+#include "app/MediaPaths.h"
 #include "gui/NumberText.h"
 #include "model/Robot.h"
 #include "model/SimulationController.h"
@@ -9,6 +10,7 @@
 #include <gtest/gtest.h>
 #include <wx/app.h>
 #include <wx/frame.h>
+#include <wx/log.h>
 #include <wx/notebook.h>
 #include <wx/textctrl.h>
 #include <wx/tokenzr.h>
@@ -340,6 +342,29 @@ TEST_F(RobotPanelTest, EditSourcesAsksTheInstalledEditorOpener) {
     EXPECT_TRUE(control(*panel, "BUTTON_EDIT_SOURCE_FILES")->IsThisEnabled());
     ASSERT_TRUE(sendCommand(*panel, "BUTTON_EDIT_SOURCE_FILES"));
     EXPECT_EQ(opened, std::vector<RobotPanel*>{panel});
+}
+
+// Without their layouts the windows are empty but work: nothing to find,
+// nothing crashes.
+TEST_F(RobotPanelTest, WindowsWithoutTheirLayoutsStayUsable) {
+    // As the test program loaded them at start.
+    const std::vector<std::string> layouts = {normalisePath(VANDU_MEDIA_DIR "/xrc/RobotPanel.xrc"),
+                                              normalisePath(VANDU_MEDIA_DIR "/xrc/RobotSettingsDialog.xrc")};
+    for (const std::string& layout : layouts) ASSERT_TRUE(wxXmlResource::Get()->Unload(layout));
+    wxLogNull noLogWindow;  // the toolkit reports each missing layout
+    RobotPanel* bare = addPanel(*robot);
+    EXPECT_EQ(bare->log(), nullptr);
+    EXPECT_EQ(bare->lcdView(), nullptr);
+    for (ControllerState state : {ControllerState::Configure, ControllerState::Ready, ControllerState::Running})
+        bare->showState(state);
+    robot->emulator().log(0, "a line");
+    pumpEvents(20ms);
+    EXPECT_TRUE(robot->emulator().takeLogLines().empty());
+    {
+        RobotSettingsDialog dialog(&RobotWindowWorld::frame(), *robot);
+        EXPECT_FALSE(sendCommand(dialog, "BUTTON_SETTINGS_DONE"));
+    }
+    for (const std::string& layout : layouts) ASSERT_TRUE(wxXmlResource::Get()->Load(layout));
 }
 
 TEST_F(RobotPanelTest, EditorFrameRegistersAndGoesWithThePanel) {
