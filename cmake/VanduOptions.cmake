@@ -33,6 +33,28 @@ function(vandu_add_test)
     WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}
     PROPERTIES LABELS "${T_LABELS}"
     DISCOVERY_TIMEOUT 60)
+  if("threaded" IN_LIST T_LABELS)
+    set_property(GLOBAL APPEND PROPERTY VANDU_THREADED_TARGETS ${T_NAME})
+  endif()
+endfunction()
+
+# The target "threaded_tests" builds every test program of the threaded code
+# (and what they read at run time), so the ThreadSanitizer build need not
+# build the rest. Programs of tests registered with a plain add_test and the
+# label "threaded" are named here.
+function(vandu_mark_threaded target)
+  set_property(GLOBAL APPEND PROPERTY VANDU_THREADED_TARGETS ${target})
+endfunction()
+
+function(vandu_add_threaded_tests_target)
+  get_property(targets GLOBAL PROPERTY VANDU_THREADED_TARGETS)
+  foreach(runtime vandu_media examples example_simulation lejos_home emu-lejos vandu-emu vandu_sensor_plugins)
+    if(TARGET ${runtime})
+      list(APPEND targets ${runtime})
+    endif()
+  endforeach()
+  list(REMOVE_DUPLICATES targets)
+  add_custom_target(threaded_tests DEPENDS ${targets})
 endfunction()
 
 if(VANDU_FUZZ)
