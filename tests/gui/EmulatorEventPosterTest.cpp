@@ -75,11 +75,11 @@ TEST_P(EmulatorEventPosterTest, EveryPostFromEngineThreadsArrivesOnceOnTheHandle
         });
     }
     while (running.load() > 0) {
-        wxAppConsole::GetInstance()->ProcessPendingEvents();
+        wxTheApp->ProcessPendingEvents();
         std::this_thread::yield();
     }
     for (std::thread& engine : engines) engine.join();
-    wxAppConsole::GetInstance()->ProcessPendingEvents();
+    wxTheApp->ProcessPendingEvents();
     emulator.unsubscribe(&poster);
 
     const int notifies = threads * notifiesPerThread;
@@ -120,10 +120,10 @@ TEST(EmulatorEventPosterLifetime, NothingArrivesAfterUnsubscribeAndQueuedEventsD
         std::this_thread::sleep_for(std::chrono::microseconds(300));
         emulator.unsubscribe(&poster);
         if (round % 2 == 0) {
-            wxAppConsole::GetInstance()->ProcessPendingEvents();
+            wxTheApp->ProcessPendingEvents();
             const int arrived = handler->count(EmulatorEvent::Display);
             std::this_thread::sleep_for(std::chrono::microseconds(300));
-            wxAppConsole::GetInstance()->ProcessPendingEvents();
+            wxTheApp->ProcessPendingEvents();
             EXPECT_EQ(handler->count(EmulatorEvent::Display), arrived) << "round " << round;
         }
         handler.reset();
@@ -132,7 +132,7 @@ TEST(EmulatorEventPosterLifetime, NothingArrivesAfterUnsubscribeAndQueuedEventsD
     engine.join();
     emulator.unsubscribe(&witnessPoster);
     
-    wxAppConsole::GetInstance()->ProcessPendingEvents();
+    wxTheApp->ProcessPendingEvents();
     // The engine really posted all along.
     EXPECT_GT(witness.count(EmulatorEvent::Display), 0);
     EXPECT_EQ(witness.count(EmulatorEvent::Log), 0);
