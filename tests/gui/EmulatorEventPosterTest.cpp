@@ -40,6 +40,10 @@ private:
     std::thread::id handlerThread = std::this_thread::get_id();
 };
 
+// Handles every event queued so far. A console application object runs the
+// queue here: there is no window system.
+void handlePendingEvents() { wxAppConsole::GetInstance()->ProcessPendingEvents(); }
+
 struct Expected {
     int log, state, display;
 };
@@ -75,11 +79,11 @@ TEST_P(EmulatorEventPosterTest, EveryPostFromEngineThreadsArrivesOnceOnTheHandle
         });
     }
     while (running.load() > 0) {
-        wxTheApp->ProcessPendingEvents();
+        handlePendingEvents();
         std::this_thread::yield();
     }
     for (std::thread& engine : engines) engine.join();
-    wxTheApp->ProcessPendingEvents();
+    handlePendingEvents();
     emulator.unsubscribe(&poster);
 
     const int notifies = threads * notifiesPerThread;
@@ -110,9 +114,28 @@ TEST(EmulatorEventPosterLifetime, NothingArrivesAfterUnsubscribeAndQueuedEventsD
     EmulatorEventPoster witnessPoster(witness);
     emulator.subscribe(&witnessPoster, kDisplayEventKind);
     std::atomic<bool> stop{false};
+    // The queue is handled only while the engine holds still: a handler that
+    // keeps receiving would keep the application's queue busy for ever.
+    std::atomic<bool> holdStill{false};
+    std::atomic<bool> stillNow{false};
     std::thread engine([&] {
-        while (!stop.load()) emulator.notify(2);
+        while (!stop.load()) {
+            if (holdStill.load()) {
+                stillNow = true;
+                while (holdStill.load() && !stop.load()) std::this_thread::yield();
+                stillNow = false;
+                continue;
+            }
+            emulator.notify(2);
+        }
     });
+    const auto handleWhileStill = [&] {
+        holdStill = true;
+        while (!stillNow.load()) std::this_thread::yield();
+        handlePendingEvents();
+        holdStill = false;
+        while (stillNow.load()) std::this_thread::yield();
+    };
     for (int round = 0; round < 40; ++round) {
         auto handler = std::make_unique<CountingHandler>();
         EmulatorEventPoster poster(*handler);
@@ -120,10 +143,10 @@ TEST(EmulatorEventPosterLifetime, NothingArrivesAfterUnsubscribeAndQueuedEventsD
         std::this_thread::sleep_for(std::chrono::microseconds(300));
         emulator.unsubscribe(&poster);
         if (round % 2 == 0) {
-            wxTheApp->ProcessPendingEvents();
+            handleWhileStill();
             const int arrived = handler->count(EmulatorEvent::Display);
             std::this_thread::sleep_for(std::chrono::microseconds(300));
-            wxTheApp->ProcessPendingEvents();
+            handleWhileStill();
             EXPECT_EQ(handler->count(EmulatorEvent::Display), arrived) << "round " << round;
         }
         handler.reset();
@@ -131,8 +154,8 @@ TEST(EmulatorEventPosterLifetime, NothingArrivesAfterUnsubscribeAndQueuedEventsD
     stop = true;
     engine.join();
     emulator.unsubscribe(&witnessPoster);
-    
-    wxTheApp->ProcessPendingEvents();
+
+    handlePendingEvents();
     // The engine really posted all along.
     EXPECT_GT(witness.count(EmulatorEvent::Display), 0);
     EXPECT_EQ(witness.count(EmulatorEvent::Log), 0);
