@@ -1,8 +1,5 @@
 #include "tests/render/StudioTestEngine.h"
 
-#include <gtest/gtest.h>
-#include <wx/image.h>
-
 #include <OgreMaterialManager.h>
 #include <OgreMeshManager.h>
 #include <OgreResourceGroupManager.h>
@@ -64,19 +61,5 @@ int StudioTestEngine::countContaining(const std::string& text) const {
     for (const std::string& line : logLines()) count += line.find(text) != std::string::npos;
     return count;
 }
-
-namespace {
-
-// Frees the image handlers the terrain reader registered, after the last
-// test (a running application's exit does that).
-class StudioImageHandlerCleanup : public ::testing::Environment {
-public:
-    void TearDown() override { wxImage::CleanUpHandlers(); }
-};
-
-[[maybe_unused]] ::testing::Environment* const studioImageHandlerCleanup =
-    ::testing::AddGlobalTestEnvironment(new StudioImageHandlerCleanup);
-
-}  // namespace
 
 }  // namespace vandu::test
