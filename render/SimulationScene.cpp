@@ -364,21 +364,23 @@ void SimulationScene::placeRobot(Robot& robot) {
     if (physics_ == nullptr || markerNode_ == nullptr) return;
     RobotVehicle* vehicle = vehicleOf(robot);
     const bool created = vehicle == nullptr;
+    std::unique_ptr<RobotVehicle> made;
     if (created) {
         std::string error;
         std::string warnings;
-        std::unique_ptr<RobotVehicle> made = RobotVehicle::create(robot.settings(), error, &warnings);
+        made = RobotVehicle::create(robot.settings(), error, &warnings);
         if (!warnings.empty()) RenderEngine::log("placeRobot: " + warnings);
         if (!made) {
             RenderEngine::log("placeRobot: " + error);
             return;
         }
         vehicle = made.get();
-        robot.setBody(std::move(made));
     }
     const Ogre::Vector3 at = markerNode_->getPosition();
     robot.settings().position = Vector3f{at.x, at.y, at.z};
     vehicle->setPosition(at);
+    // The body is handed over last: whoever sees it also sees the position.
+    if (made) robot.setBody(std::move(made));
     RenderEngine::log("placeRobot: x = " + Ogre::StringConverter::toString(at.x) +
                       "; y = " + Ogre::StringConverter::toString(at.y) +
                       "; z = " + Ogre::StringConverter::toString(at.z) + "\n");

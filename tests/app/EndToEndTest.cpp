@@ -185,17 +185,19 @@ TEST_F(EndToEnd, FirstStartToExitThroughTheWindows) {
     const Ogre::Vector3 startOne = chassisPosition(*robots[0]), startTwo = chassisPosition(*robots[1]);
     screenshot("e2e-02-placed.png");
 
-    // Run: both drive, show their numbers and log.
+    // Run: both drive, show their numbers and log. Six seconds of driving
+    // take each robot well past the distance checked below (three did not
+    // always on a slow machine).
     sendCommand(*frame, "TOOLBAR_SIMULATION_MODE");
     ASSERT_EQ(controller().state(), ControllerState::Running);
     RobotPanel& panelOne = *frame->robotPanels()[0];
     RobotPanel& panelTwo = *frame->robotPanels()[1];
     EXPECT_TRUE(pumpUntil(
         [&] {
-            return logText(panelOne).find("program 101 second 3") != std::string::npos &&
-                   logText(panelTwo).find("program 202 second 3") != std::string::npos;
+            return logText(panelOne).find("program 101 second 6") != std::string::npos &&
+                   logText(panelTwo).find("program 202 second 6") != std::string::npos;
         },
-        15000))
+        30000))
         << "logs: [" << logText(panelOne) << "] [" << logText(panelTwo) << "]";
     EXPECT_EQ(robots[0]->emulator().copyDisplay().number, 101);
     EXPECT_EQ(robots[1]->emulator().copyDisplay().number, 202);

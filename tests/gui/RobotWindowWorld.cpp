@@ -112,6 +112,9 @@ ScriptedPrompts& RobotWindowWorld::prompts() { return theWorld->prompts; }
 Robot& RobotWindowWorld::addRobot() {
     Robot* robot = theWorld->controller->addRobot();
     EXPECT_NE(robot, nullptr);
+    // Placing happens on the render thread; a test that changes the settings
+    // before it would see them overwritten by the marker's position.
+    EXPECT_TRUE(pumpUntil([robot] { return robot->body() != nullptr; })) << "the robot was placed";
     return *robot;
 }
 
