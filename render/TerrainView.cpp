@@ -3,7 +3,6 @@
 #include <OgreException.h>
 #include <OgreCamera.h>
 #include <OgreManualObject.h>
-#include <OgreViewport.h>
 #include <OgreMaterialManager.h>
 #include <OgrePass.h>
 #include <OgreResourceGroupManager.h>
@@ -122,18 +121,17 @@ bool TerrainView::load(Ogre::SceneManager& sceneManager, const std::string& terr
     node_ = sceneManager.getRootSceneNode()->createChildSceneNode(nodeName);
     const int cells = heights_.cells();
     const double s = heights_.spacing();
+    tilesPerSide_ = (cells + tileCells - 1) / tileCells;
     for (int j = 0; j < cells; j += tileCells)
         for (int i = 0; i < cells; i += tileCells) {
-            const int cellsI = std::min(tileCells, cells - i), cellsJ = std::min(tileCells, cells - j);
             Tile tile;
+            tile.firstI = i;
+            tile.firstJ = j;
+            tile.cellsI = std::min(tileCells, cells - i);
+            tile.cellsJ = std::min(tileCells, cells - j);
             tile.bounds = Ogre::AxisAlignedBox(Ogre::Real(i * s), Ogre::Real(lowest_), Ogre::Real(j * s),
-                                               Ogre::Real((i + cellsI) * s), Ogre::Real(highest_),
-                                               Ogre::Real((j + cellsJ) * s));
-            for (int level = 0; level < detailLevels; ++level) {
-                tile.levels[level] = buildTile(i, j, cellsI, cellsJ, level);
-                tile.levels[level]->setVisible(level == 0);
-                node_->attachObject(tile.levels[level]);
-            }
+                                               Ogre::Real((i + tile.cellsI) * s), Ogre::Real(highest_),
+                                               Ogre::Real((j + tile.cellsJ) * s));
             tiles_.push_back(tile);
         }
     sceneManager.addListener(this);
@@ -238,10 +236,27 @@ Ogre::ManualObject* TerrainView::buildTile(int firstI, int firstJ, int cellsI, i
     return tile;
 }
 
-std::vector<Ogre::ManualObject*> TerrainView::tiles() const {
+Ogre::ManualObject* TerrainView::levelOf(Tile& tile, int level) {
+    if (tile.levels[level] == nullptr) {
+        Ogre::ManualObject* built = buildTile(tile.firstI, tile.firstJ, tile.cellsI, tile.cellsJ, level);
+        built->setVisible(false);
+        node_->attachObject(built);
+        tile.levels[level] = built;
+    }
+    return tile.levels[level];
+}
+
+std::vector<Ogre::ManualObject*> TerrainView::tiles() {
     std::vector<Ogre::ManualObject*> full;
-    for (const Tile& tile : tiles_) full.push_back(tile.levels[0]);
+    for (Tile& tile : tiles_) full.push_back(levelOf(tile, 0));
     return full;
+}
+
+Ogre::ManualObject* TerrainView::tile(int ti, int tj, int level) {
+    if (ti < 0 || tj < 0 || ti >= tilesPerSide_ || tj >= tilesPerSide_ || level < 0 || level >= detailLevels)
+        return nullptr;
+    const std::size_t index = std::size_t(tj) * std::size_t(tilesPerSide_) + std::size_t(ti);
+    return index < tiles_.size() ? levelOf(tiles_[index], level) : nullptr;
 }
 
 int TerrainView::levelFor(const Ogre::AxisAlignedBox& tile, const Ogre::Vector3& eye, double tileSide) {
@@ -256,29 +271,29 @@ void TerrainView::showLevelsFor(const Ogre::Vector3& eye) {
     for (Tile& tile : tiles_) {
         const int level = levelFor(tile.bounds, eye, tileSide);
         if (level == tile.shown) continue;
-        tile.levels[tile.shown]->setVisible(false);
-        tile.levels[level]->setVisible(true);
+        Ogre::ManualObject* next = levelOf(tile, level);
+        if (tile.shown >= 0) tile.levels[tile.shown]->setVisible(false);
+        next->setVisible(true);
         tile.shown = level;
     }
 }
 
-void TerrainView::preFindVisibleObjects(Ogre::SceneManager* source, Ogre::SceneManager::IlluminationRenderStage,
-                                        Ogre::Viewport* viewport) {
+void TerrainView::preUpdateSceneGraph(Ogre::SceneManager* source, Ogre::Camera* camera) {
     // A scene cleared under the view took the tiles with it.
     if (node_ == nullptr || source == nullptr || !source->hasSceneNode(nodeName)) {
         tiles_.clear();
         node_ = nullptr;
         return;
     }
-    if (viewport != nullptr && viewport->getCamera() != nullptr)
-        showLevelsFor(viewport->getCamera()->getDerivedPosition());
+    if (camera != nullptr) showLevelsFor(camera->getDerivedPosition());
 }
 
 void TerrainView::unload() {
     if (sceneManager_ != nullptr) {
         sceneManager_->removeListener(this);
         for (Tile& tile : tiles_)
-            for (Ogre::ManualObject* level : tile.levels) sceneManager_->destroyManualObject(level);
+            for (Ogre::ManualObject* level : tile.levels)
+                if (level != nullptr) sceneManager_->destroyManualObject(level);
         if (node_ != nullptr) sceneManager_->destroySceneNode(node_);
     }
     forget();

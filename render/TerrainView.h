@@ -26,6 +26,8 @@ namespace vandu {
 // see, and far tiles are drawn with every second, fourth or eighth node
 // (near ones, where robots are watched, with all of them); a skirt hanging
 // from each tile's edges hides the seams between tiles of different detail.
+// A tile's level is built the first time it is needed, so that opening a
+// world builds only what the first view shows.
 // It also answers where a ray first meets the surface, for the placement
 // marker, always from the full height field.
 //
@@ -64,14 +66,16 @@ public:
     const TerrainConfig& config() const { return config_; }
     double sideLength() const { return heights_.sideLength(); }
     // The tiles at full detail, row by row along z: section 0 the surface,
-    // section 1 the skirt.
-    std::vector<Ogre::ManualObject*> tiles() const;
+    // section 1 the skirt. Builds those not built yet.
+    std::vector<Ogre::ManualObject*> tiles();
+    // Tile (ti, tj) at a detail level, built if it was not; null outside.
+    Ogre::ManualObject* tile(int ti, int tj, int level);
     // The detail level a tile shows for a camera at eye: the full one up to
     // one tile's side away, then one level less for each doubling.
     static int levelFor(const Ogre::AxisAlignedBox& tile, const Ogre::Vector3& eye, double tileSide);
-    // Before each view is drawn: each tile shows its level for the camera.
-    void preFindVisibleObjects(Ogre::SceneManager* source, Ogre::SceneManager::IlluminationRenderStage stage,
-                               Ogre::Viewport* viewport) override;
+    // Before each view's scene graph is updated: each tile shows its level
+    // for the camera (objects built here are in the node's bounds in time).
+    void preUpdateSceneGraph(Ogre::SceneManager* source, Ogre::Camera* camera) override;
     void showLevelsFor(const Ogre::Vector3& eye);
 
     // The first point where the ray meets the surface of the terrain square
@@ -81,6 +85,8 @@ public:
 
 private:
     void buildMaterial(std::string& error);
+    struct Tile;
+    Ogre::ManualObject* levelOf(Tile& tile, int level);
     Ogre::ManualObject* buildTile(int firstI, int firstJ, int cellsI, int cellsJ, int level);
     bool hitCell(int i, int j, const double origin[3], const double direction[3], double& t) const;
     double node(int i, int j) const { return heights_.nodeHeight(i, j); }
@@ -92,10 +98,12 @@ private:
     Ogre::SceneManager* sceneManager_ = nullptr;
     Ogre::SceneNode* node_ = nullptr;
     struct Tile {
+        int firstI = 0, firstJ = 0, cellsI = 0, cellsJ = 0;
         Ogre::AxisAlignedBox bounds;
-        Ogre::ManualObject* levels[detailLevels] = {};
-        int shown = 0;
+        Ogre::ManualObject* levels[detailLevels] = {};  // null until built
+        int shown = -1;                                 // none yet
     };
+    int tilesPerSide_ = 0;
     std::vector<Tile> tiles_;
 };
 

@@ -145,14 +145,17 @@ bool measure(const std::string& system, int robots, const std::string& folder, R
             render.push_back(milliseconds(Clock::now() - t0));
         }
         // The same frames without the terrain: what drawing it costs.
+        // Taken off the scene graph, not hidden: hiding cascades to every
+        // built detail level, and showing them again would draw them all.
         Ogre::SceneNode* terrain = scene.sceneManager()->getSceneNode(vandu::TerrainView::nodeName);
-        terrain->setVisible(false);
+        Ogre::SceneNode* terrainParent = terrain->getParentSceneNode();
+        terrainParent->removeChild(terrain);
         for (int i = 0; i < 50; ++i) {
             Clock::time_point t0 = Clock::now();
             rig.registry().root()->renderOneFrame();
             bare.push_back(milliseconds(Clock::now() - t0));
         }
-        terrain->setVisible(true);
+        terrainParent->addChild(terrain);
         scene.addListeners();
         rig.registry().root()->removeFrameListener(&clock);
     });

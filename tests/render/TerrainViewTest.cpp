@@ -200,8 +200,9 @@ TEST_F(TerrainViewTest, FarTilesShowFewerNodesOfTheSameHeightField) {
             for (int level = 0; level < TerrainView::detailLevels; ++level) {
                 const std::string name = std::string(TerrainView::tilePrefix) + std::to_string(ti) + "_" +
                                          std::to_string(tj) + "_" + std::to_string(level);
+                Ogre::ManualObject* tile = view_.tile(ti, tj, level);
+                ASSERT_NE(tile, nullptr) << name;
                 ASSERT_TRUE(scene().hasManualObject(name)) << name;
-                Ogre::ManualObject* tile = scene().getManualObject(name);
                 if (tile->getVisible()) ++visible, shown = level;
                 const TileGeometry geometry(*tile);
                 for (const Ogre::Vector3& p : geometry.positions)
@@ -225,6 +226,34 @@ TEST_F(TerrainViewTest, FarTilesShowFewerNodesOfTheSameHeightField) {
     view_.showLevelsFor(Ogre::Vector3(Ogre::Real(view_.sideLength() - 100), 300, Ogre::Real(view_.sideLength() - 100)));
     EXPECT_FALSE(scene().getManualObject("Terrain_Tile_0_0_0")->getVisible());
     EXPECT_TRUE(scene().getManualObject("Terrain_Tile_0_0_3")->getVisible());
+}
+
+// Opening a world builds only the levels the first view shows; the rest
+// come when the camera needs them.
+TEST_F(TerrainViewTest, LevelsAreBuiltWhenAViewFirstNeedsThem) {
+    std::string error;
+    ASSERT_TRUE(view_.load(scene(), mediaTerrain, error)) << error;
+    const auto builtTiles = [&] {
+        int built = 0;
+        for (const auto& named : scene().getMovableObjects("ManualObject"))
+            if (named.first.rfind(TerrainView::tilePrefix, 0) == 0) ++built;
+        return built;
+    };
+    EXPECT_EQ(builtTiles(), 0);
+    const int perSide = (view_.heights().cells() + TerrainView::tileCells - 1) / TerrainView::tileCells;
+    const Ogre::Vector3 middle(Ogre::Real(view_.sideLength() / 2), 300, Ogre::Real(view_.sideLength() / 2));
+    view_.showLevelsFor(middle);
+    EXPECT_EQ(builtTiles(), perSide * perSide) << "one level per tile";
+    view_.showLevelsFor(middle);
+    EXPECT_EQ(builtTiles(), perSide * perSide) << "nothing built twice";
+    view_.showLevelsFor(Ogre::Vector3(100, 300, 100));
+    EXPECT_GT(builtTiles(), perSide * perSide);
+    EXPECT_LT(builtTiles(), 2 * perSide * perSide);
+    EXPECT_TRUE(view_.tile(0, 0, 0)->getVisible());
+    EXPECT_EQ(view_.tile(perSide, 0, 0), nullptr);
+    EXPECT_EQ(view_.tile(0, 0, TerrainView::detailLevels), nullptr);
+    view_.unload();
+    EXPECT_EQ(builtTiles(), 0) << "unload takes every built level out";
 }
 
 TEST_F(TerrainViewTest, WorldAndDetailTexturesOnALitMaterial) {
