@@ -105,7 +105,8 @@ bool RenderThread::start() {
     }
     if (phase() == Phase::Created) launch();
     std::lock_guard<std::mutex> lock(mutex_);
-    if (phase_ == Phase::Ended) return false;
+    // A loop with nothing to render may have ended already: it did start.
+    if (phase_ == Phase::Ended) return loopEntered_;
     phase_ = Phase::Rendering;
     wake_.notify_all();
     return true;
@@ -154,6 +155,7 @@ bool RenderThread::serve() {
             workPending_ = false;
             startNow = startRequested_;
             if (!startNow && endRequested_) return false;
+            loopEntered_ = startNow;
         }
         work_.runPending();
         if (startNow) return true;

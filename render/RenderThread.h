@@ -62,6 +62,7 @@ private:
     std::condition_variable wake_;
     bool workPending_ = false;
     bool startRequested_ = false;
+    bool loopEntered_ = false;  // the rendering loop was entered
     bool endRequested_ = false;
     bool quit_ = false;  // only the destructor ends a running loop itself
     Phase phase_ = Phase::Created;
