@@ -112,14 +112,17 @@ bool ControllerCore::openSimulation(const std::string& path) {
     std::unique_ptr<Simulation> read = readSimulation(path, messages());
     if (!read) return false;
     install(std::move(read));
-    showSimulation();
+    showSimulation([this] {
+        // Plug-ins attach to the physics world, which frames step: all at
+        // once, before the first frame, so nobody waits for one.
+        const std::vector<Robot*> opened = robots();
+        render_.exclusive([&opened] {
+            for (Robot* robot : opened) robot->makeSensors();
+        });
+    });
     render_.queueWorld({WorldCommand::BuildRobots});
     render_.queueWorld({WorldCommand::BuildObstacles});
-    for (Robot* robot : robots()) {
-        // Plug-ins attach to the physics world, which frames step.
-        render_.exclusive([robot] { robot->makeSensors(); });
-        robot->loadProgram();
-    }
+    for (Robot* robot : robots()) robot->loadProgram();
     return true;
 }
 
@@ -136,13 +139,14 @@ bool ControllerCore::saveSimulation(const std::string& path) {
     return false;
 }
 
-void ControllerCore::showSimulation() {
+void ControllerCore::showSimulation(const std::function<void()>& beforeRendering) {
     if (renderWindowPending_) {
         renderWindowPending_ = false;
         render_.createView();
     }
     render_.showSimulationScene();
     setState(ControllerState::Ready);
+    if (beforeRendering) beforeRendering();
     render_.startRendering();
 }
 

@@ -4,6 +4,7 @@
 #include "model/RemovalEvents.h"
 
 #include <atomic>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -88,7 +89,9 @@ public:
     RemovalEvents& removalEvents() { return *removals_; }
 
 private:
-    void showSimulation();
+    // Makes the view if it is still to be made, shows the simulation scene,
+    // runs beforeRendering (if any), then lets frames run.
+    void showSimulation(const std::function<void()>& beforeRendering = {});
     void install(std::unique_ptr<Simulation> simulation);
     // A close whose robots have not come back yet is finished first, so that
     // its last step deletes the closed simulation and nothing newer.

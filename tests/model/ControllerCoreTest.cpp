@@ -451,7 +451,7 @@ TEST_F(ControllerCoreTest, DestroyingTheControllerDeletesRobotsWhoseEventsNeverC
 
 // --- New and Open ---------------------------------------------------------
 
-TEST_F(ControllerCoreTest, OpenBuildsThenMakesSensorsAndLoadsProgramsInFileOrder) {
+TEST_F(ControllerCoreTest, OpenMakesSensorsThenBuildsAndLoadsProgramsInFileOrder) {
     // Three robots with programs, written to a real project file.
     const std::string image = folder.write("spin.emu", programs::spinsForever());
     const std::string path = folder.path() + "/three.vandu";
@@ -482,9 +482,11 @@ TEST_F(ControllerCoreTest, OpenBuildsThenMakesSensorsAndLoadsProgramsInFileOrder
     ASSERT_TRUE(core.openSimulation(path));
     EXPECT_TRUE(messages.texts.empty());
     EXPECT_EQ(core.state(), ControllerState::Ready);
-    EXPECT_EQ(commands(), (std::vector<std::string>{"createView", "showSimulationScene", "buildRobots",
-                                                    "buildObstacles", "attach 1 ---", "attach 1 L--",
-                                                    "attach 1 LL-"}));
+    // The sensors are made in one go before frames run (no wait for a frame
+    // per robot), then the programs are loaded.
+    EXPECT_EQ(commands(), (std::vector<std::string>{"createView", "showSimulationScene", "attach 1 ---",
+                                                    "attach 1 ---", "attach 1 ---", "buildRobots",
+                                                    "buildObstacles"}));
     const std::vector<Robot*> robots = core.robots();
     ASSERT_EQ(robots.size(), 3u);
     EXPECT_EQ(robots[0]->settings().name, "first");
