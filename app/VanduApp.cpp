@@ -45,6 +45,8 @@ bool VanduApp::OnInit() {
     VanduMainFrame* frame = createMainFrame();
     if (!frame->isLoaded()) {
         delete frame;
+        // Ending without a word would look like a crash.
+        wxMessageBox(toWx(std::string(kLayoutsMissing) + xrcPath("")), "Message", wxOK | wxCENTRE);
         return false;
     }
     mainFrame_ = frame;
@@ -66,7 +68,9 @@ int VanduApp::OnExit() {
 
 bool VanduApp::findMediaFolder() {
     std::string folder;
-    if (ConfigStore::read(ConfigStore::kMedia, folder)) {
+    // A folder that has gone since (moved, deleted, another machine's path)
+    // would leave the program without its windows: ask as on a first start.
+    if (ConfigStore::read(ConfigStore::kMedia, folder) && wxFileName::DirExists(toWx(folder))) {
         setMediaFolder(folder);
         return true;
     }
@@ -84,8 +88,15 @@ VanduMainFrame* VanduApp::createMainFrame() { return new VanduMainFrame(); }
 std::string VanduApp::chosenFolder(const wxDirDialog& chooser) const { return chooser.GetPath().utf8_string(); }
 
 void VanduApp::loadLayouts() {
-    // One file each, not a file mask: a media path may hold '*' or '?'.
-    for (const char* file : kLayoutFiles) wxXmlResource::Get()->LoadFile(wxFileName(toWx(xrcPath(file))));
+    // One file each, not a file mask: a media path may hold '*' or '?'. A
+    // missing file is reported here: the loader would trip over it.
+    for (const char* file : kLayoutFiles) {
+        const wxFileName path(toWx(xrcPath(file)));
+        if (path.FileExists())
+            wxXmlResource::Get()->LoadFile(path);
+        else
+            wxLogError("Cannot open resources file '%s'.", path.GetFullPath());
+    }
 }
 
 void VanduApp::showSplash() {

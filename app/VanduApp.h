@@ -19,6 +19,8 @@ public:
     static constexpr const char* kMediaChooserTitle =
         "Select directory containing the media files: [workspace]/vandu/media/";
     static constexpr const char* kSettingsNeeded = "VANDU needs these Settings, please press Ok";
+    // Followed by the folder the layouts were looked for in.
+    static constexpr const char* kLayoutsMissing = "The window layouts could not be loaded from ";
     static constexpr const char* kSplashPicture = "images/logo_big1.png";
     static constexpr int kSplashMilliseconds = 3000;
     // The layouts, in the order they are loaded.

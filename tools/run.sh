@@ -3,7 +3,8 @@
 # simulation: three robots with their programs, obstacles and the maze.
 #
 # The first run puts the build's media folder and its bundled leJOS home into
-# the user's VANDU configuration, unless the user has chosen others already.
+# the user's VANDU configuration, unless the user has chosen others already
+# that still exist.
 # Without a display (DISPLAY unset) VANDU runs in a virtual one for
 # VANDU_RUN_SECONDS seconds (default 30) and leaves a screenshot in
 # build/vandu-run.png.
@@ -17,10 +18,12 @@ root=$PWD
 config="${XDG_CONFIG_HOME:-$HOME/.config}/VANDU/VANDU.conf"
 mkdir -p "$(dirname "$config")"
 touch "$config"
-seed() {  # key value: only when the key is not there yet
-  grep -q "^$1=" "$config" && return
+seed() {  # key folder: only when the key is not there or names no folder
+  local current
+  current=$(sed -n "s/^$1=//p" "$config" | head -n 1)
+  [[ -n $current && -d $current ]] && return
   # Keys of the top level come before any [group].
-  { echo "$1=$2"; cat "$config"; } >"$config.new" && mv "$config.new" "$config"
+  { echo "$1=$2"; grep -v "^$1=" "$config"; } >"$config.new" && mv "$config.new" "$config"
 }
 seed Media "$root/build/media"
 seed LEJOS_HOME "$root/build/lejos"

@@ -9,6 +9,8 @@
 #include <wx/xrc/xmlres.h>
 
 #include <cstdio>
+#include <filesystem>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -166,6 +168,34 @@ TEST_F(StartUpTest, CancelledMediaChooserEndsStartUp) {
     std::string value;
     EXPECT_FALSE(ConfigStore::read(ConfigStore::kMedia, value));
     EXPECT_EQ(script_.unexpected(), 0);
+}
+
+// A media folder that has gone since the last start is asked for again, as
+// on a first start; one without layouts ends start-up with a message.
+TEST_F(StartUpTest, GoneMediaFolderIsAskedForAgain) {
+    ASSERT_NO_FATAL_FAILURE(configure());
+    ASSERT_TRUE(ConfigStore::write(ConfigStore::kMedia, temp_.file("moved-away")));
+    script_.expect(DialogScript::chooseFolder(media_));
+    ASSERT_TRUE(startUp({}));
+    ASSERT_EQ(script_.seen().size(), 1u);
+    EXPECT_EQ(script_.seen()[0], VanduApp::kMediaChooserTitle);
+    std::string value;
+    ASSERT_TRUE(ConfigStore::read(ConfigStore::kMedia, value));
+    EXPECT_EQ(value, media_);
+    ASSERT_NE(app().mainFrame(), nullptr);
+    EXPECT_TRUE(app().mainFrame()->IsShown());
+}
+
+TEST_F(StartUpTest, MediaFolderWithoutLayoutsEndsStartUpWithAMessage) {
+    ASSERT_NO_FATAL_FAILURE(configure());
+    const std::string empty = temp_.file("empty-media");
+    ASSERT_TRUE(std::filesystem::create_directories(empty));
+    ASSERT_TRUE(ConfigStore::write(ConfigStore::kMedia, empty));
+    script_.expect(DialogScript::reply(wxID_OK));
+    EXPECT_FALSE(startUp({}));
+    EXPECT_EQ(app().mainFrame(), nullptr);
+    ASSERT_EQ(script_.seen().size(), 1u);
+    EXPECT_EQ(script_.seen()[0], std::string("Message: ") + VanduApp::kLayoutsMissing + empty + "/xrc/");
 }
 
 // The command line: the project file named by -f or --file is opened after
