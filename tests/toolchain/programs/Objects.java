@@ -119,6 +119,38 @@ public class Objects {
         }
     }
 
+    static String join(int[] values) {
+        StringBuilder text = new StringBuilder();
+        for (int i = 0; i < values.length; i++) {
+            text.append(values[i]);
+        }
+        return text.toString();
+    }
+
+    // Copies between arrays and within one, both ways, and a copy past the end.
+    static void copies() {
+        int[] digits = {0, 1, 2, 3, 4, 5};
+        int[] other = new int[6];
+        System.arraycopy(digits, 1, other, 2, 3);
+        int[] later = {0, 1, 2, 3, 4, 5};
+        System.arraycopy(later, 0, later, 2, 4);
+        int[] earlier = {0, 1, 2, 3, 4, 5};
+        System.arraycopy(earlier, 2, earlier, 0, 4);
+        char[] letters = {'a', 'b', 'c', 'd'};
+        System.arraycopy(letters, 0, letters, 1, 3);
+        String[] names = {"x", "y", "z"};
+        Object[] held = new Object[3];
+        System.arraycopy(names, 0, held, 1, 2);
+        System.out.println("copies " + join(other) + " " + join(later) + " " + join(earlier) + " "
+                + new String(letters) + " " + held[0] + held[1] + held[2]);
+        try {
+            System.arraycopy(digits, 4, other, 0, 3);
+            System.out.println("not reached");
+        } catch (ArrayIndexOutOfBoundsException e) {
+            System.out.println("copy past the end caught, target kept " + join(other));
+        }
+    }
+
     public static void main(String[] args) {
         assert TABLE.length == 0 : "assertions are off, as on a JVM without -ea";
         System.out.println(log + " " + TABLE[4]);
@@ -147,6 +179,7 @@ public class Objects {
         System.out.println(attempt(1));
         System.out.println(attempt(5));
         System.out.println(boundary());
+        copies();
         try {
             int[] small = new int[2];
             small[2] = 1;

@@ -31,7 +31,9 @@ public final class System {
     /**
      * Copies elements of reference arrays. The brick keeps no element type with
      * an array that Java code could test, so arrays of primitives must be
-     * passed with their static type, which selects the overloads below.
+     * passed with their static type, which selects the overloads below. A copy
+     * within one array to a later place goes from the end, so that no element
+     * is overwritten before it is read.
      */
     public static void arraycopy(Object src, int srcPos, Object dest, int destPos, int length) {
         arraycopy((Object[]) src, srcPos, (Object[]) dest, destPos, length);
@@ -39,92 +41,64 @@ public final class System {
 
     public static void arraycopy(Object[] src, int srcPos, Object[] dest, int destPos, int length) {
         checkRange(src.length, srcPos, dest.length, destPos, length);
-        if (src == dest && srcPos < destPos) {
-            for (int i = length - 1; i >= 0; i--) {
-                dest[destPos + i] = src[srcPos + i];
-            }
-        } else {
-            for (int i = 0; i < length; i++) {
-                dest[destPos + i] = src[srcPos + i];
-            }
+        final boolean backwards = src == dest && srcPos < destPos;
+        for (int k = 0; k < length; k++) {
+            final int i = backwards ? length - 1 - k : k;
+            dest[destPos + i] = src[srcPos + i];
         }
     }
 
     public static void arraycopy(int[] src, int srcPos, int[] dest, int destPos, int length) {
         checkRange(src.length, srcPos, dest.length, destPos, length);
-        if (src == dest && srcPos < destPos) {
-            for (int i = length - 1; i >= 0; i--) {
-                dest[destPos + i] = src[srcPos + i];
-            }
-        } else {
-            for (int i = 0; i < length; i++) {
-                dest[destPos + i] = src[srcPos + i];
-            }
+        final boolean backwards = src == dest && srcPos < destPos;
+        for (int k = 0; k < length; k++) {
+            final int i = backwards ? length - 1 - k : k;
+            dest[destPos + i] = src[srcPos + i];
         }
     }
 
     public static void arraycopy(char[] src, int srcPos, char[] dest, int destPos, int length) {
         checkRange(src.length, srcPos, dest.length, destPos, length);
-        if (src == dest && srcPos < destPos) {
-            for (int i = length - 1; i >= 0; i--) {
-                dest[destPos + i] = src[srcPos + i];
-            }
-        } else {
-            for (int i = 0; i < length; i++) {
-                dest[destPos + i] = src[srcPos + i];
-            }
+        final boolean backwards = src == dest && srcPos < destPos;
+        for (int k = 0; k < length; k++) {
+            final int i = backwards ? length - 1 - k : k;
+            dest[destPos + i] = src[srcPos + i];
         }
     }
 
     public static void arraycopy(byte[] src, int srcPos, byte[] dest, int destPos, int length) {
         checkRange(src.length, srcPos, dest.length, destPos, length);
-        if (src == dest && srcPos < destPos) {
-            for (int i = length - 1; i >= 0; i--) {
-                dest[destPos + i] = src[srcPos + i];
-            }
-        } else {
-            for (int i = 0; i < length; i++) {
-                dest[destPos + i] = src[srcPos + i];
-            }
+        final boolean backwards = src == dest && srcPos < destPos;
+        for (int k = 0; k < length; k++) {
+            final int i = backwards ? length - 1 - k : k;
+            dest[destPos + i] = src[srcPos + i];
         }
     }
 
     public static void arraycopy(short[] src, int srcPos, short[] dest, int destPos, int length) {
         checkRange(src.length, srcPos, dest.length, destPos, length);
-        if (src == dest && srcPos < destPos) {
-            for (int i = length - 1; i >= 0; i--) {
-                dest[destPos + i] = src[srcPos + i];
-            }
-        } else {
-            for (int i = 0; i < length; i++) {
-                dest[destPos + i] = src[srcPos + i];
-            }
+        final boolean backwards = src == dest && srcPos < destPos;
+        for (int k = 0; k < length; k++) {
+            final int i = backwards ? length - 1 - k : k;
+            dest[destPos + i] = src[srcPos + i];
         }
     }
 
     public static void arraycopy(float[] src, int srcPos, float[] dest, int destPos, int length) {
         checkRange(src.length, srcPos, dest.length, destPos, length);
-        if (src == dest && srcPos < destPos) {
-            for (int i = length - 1; i >= 0; i--) {
-                dest[destPos + i] = src[srcPos + i];
-            }
-        } else {
-            for (int i = 0; i < length; i++) {
-                dest[destPos + i] = src[srcPos + i];
-            }
+        final boolean backwards = src == dest && srcPos < destPos;
+        for (int k = 0; k < length; k++) {
+            final int i = backwards ? length - 1 - k : k;
+            dest[destPos + i] = src[srcPos + i];
         }
     }
 
     public static void arraycopy(boolean[] src, int srcPos, boolean[] dest, int destPos, int length) {
         checkRange(src.length, srcPos, dest.length, destPos, length);
-        if (src == dest && srcPos < destPos) {
-            for (int i = length - 1; i >= 0; i--) {
-                dest[destPos + i] = src[srcPos + i];
-            }
-        } else {
-            for (int i = 0; i < length; i++) {
-                dest[destPos + i] = src[srcPos + i];
-            }
+        final boolean backwards = src == dest && srcPos < destPos;
+        for (int k = 0; k < length; k++) {
+            final int i = backwards ? length - 1 - k : k;
+            dest[destPos + i] = src[srcPos + i];
         }
     }
 }
