@@ -63,7 +63,7 @@ SimulationController& controller() { return SimulationController::get(); }
 void screenshot(const char* name) { testing::keepScreenshot(std::string(VANDU_APP_ARTIFACTS "/") + name); }
 
 // Where a placed robot's chassis is now. The render thread steps it; read
-// only while no program drives the robot.
+// it while no program drives the robot, or between frames.
 Ogre::Vector3 chassisPosition(Robot& robot) {
     RobotBody* body = robot.body();
     return body != nullptr && body->vehicle() != nullptr ? body->vehicle()->chassis().position()
@@ -185,22 +185,33 @@ TEST_F(EndToEnd, FirstStartToExitThroughTheWindows) {
     const Ogre::Vector3 startOne = chassisPosition(*robots[0]), startTwo = chassisPosition(*robots[1]);
     screenshot("e2e-02-placed.png");
 
-    // Run: both drive, show their numbers and log. Six seconds of driving
-    // take each robot well past the distance checked below (three did not
-    // always on a slow machine).
+    // Run: both drive, show their numbers and log.
     sendCommand(*frame, "TOOLBAR_SIMULATION_MODE");
     ASSERT_EQ(controller().state(), ControllerState::Running);
     RobotPanel& panelOne = *frame->robotPanels()[0];
     RobotPanel& panelTwo = *frame->robotPanels()[1];
     EXPECT_TRUE(pumpUntil(
         [&] {
-            return logText(panelOne).find("program 101 second 6") != std::string::npos &&
-                   logText(panelTwo).find("program 202 second 6") != std::string::npos;
+            return logText(panelOne).find("program 101 second 3") != std::string::npos &&
+                   logText(panelTwo).find("program 202 second 3") != std::string::npos;
         },
-        30000))
+        15000))
         << "logs: [" << logText(panelOne) << "] [" << logText(panelTwo) << "]";
     EXPECT_EQ(robots[0]->emulator().copyDisplay().number, 101);
     EXPECT_EQ(robots[1]->emulator().copyDisplay().number, 202);
+    // How far they get in a given time depends on how fast this machine
+    // draws: wait for the distance itself, read between frames.
+    double droveOne = 0, droveTwo = 0;
+    EXPECT_TRUE(pumpUntil(
+        [&] {
+            controller().runExclusive([&] {
+                droveOne = chassisPosition(*robots[0]).distance(startOne);
+                droveTwo = chassisPosition(*robots[1]).distance(startTwo);
+            });
+            return droveOne > 5.0 && droveTwo > 5.0;
+        },
+        30000))
+        << "the robots drove " << droveOne << " and " << droveTwo;
     screenshot("e2e-03-running.png");
 
     // Stop: back to configuring the world; the programs end.
