@@ -31,16 +31,6 @@ bool isFile(const std::string& path) {
     return stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode);
 }
 
-// Frees the image handlers these tests and the terrain reader registered,
-// after the last test (a running application's exit does that).
-class ImageHandlerCleanup : public ::testing::Environment {
-public:
-    void TearDown() override { wxImage::CleanUpHandlers(); }
-};
-
-[[maybe_unused]] ::testing::Environment* const imageHandlerCleanup =
-    ::testing::AddGlobalTestEnvironment(new ImageHandlerCleanup);
-
 class MediaFilesTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite() { wxInitAllImageHandlers(); }

@@ -9,7 +9,6 @@
 #include <OgreSceneManager.h>
 #include <OgreSceneNode.h>
 
-#include <wx/image.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -22,16 +21,6 @@
 namespace vandu::test {
 
 namespace {
-
-// Frees the image handlers the terrain reader registered, after the last
-// test (a running application's exit does that).
-class ImageHandlerCleanup : public ::testing::Environment {
-public:
-    void TearDown() override { wxImage::CleanUpHandlers(); }
-};
-
-[[maybe_unused]] ::testing::Environment* const imageHandlerCleanup =
-    ::testing::AddGlobalTestEnvironment(new ImageHandlerCleanup);
 
 }  // namespace
 

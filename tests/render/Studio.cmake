@@ -2,7 +2,7 @@
 # logo scene and the terrain's picture, on OGRE without a render system.
 pkg_get_variable(studio_test_plugin_dir OGRE plugindir)
 vandu_add_test(NAME studio_tests
-  SOURCES AsanOptions.cpp StudioTestEngine.cpp StudioImageHandlerCleanup.cpp StudioSceneTest.cpp TerrainViewTest.cpp
+  SOURCES AsanOptions.cpp StudioTestEngine.cpp ImageHandlerCleanup.cpp StudioSceneTest.cpp TerrainViewTest.cpp
   LIBS vandu_scenes
   LABELS studio threaded)
 target_compile_definitions(studio_tests PRIVATE
