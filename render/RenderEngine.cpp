@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "app/ResourceLocations.h"
+#include "render/EngineLog.h"
 #include "render/ShaderSchemeResolver.h"
 
 namespace vandu {
@@ -62,7 +63,7 @@ RenderEngine::~RenderEngine() {
 }
 
 void RenderEngine::log(const std::string& line) {
-    if (Ogre::LogManager* logs = Ogre::LogManager::getSingletonPtr()) logs->logMessage(line, Ogre::LML_NORMAL);
+    EngineLog::write(line);
 }
 
 std::string RenderEngine::renderSystemName() const {

@@ -9,6 +9,7 @@
 #include <system_error>
 #include <utility>
 
+#include "render/EngineLog.h"
 #include "render/RenderEngine.h"
 
 namespace vandu {
@@ -120,6 +121,8 @@ void RenderThread::join() {
     }
     if (!thread_.joinable()) return;
     thread_.join();
+    EngineLog::setOwner(std::thread::id());
+    EngineLog::flush();
     engine_.acquireContext();
 }
 
@@ -128,6 +131,8 @@ void RenderThread::launch() {
     if (phase_ != Phase::Created) return;
     try {
         thread_ = std::thread([this] { main(); });
+        // Before the thread can see any work: it logs only while running it.
+        EngineLog::setOwner(thread_.get_id());
         phase_ = Phase::Serving;
     } catch (const std::system_error&) {
         RenderEngine::log("can't start thread");
@@ -158,6 +163,7 @@ bool RenderThread::serve() {
             loopEntered_ = startNow;
         }
         work_.runPending();
+        EngineLog::flush();
         if (startNow) return true;
     }
 }
@@ -179,6 +185,7 @@ void RenderThread::render() {
             if (quit_) break;
         }
         work_.runPending();
+        EngineLog::flush();
         if (root.endRenderingQueued() || !root.renderOneFrame()) break;
     }
 }

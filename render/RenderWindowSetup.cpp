@@ -1,5 +1,8 @@
 #include "render/RenderWindowSetup.h"
 
+#include <OgreRoot.h>
+#include <OgreWorkQueue.h>
+
 #include "render/RenderEngine.h"
 #include "render/RenderPanel.h"
 #include "render/RenderThread.h"
@@ -7,10 +10,27 @@
 
 namespace vandu {
 
+namespace {
+
+// OGRE's default work queue starts worker threads with the first window. We
+// give it no background work (everything loads on the render thread), and
+// OGRE as installed has no lock in its log: the workers' start and stop
+// lines would be written while the render thread writes its own. Without
+// workers every OGRE call, and every line of its log, stays on the thread
+// that owns OGRE.
+void startNoEngineWorkers(Ogre::Root& root) {
+    if (auto* queue = dynamic_cast<Ogre::DefaultWorkQueueBase*>(root.getWorkQueue())) queue->setWorkerThreadCount(0);
+}
+
+}  // namespace
+
 Ogre::RenderWindow* createRenderWindow(RenderEngine& engine, RenderThread& thread, SceneRegistry& registry,
                                        RenderPanel& panel) {
     bool initialised = false;
-    thread.invoke([&] { initialised = engine.initialiseRoot("OGRE Render Window"); });
+    thread.invoke([&] {
+        if (engine.ok()) startNoEngineWorkers(engine.root());
+        initialised = engine.initialiseRoot("OGRE Render Window");
+    });
     if (!initialised) return nullptr;
 
     const unsigned long handle = panel.nativeHandle();
