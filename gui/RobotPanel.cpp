@@ -164,8 +164,9 @@ void RobotPanel::showState(ControllerState state) {
         if (name != nullptr && editable != Enabling::Keep) name->SetEditable(editable == Enabling::On);
     }
 
-    if (auto* x = control<wxTextCtrl>("TEXT_POSITION_X")) x->ChangeValue(formatFixed(settings.position.x));
-    if (auto* z = control<wxTextCtrl>("TEXT_POSITON_Z")) z->ChangeValue(formatFixed(settings.position.z));
+    const Vector3f position = robot_.position();
+    if (auto* x = control<wxTextCtrl>("TEXT_POSITION_X")) x->ChangeValue(formatFixed(position.x));
+    if (auto* z = control<wxTextCtrl>("TEXT_POSITON_Z")) z->ChangeValue(formatFixed(position.z));
 
     auto* book = dynamic_cast<wxBookCtrlBase*>(GetParent());
     if (book != nullptr) {

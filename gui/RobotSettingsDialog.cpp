@@ -109,9 +109,10 @@ void RobotSettingsDialog::showRobotPage() {
     if (auto* binary = control<wxTextCtrl>("TEXT_ROBOT_BINARY_PROGRAM_PATH"))
         binary->ChangeValue(fromUtf8(settings.programBinary));
     showFixedChoice(control<wxChoice>("CHOICE_ROBOT_MESH_NAME"), settings.mesh);
-    showNumber("TEXT_ROBOT_STARTPOS_X", settings.position.x);
-    showNumber("TEXT_ROBOT_STARTPOS_Y", settings.position.y);
-    showNumber("TEXT_ROBOT_STARTPOS_Z", settings.position.z);
+    const Vector3f position = robot_.position();
+    showNumber("TEXT_ROBOT_STARTPOS_X", position.x);
+    showNumber("TEXT_ROBOT_STARTPOS_Y", position.y);
+    showNumber("TEXT_ROBOT_STARTPOS_Z", position.z);
     showNumber("TEXT_ROBOT_GRAVITY_MASS", settings.mass);
     showNumber("TEXT_ROBOT_GRAVITY_X", settings.centreOfGravity.x);
     showNumber("TEXT_ROBOT_GRAVITY_Y", settings.centreOfGravity.y);
@@ -181,7 +182,7 @@ bool RobotSettingsDialog::saveRobotPage() {
         !readNumber("TEXT_ROBOT_STARTPOS_Y", position.y, "\"Start Position Y\" is not a valid number") ||
         !readNumber("TEXT_ROBOT_STARTPOS_Z", position.z, "\"Start Position Z\" is not a valid number"))
         return false;
-    settings.position = position;
+    robot_.setPosition(position);
 
     if (!readNumber("TEXT_ROBOT_GRAVITY_MASS", settings.mass, invalidValue("Gravity Mass"))) return false;
 

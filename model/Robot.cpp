@@ -31,6 +31,18 @@ Robot::~Robot() {
     destroySensors();
 }
 
+Vector3f Robot::position() const {
+    std::lock_guard<std::mutex> guard(positionLock_);
+    return settings_->position;
+}
+
+void Robot::setPosition(const Vector3f& at) {
+    std::lock_guard<std::mutex> guard(positionLock_);
+    settings_->position = at;
+}
+
+std::unique_lock<std::mutex> Robot::lockPosition() const { return std::unique_lock<std::mutex>(positionLock_); }
+
 RobotBody* Robot::body() {
     std::lock_guard<std::mutex> guard(lock_);
     return body_.get();

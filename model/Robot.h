@@ -30,6 +30,14 @@ public:
     const std::string& id() const { return settings_->id; }
     RobotSettings& settings() { return *settings_; }
     const RobotSettings& settings() const { return *settings_; }
+
+    // The start position is the one setting the render thread writes (when
+    // it places the robot): written and read through these, and a thread
+    // other than the render thread that reads the whole settings (saving)
+    // holds lockPosition() meanwhile.
+    Vector3f position() const;
+    void setPosition(const Vector3f& at);
+    std::unique_lock<std::mutex> lockPosition() const;
     Emulator& emulator() { return *emulator_; }
 
     // The body is set by the scene when it places the robot and taken back
@@ -70,6 +78,9 @@ private:
     void destroySensors();
 
     std::unique_ptr<RobotSettings> settings_;
+    // Guards settings_->position; apart from lock_, which is held while
+    // sensors attach (and wait for the render thread).
+    mutable std::mutex positionLock_;
     std::array<SensorSlot, RobotSettings::kSensorPortCount> sensors_;
     // Guards sensors_ and body_ between the GUI and the render thread.
     std::mutex lock_;

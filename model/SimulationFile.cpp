@@ -5,11 +5,20 @@
 
 #include <wx/xml/xml.h>
 
+#include <mutex>
+#include <vector>
+
 namespace vandu {
 
 bool saveSimulation(const Simulation& simulation, const std::string& path) {
+    // Placing a robot writes its start position on the render thread: each
+    // robot's position stays locked until the document is built.
+    std::vector<std::unique_lock<std::mutex>> positionsHeld;
     std::vector<const RobotSettings*> robots;
-    for (const Robot* robot : simulation.robots()) robots.push_back(&robot->settings());
+    for (const Robot* robot : simulation.robots()) {
+        positionsHeld.push_back(robot->lockPosition());
+        robots.push_back(&robot->settings());
+    }
     std::vector<const Obstacle*> obstacles;
     for (const Obstacle* obstacle : simulation.obstacles()) obstacles.push_back(obstacle);
     const auto document = buildProjectDocument(simulation.world(), robots, obstacles);

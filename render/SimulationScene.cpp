@@ -377,7 +377,7 @@ void SimulationScene::placeRobot(Robot& robot) {
         vehicle = made.get();
     }
     const Ogre::Vector3 at = markerNode_->getPosition();
-    robot.settings().position = Vector3f{at.x, at.y, at.z};
+    robot.setPosition(Vector3f{at.x, at.y, at.z});
     vehicle->setPosition(at);
     // The body is handed over last: whoever sees it also sees the position.
     if (made) robot.setBody(std::move(made));
@@ -390,7 +390,7 @@ void SimulationScene::placeRobot(Robot& robot) {
 void SimulationScene::buildRobots() {
     if (physics_ == nullptr) return;
     for (Robot* robot : robots()) {
-        const Vector3f& stored = robot->settings().position;
+        const Vector3f stored = robot->position();
         RobotVehicle* vehicle = vehicleOf(*robot);
         if (vehicle == nullptr) {
             std::string error;
