@@ -177,10 +177,12 @@ TEST_F(ControllerWindowTest, RobotsDriveWhileRunningAndStopWhenTheWorldIsConfigu
         // between them by waiting a little.
         Robot* robot = controller_->addRobot();
         ASSERT_NE(robot, nullptr);
+        // Placing reads the settings on the render thread: they change once
+        // the robot stands, as they do from the robot panel.
+        ASSERT_TRUE(pumpUntil([&] { return placed(*robot); }));
         robot->settings().programBinary = program;
         ASSERT_TRUE(robot->loadProgram());
         robots.push_back(robot);
-        ASSERT_TRUE(pumpUntil([&] { return placed(*robot); }));
     }
     EXPECT_EQ(controller_->robots(), robots);
 
