@@ -3,6 +3,7 @@
 #include "rcx/Emulator.h"
 #include "tests/emulator/RecordingListener.h"
 #include "tests/emulator/TestPrograms.h"
+#include "tests/emulator/WaitUntil.h"
 
 #include <gtest/gtest.h>
 
@@ -14,19 +15,11 @@ namespace vandu {
 namespace {
 
 using namespace std::chrono_literals;
+using testing::waitUntil;
 using testing::ConsoleCapture;
 using testing::ImageFolder;
 using testing::RecordingListener;
 namespace programs = testing::programs;
-
-bool waitUntil(const std::function<bool()>& condition, std::chrono::milliseconds limit = 10s) {
-    const auto deadline = std::chrono::steady_clock::now() + limit;
-    while (!condition()) {
-        if (std::chrono::steady_clock::now() > deadline) return false;
-        std::this_thread::sleep_for(1ms);
-    }
-    return true;
-}
 
 bool contains(const std::vector<std::string>& lines, const std::string& line) {
     return std::find(lines.begin(), lines.end(), line) != lines.end();

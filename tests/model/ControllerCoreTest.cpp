@@ -10,6 +10,7 @@
 #include "tests/emulator/TestPrograms.h"
 #include "tests/model/QueueRenderSide.h"
 #include "tests/model/RecordingSink.h"
+#include "tests/emulator/WaitUntil.h"
 
 #include <OgreLogManager.h>
 #include <gtest/gtest.h>
@@ -31,20 +32,12 @@ namespace vandu {
 namespace {
 
 using namespace std::chrono_literals;
+using testing::waitUntil;
 using testing::ImageFolder;
 using testing::Journal;
 using testing::QueueRenderSide;
 using testing::RecordingSink;
 namespace programs = testing::programs;
-
-bool waitUntil(const std::function<bool()>& condition, std::chrono::milliseconds limit = 10s) {
-    const auto deadline = std::chrono::steady_clock::now() + limit;
-    while (!condition()) {
-        if (std::chrono::steady_clock::now() > deadline) return false;
-        std::this_thread::sleep_for(1ms);
-    }
-    return true;
-}
 
 // The live sensors of the test plug-in on every robot's port 0: one per
 // robot that has not been deleted.

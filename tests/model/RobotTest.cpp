@@ -4,6 +4,7 @@
 #include "model/Simulation.h"
 #include "tests/app/TestSensorPlugin.h"
 #include "tests/emulator/TestPrograms.h"
+#include "tests/emulator/WaitUntil.h"
 
 #include <gtest/gtest.h>
 
@@ -19,18 +20,10 @@ namespace vandu {
 namespace {
 
 using namespace std::chrono_literals;
+using testing::waitUntil;
 using testing::ImageFolder;
 using testing::TestSensorLogFunction;
 namespace programs = testing::programs;
-
-bool waitUntil(const std::function<bool()>& condition, std::chrono::milliseconds limit = 10s) {
-    const auto deadline = std::chrono::steady_clock::now() + limit;
-    while (!condition()) {
-        if (std::chrono::steady_clock::now() > deadline) return false;
-        std::this_thread::sleep_for(1ms);
-    }
-    return true;
-}
 
 // The plug-ins "Right Touch Sensor" (reading 100) and "Compass Sensor"
 // (reading 200), registered once for the whole process; no plug-in is named

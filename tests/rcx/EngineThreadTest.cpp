@@ -6,6 +6,7 @@
 #include "rcx/Engine.h"
 #include "rcx/ProgramImage.h"
 #include "tests/rcx/Program.h"
+#include "tests/emulator/WaitUntil.h"
 
 #include <gtest/gtest.h>
 
@@ -39,15 +40,6 @@ private:
     std::mutex mutex_;
     std::string text_;
 };
-
-bool waitUntil(const std::function<bool()>& condition, std::chrono::milliseconds limit = 10s) {
-    auto end = std::chrono::steady_clock::now() + limit;
-    while (!condition()) {
-        if (std::chrono::steady_clock::now() > end) return false;
-        std::this_thread::sleep_for(1ms);
-    }
-    return true;
-}
 
 bool contains(const std::vector<std::string>& lines, const std::string& text) {
     return std::find(lines.begin(), lines.end(), text) != lines.end();
