@@ -50,6 +50,7 @@ if(TARGET vandu_controller AND TARGET vandu_gui)
     VANDU_ROBOT_WINDOW_TEST_DIR="${CMAKE_CURRENT_BINARY_DIR}/robot-window-test"
     VANDU_GUI_TEST_PLUGIN_FOLDER="${VANDU_GUI_TEST_PLUGIN_FOLDER}")
   add_dependencies(gui_robot_window_tests gui_test_sensor_gamma gui_test_sensor_delta)
-  # Labelled gui only until it has run under ThreadSanitizer.
-  set_tests_properties(gui_robot_window_tests PROPERTIES LABELS gui)
+  # Threaded too: the thread-sanitizer build runs it.
+  set_tests_properties(gui_robot_window_tests PROPERTIES LABELS "gui;threaded")
+  vandu_mark_threaded(gui_robot_window_tests)
 endif()
