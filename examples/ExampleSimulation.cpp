@@ -29,11 +29,14 @@ struct ExampleRobot {
 };
 
 // The maze stands at (3000, 3000); the arena around it is flat at height 0.
+// The free camera starts above the maze looking toward -z: the robots and the
+// obstacles stand in front of it, where it sees them without being turned.
 const ExampleRobot kRobots[] = {
-    {"Sender", "IrSender", {3260.0f, 5.0f, 2900.0f}, {1.0f, 1.0f, 0.0f, 1.0f}},
-    {"Receiver", "IrReceiver", {3260.0f, 5.0f, 3100.0f}, {0.0f, 0.5f, 1.0f, 1.0f}},
-    {"Bumper car", "BumperCar", {2740.0f, 5.0f, 3000.0f}, {1.0f, 0.25f, 0.0f, 1.0f}},
+    {"Sender", "IrSender", {2880.0f, 5.0f, 2450.0f}, {1.0f, 1.0f, 0.0f, 1.0f}},
+    {"Receiver", "IrReceiver", {3120.0f, 5.0f, 2450.0f}, {0.0f, 0.5f, 1.0f, 1.0f}},
+    {"Bumper car", "BumperCar", {3000.0f, 5.0f, 2350.0f}, {1.0f, 0.25f, 0.0f, 1.0f}},
 };
+constexpr float kObstacleRowZ = 2200.0f;
 
 }  // namespace
 
@@ -67,7 +70,7 @@ int main(int argc, char** argv) {
     const vandu::ObstacleLibrary library(vandu::mediaPath("/obstacles/"));
     for (const vandu::Obstacle& templ : library.templates()) {
         vandu::Obstacle obstacle = vandu::Obstacle::placedFrom(templ);
-        obstacle.position = {x, 0.0f, 3300.0f};
+        obstacle.position = {x, 0.0f, kObstacleRowZ};
         simulation.addObstacle(obstacle);
         x += 100.0f;
     }
