@@ -205,6 +205,10 @@ void RenderThread::leave() {
     work_.clear();
     engine_.releaseContext();
     RenderEngine::log("Thread destroyed");
+    // The last engine call of this thread: from here on whoever logs writes
+    // at once (lines still waiting go out with the next one), also when the
+    // loop ended by itself and nobody has joined yet.
+    EngineLog::setOwner(std::thread::id());
 }
 
 }  // namespace vandu
