@@ -29,21 +29,20 @@ bool callerOwnsEngine(const Waiting& state) {
     return state.owner == std::thread::id() || state.owner == std::this_thread::get_id();
 }
 
+// Adds the line (if any) to those waiting, and hands all of them out when
+// the caller may write them; otherwise they keep waiting for the owner.
+std::vector<std::string> queueAndTake(const std::string* line) {
+    Waiting& state = waiting();
+    std::lock_guard<std::mutex> lock(state.mutex);
+    if (line != nullptr) state.lines.push_back(*line);
+    if (!callerOwnsEngine(state)) return {};
+    return std::exchange(state.lines, {});
+}
+
 }  // namespace
 
 void EngineLog::write(const std::string& line) {
-    Waiting& state = waiting();
-    std::vector<std::string> lines;
-    {
-        std::lock_guard<std::mutex> lock(state.mutex);
-        if (!callerOwnsEngine(state)) {
-            state.lines.push_back(line);
-            return;
-        }
-        lines = std::exchange(state.lines, {});
-    }
-    lines.push_back(line);
-    for (const std::string& each : lines) writeToEngine(each);
+    for (const std::string& each : queueAndTake(&line)) writeToEngine(each);
 }
 
 void EngineLog::setOwner(std::thread::id owner) {
@@ -53,14 +52,7 @@ void EngineLog::setOwner(std::thread::id owner) {
 }
 
 void EngineLog::flush() {
-    Waiting& state = waiting();
-    std::vector<std::string> lines;
-    {
-        std::lock_guard<std::mutex> lock(state.mutex);
-        if (!callerOwnsEngine(state)) return;
-        lines = std::exchange(state.lines, {});
-    }
-    for (const std::string& line : lines) writeToEngine(line);
+    for (const std::string& line : queueAndTake(nullptr)) writeToEngine(line);
 }
 
 }  // namespace vandu

@@ -121,7 +121,6 @@ bool TerrainView::load(Ogre::SceneManager& sceneManager, const std::string& terr
     node_ = sceneManager.getRootSceneNode()->createChildSceneNode(nodeName);
     const int cells = heights_.cells();
     const double s = heights_.spacing();
-    tilesPerSide_ = (cells + tileCells - 1) / tileCells;
     for (int j = 0; j < cells; j += tileCells)
         for (int i = 0; i < cells; i += tileCells) {
             Tile tile;
@@ -167,7 +166,8 @@ void TerrainView::buildMaterial(std::string& error) {
     material->load();
 }
 
-Ogre::ManualObject* TerrainView::buildTile(int firstI, int firstJ, int cellsI, int cellsJ, int level) {
+Ogre::ManualObject* TerrainView::buildTile(const Tile& area, int level) {
+    const int firstI = area.firstI, firstJ = area.firstJ, cellsI = area.cellsI, cellsJ = area.cellsJ;
     const double s = heights_.spacing();
     const double side = heights_.sideLength();
     // The nodes this level keeps: every step-th, and the tile's last.
@@ -238,7 +238,7 @@ Ogre::ManualObject* TerrainView::buildTile(int firstI, int firstJ, int cellsI, i
 
 Ogre::ManualObject* TerrainView::levelOf(Tile& tile, int level) {
     if (tile.levels[level] == nullptr) {
-        Ogre::ManualObject* built = buildTile(tile.firstI, tile.firstJ, tile.cellsI, tile.cellsJ, level);
+        Ogre::ManualObject* built = buildTile(tile, level);
         built->setVisible(false);
         node_->attachObject(built);
         tile.levels[level] = built;
@@ -253,9 +253,9 @@ std::vector<Ogre::ManualObject*> TerrainView::tiles() {
 }
 
 Ogre::ManualObject* TerrainView::tile(int ti, int tj, int level) {
-    if (ti < 0 || tj < 0 || ti >= tilesPerSide_ || tj >= tilesPerSide_ || level < 0 || level >= detailLevels)
-        return nullptr;
-    const std::size_t index = std::size_t(tj) * std::size_t(tilesPerSide_) + std::size_t(ti);
+    const int perSide = (heights_.cells() + tileCells - 1) / tileCells;
+    if (ti < 0 || tj < 0 || ti >= perSide || tj >= perSide || level < 0 || level >= detailLevels) return nullptr;
+    const std::size_t index = std::size_t(tj) * std::size_t(perSide) + std::size_t(ti);
     return index < tiles_.size() ? levelOf(tiles_[index], level) : nullptr;
 }
 

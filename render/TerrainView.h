@@ -87,7 +87,7 @@ private:
     void buildMaterial(std::string& error);
     struct Tile;
     Ogre::ManualObject* levelOf(Tile& tile, int level);
-    Ogre::ManualObject* buildTile(int firstI, int firstJ, int cellsI, int cellsJ, int level);
+    Ogre::ManualObject* buildTile(const Tile& tile, int level);
     bool hitCell(int i, int j, const double origin[3], const double direction[3], double& t) const;
     double node(int i, int j) const { return heights_.nodeHeight(i, j); }
 
@@ -103,7 +103,6 @@ private:
         Ogre::ManualObject* levels[detailLevels] = {};  // null until built
         int shown = -1;                                 // none yet
     };
-    int tilesPerSide_ = 0;
     std::vector<Tile> tiles_;
 };
 
