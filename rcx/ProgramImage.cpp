@@ -74,6 +74,15 @@ int ProgramImage::validate(std::string& problem) {
         problem = "Fatal: bad image: static area outside the file";
         return kLoadBadStatics;
     }
+    // The running program writes the static area: over the header, the class
+    // records or the entry class it could undo what is checked here.
+    const std::size_t staticEnd = std::size_t(staticState()) + staticStateBytes();
+    const std::size_t entryByte = u16(header::kEntryClassTableOffset);
+    if (staticStateBytes() > 0 &&
+        (staticState() < classOffset(lastClass() + 1) || (entryByte >= staticState() && entryByte < staticEnd))) {
+        problem = "Fatal: bad image: static area overlaps the header, the class records or the entry class";
+        return kLoadBadStatics;
+    }
     if (constantTable() > size_) {
         problem = "Fatal: bad image: constant table outside the file";
         return kLoadBadConstant;

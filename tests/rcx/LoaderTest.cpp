@@ -154,6 +154,14 @@ INSTANTIATE_TEST_SUITE_P(Structure, MalformedImage, ::testing::Values(
                  }, kLoadBadMethod, "Fatal: bad image: class 17: method 0: catch class does not exist"},
     Malformation{"static_area_past_the_end", [](auto& b, auto&) { put16(b, header::kStaticStateWords, 0x4000); },
                  kLoadBadStatics, "Fatal: bad image: static area outside the file"},
+    Malformation{"static_area_over_the_class_records", [](auto& b, auto&) {
+                     put16(b, header::kStaticStateOffset, std::uint16_t(classAt(5)));
+                     put16(b, header::kStaticStateWords, 2);
+                 }, kLoadBadStatics, "Fatal: bad image: static area overlaps the header, the class records or the entry class"},
+    Malformation{"static_area_over_the_entry_class", [](auto& b, const ImageBuilder::Layout& l) {
+                     put16(b, header::kStaticStateOffset, std::uint16_t(l.entryTable - 1));
+                     put16(b, header::kStaticStateWords, 1);
+                 }, kLoadBadStatics, "Fatal: bad image: static area overlaps the header, the class records or the entry class"},
     Malformation{"constant_table_past_the_end", [](auto& b, auto&) { put16(b, header::kConstantTableOffset, 0xFFFF); },
                  kLoadBadConstant, "Fatal: bad image: constant table outside the file"},
     Malformation{"entry_table_past_the_end", [](auto& b, auto&) { put16(b, header::kEntryClassTableOffset, std::uint16_t(b.size())); },
