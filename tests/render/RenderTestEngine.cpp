@@ -2,12 +2,19 @@
 
 #include <filesystem>
 #include <fstream>
+#include <string>
+#include <system_error>
+
+#include <unistd.h>
 
 #include <OgreMaterialManager.h>
 
 namespace vandu::test {
 
-RenderTestEngine::RenderTestEngine(const std::string& name) : folder_(VANDU_RENDER_TEST_DIR "/" + name + "/") {
+// The test runner starts each test as a process of its own, several at once:
+// the process id keeps tests of one fixture out of each other's folder.
+RenderTestEngine::RenderTestEngine(const std::string& name)
+    : folder_(VANDU_RENDER_TEST_DIR "/" + name + "-" + std::to_string(::getpid()) + "/") {
     std::filesystem::remove_all(folder_);
     std::filesystem::create_directories(folder_);
     std::ofstream plugins(folder_ + "plugins.cfg");
@@ -21,6 +28,8 @@ RenderTestEngine::RenderTestEngine(const std::string& name) : folder_(VANDU_REND
 RenderTestEngine::~RenderTestEngine() {
     engine_.reset();
     buffers_.reset();
+    std::error_code ignored;
+    std::filesystem::remove_all(folder_, ignored);
 }
 
 std::vector<std::string> RenderTestEngine::logLines() const {
