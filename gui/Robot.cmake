@@ -4,6 +4,7 @@
 list(APPEND VANDU_GUI_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/RobotPanel.cpp
   ${CMAKE_CURRENT_LIST_DIR}/RobotSettingsDialog.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/RobotSettingsEdit.cpp
   ${CMAKE_CURRENT_LIST_DIR}/UserPrompts.cpp)
 
 # vandu_gui is made after the group files are read: link it at the end of

@@ -2,6 +2,7 @@
 
 #include "gui/NumberText.h"
 #include "gui/RobotSettingsDialog.h"
+#include "gui/RobotSettingsEdit.h"
 #include "gui/UserPrompts.h"
 #include "model/Robot.h"
 #include "model/SimulationController.h"
@@ -224,7 +225,7 @@ void RobotPanel::onChooseColour(wxCommandEvent&) {
     const float red = chosen.Red() * toUnit;
     const float green = chosen.Green() * toUnit;
     const float blue = chosen.Blue() * toUnit;
-    robot_.settings().colour = Colour{red, green, blue, 1.0f};
+    editRobotSettings(robot_, [&](RobotSettings& settings) { settings.colour = Colour{red, green, blue, 1.0f}; });
     SimulationController::get().setRobotColour(red, green, blue);
     refresh();
 }
@@ -232,10 +233,10 @@ void RobotPanel::onChooseColour(wxCommandEvent&) {
 void RobotPanel::onLoadBinary(wxCommandEvent&) {
     std::string path;
     if (!UserPrompts::current().chooseFile(this, "Open file", "LeJos Binary|*.emu|All Files|*.*", path)) return;
-    robot_.settings().programBinary = path;
+    editRobotSettings(robot_, [&path](RobotSettings& settings) { settings.programBinary = path; });
     if (!robot_.loadProgram()) {
         UserPrompts::current().showMessage(this, "Error Loading Binary: Is it correctly compiled?");
-        robot_.settings().programBinary.clear();
+        editRobotSettings(robot_, [](RobotSettings& settings) { settings.programBinary.clear(); });
     }
     refresh();
 }
@@ -262,7 +263,10 @@ void RobotPanel::onPause(wxCommandEvent&) { robot_.pause(); }
 void RobotPanel::onStop(wxCommandEvent&) { robot_.stop(); }
 
 void RobotPanel::onNameEntered(wxCommandEvent&) {
-    if (auto* name = control<wxTextCtrl>("TEXT_ROBOT_NAME")) robot_.settings().name = name->GetValue().utf8_string();
+    if (auto* field = control<wxTextCtrl>("TEXT_ROBOT_NAME")) {
+        const std::string name = field->GetValue().utf8_string();
+        editRobotSettings(robot_, [&name](RobotSettings& settings) { settings.name = name; });
+    }
     refresh();
 }
 

@@ -2,6 +2,7 @@
 
 #include "app/PluginManager.h"
 #include "gui/NumberText.h"
+#include "gui/RobotSettingsEdit.h"
 #include "gui/UserPrompts.h"
 #include "model/Robot.h"
 #include "model/SimulationController.h"
@@ -173,62 +174,92 @@ void RobotSettingsDialog::fillSensorChoices() {
 }
 
 bool RobotSettingsDialog::saveRobotPage() {
-    RobotSettings& settings = robot_.settings();
-    if (auto* name = control<wxTextCtrl>("TEXT_ROBOT_NAME")) settings.name = name->GetValue().utf8_string();
-    settings.mesh = selectedText(control<wxChoice>("CHOICE_ROBOT_MESH_NAME"));
+    // Read into a draft first: the numbers before a bad one are still written,
+    // in one change between frames.
+    const RobotSettings& current = robot_.settings();
+    std::string name = current.name;
+    if (auto* field = control<wxTextCtrl>("TEXT_ROBOT_NAME")) name = field->GetValue().utf8_string();
+    const std::string mesh = selectedText(control<wxChoice>("CHOICE_ROBOT_MESH_NAME"));
+    float mass = current.mass;
+    Vector3f gravity = current.centreOfGravity;
+    float spring = current.spring;
+    float damping = current.damping;
+    float step = current.step;
 
-    Vector3f position;
-    if (!readNumber("TEXT_ROBOT_STARTPOS_X", position.x, "\"Start Position X\" is not a valid number") ||
-        !readNumber("TEXT_ROBOT_STARTPOS_Y", position.y, "\"Start Position Y\" is not a valid number") ||
-        !readNumber("TEXT_ROBOT_STARTPOS_Z", position.z, "\"Start Position Z\" is not a valid number"))
-        return false;
-    robot_.setPosition(position);
+    const bool saved = [&] {
+        Vector3f position;
+        if (!readNumber("TEXT_ROBOT_STARTPOS_X", position.x, "\"Start Position X\" is not a valid number") ||
+            !readNumber("TEXT_ROBOT_STARTPOS_Y", position.y, "\"Start Position Y\" is not a valid number") ||
+            !readNumber("TEXT_ROBOT_STARTPOS_Z", position.z, "\"Start Position Z\" is not a valid number"))
+            return false;
+        robot_.setPosition(position);
 
-    if (!readNumber("TEXT_ROBOT_GRAVITY_MASS", settings.mass, invalidValue("Gravity Mass"))) return false;
+        if (!readNumber("TEXT_ROBOT_GRAVITY_MASS", mass, invalidValue("Gravity Mass"))) return false;
+        Vector3f centre;
+        if (!readNumber("TEXT_ROBOT_GRAVITY_X", centre.x, invalidValue("Gravity X")) ||
+            !readNumber("TEXT_ROBOT_GRAVITY_Y", centre.y, invalidValue("Gravity Y")) ||
+            !readNumber("TEXT_ROBOT_GRAVITY_Z", centre.z, invalidValue("Gravity Z")))
+            return false;
+        gravity = centre;
+        return readNumber("TEXT_ROBOT_SPRING", spring, invalidValue("Spring")) &&
+               readNumber("TEXT_ROBOT_DAMPING", damping, invalidValue("Damping")) &&
+               readNumber("TEXT_ROBOT_STEP", step, invalidValue("Step"));
+    }();
 
-    Vector3f gravity;
-    if (!readNumber("TEXT_ROBOT_GRAVITY_X", gravity.x, invalidValue("Gravity X")) ||
-        !readNumber("TEXT_ROBOT_GRAVITY_Y", gravity.y, invalidValue("Gravity Y")) ||
-        !readNumber("TEXT_ROBOT_GRAVITY_Z", gravity.z, invalidValue("Gravity Z")))
-        return false;
-    settings.centreOfGravity = gravity;
-
-    return readNumber("TEXT_ROBOT_SPRING", settings.spring, invalidValue("Spring")) &&
-           readNumber("TEXT_ROBOT_DAMPING", settings.damping, invalidValue("Damping")) &&
-           readNumber("TEXT_ROBOT_STEP", settings.step, invalidValue("Step"));
+    editRobotSettings(robot_, [&](RobotSettings& settings) {
+        settings.name = name;
+        settings.mesh = mesh;
+        settings.mass = mass;
+        settings.centreOfGravity = gravity;
+        settings.spring = spring;
+        settings.damping = damping;
+        settings.step = step;
+    });
+    return saved;
 }
 
 bool RobotSettingsDialog::saveMotor(int index) {
-    MotorSettings* motor = robot_.settings().motor(index);
-    if (motor == nullptr) return true;
-    return readNumber("TEXT_MOTOR_REDLINE", motor->redline, invalidValue("Redline")) &&
-           readNumber("TEXT_MOTOR_BREAK", motor->brake, invalidValue("Break")) &&
-           readNumber("TEXT_MOTOR_MIN_TORQUE", motor->mintorque, invalidValue("Min Torque")) &&
-           readNumber("TEXT_MOTOR_MAX_TORQUE", motor->maxtorque, invalidValue("Max Touque"));
+    const MotorSettings* current = robot_.settings().motor(index);
+    if (current == nullptr) return true;
+    MotorSettings motor = *current;
+    const bool saved = readNumber("TEXT_MOTOR_REDLINE", motor.redline, invalidValue("Redline")) &&
+                       readNumber("TEXT_MOTOR_BREAK", motor.brake, invalidValue("Break")) &&
+                       readNumber("TEXT_MOTOR_MIN_TORQUE", motor.mintorque, invalidValue("Min Torque")) &&
+                       readNumber("TEXT_MOTOR_MAX_TORQUE", motor.maxtorque, invalidValue("Max Touque"));
+    editRobotSettings(robot_, [&](RobotSettings& settings) { *settings.motor(index) = motor; });
+    return saved;
 }
 
 bool RobotSettingsDialog::saveWheel(int index) {
-    WheelSettings* wheel = robot_.settings().wheel(index);
-    if (wheel == nullptr) {
+    const WheelSettings* current = robot_.settings().wheel(index);
+    if (current == nullptr) {
         showMessage("Error while saving Wheel-Settings");
         return true;
     }
+    WheelSettings wheel = *current;
     // A wheel whose motor shows no entry keeps its motor: there is no motor
     // to connect it to.
     if (auto* motor = control<wxChoice>("CHOICE_WHEEL_CONNECTED_MOTOR"); motor != nullptr && motor->GetSelection() >= 0)
-        wheel->engineid = motor->GetSelection();
-    wheel->mesh = selectedText(control<wxChoice>("CHOICE_WHEEL_SELECT_MESH"));
-    return readNumber("TEXT_WHEEL_MASS", wheel->mass, invalidValue("Mass")) &&
-           readNumber("TEXT_WHEEL_POWER", wheel->power, invalidValue("Power")) &&
-           readNumber("TEXT_WHEEL_BOUNCYNESS", wheel->bouncyness, invalidValue("Bouncyness")) &&
-           readNumber("TEXT_WHEEL_FRICTION", wheel->friction, invalidValue("Friction")) &&
-           readNumber("TEXT_WHEEL_FDS", wheel->fds, invalidValue("Fds")) &&
-           readNumber("TEXT_WHEEL_BREAK", wheel->break_, invalidValue("Break"));
+        wheel.engineid = motor->GetSelection();
+    wheel.mesh = selectedText(control<wxChoice>("CHOICE_WHEEL_SELECT_MESH"));
+    const bool saved = readNumber("TEXT_WHEEL_MASS", wheel.mass, invalidValue("Mass")) &&
+                       readNumber("TEXT_WHEEL_POWER", wheel.power, invalidValue("Power")) &&
+                       readNumber("TEXT_WHEEL_BOUNCYNESS", wheel.bouncyness, invalidValue("Bouncyness")) &&
+                       readNumber("TEXT_WHEEL_FRICTION", wheel.friction, invalidValue("Friction")) &&
+                       readNumber("TEXT_WHEEL_FDS", wheel.fds, invalidValue("Fds")) &&
+                       readNumber("TEXT_WHEEL_BREAK", wheel.break_, invalidValue("Break"));
+    editRobotSettings(robot_, [&](RobotSettings& settings) { *settings.wheel(index) = wheel; });
+    return saved;
 }
 
 void RobotSettingsDialog::saveSensors() {
+    std::array<std::string, RobotSettings::kSensorPortCount> names;
     for (int port = 0; port < RobotSettings::kSensorPortCount; ++port)
-        robot_.settings().setSensorName(port, selectedText(control<wxChoice>(kSensorChoices[static_cast<std::size_t>(port)])));
+        names[static_cast<std::size_t>(port)] = selectedText(control<wxChoice>(kSensorChoices[static_cast<std::size_t>(port)]));
+    editRobotSettings(robot_, [&names](RobotSettings& settings) {
+        for (int port = 0; port < RobotSettings::kSensorPortCount; ++port)
+            settings.setSensorName(port, names[static_cast<std::size_t>(port)]);
+    });
 }
 
 void RobotSettingsDialog::onChooseMotor(wxCommandEvent&) {
@@ -256,48 +287,47 @@ void RobotSettingsDialog::onChooseWheel(wxCommandEvent&) {
 }
 
 void RobotSettingsDialog::onMotorDefaults(wxCommandEvent&) {
-    for (int index = 0; index < RobotSettings::kMotorCount; ++index) {
-        if (MotorSettings* motor = robot_.settings().motor(index)) motor->restoreDefaults();
-    }
+    editRobotSettings(robot_, [](RobotSettings& settings) {
+        for (MotorSettings& motor : settings.motors) motor.restoreDefaults();
+    });
     showMotor(currentMotor_);
 }
 
 void RobotSettingsDialog::onWheelDefaults(wxCommandEvent&) {
-    for (int index = 0; index < RobotSettings::kWheelCount; ++index) {
-        if (WheelSettings* wheel = robot_.settings().wheel(index)) wheel->restoreDefaults();
-    }
+    editRobotSettings(robot_, [](RobotSettings& settings) {
+        for (WheelSettings& wheel : settings.wheels) wheel.restoreDefaults();
+    });
     showWheel(currentWheel_);
 }
 
 void RobotSettingsDialog::onRobotDefaults(wxCommandEvent&) {
-    robot_.settings().restoreDefaults();
+    editRobotSettings(robot_, [](RobotSettings& settings) { settings.restoreDefaults(); });
     showRobotPage();
 }
 
 void RobotSettingsDialog::onOpenBinary(wxCommandEvent&) {
     std::string path;
     if (!UserPrompts::current().chooseFile(this, "Open file", "LeJos Binary|*.emu|All Files|*.*", path)) return;
-    RobotSettings& settings = robot_.settings();
-    settings.programBinary = path;
+    editRobotSettings(robot_, [&path](RobotSettings& settings) { settings.programBinary = path; });
     auto* field = control<wxTextCtrl>("TEXT_ROBOT_BINARY_PROGRAM_PATH");
     if (robot_.loadProgram()) {
         if (field != nullptr) field->ChangeValue(fromUtf8(path));
         return;
     }
     showMessage("Error Loading Binary: Is it correctly compiled?");
-    settings.programBinary.clear();
+    editRobotSettings(robot_, [](RobotSettings& settings) { settings.programBinary.clear(); });
     if (field != nullptr) field->ChangeValue(wxEmptyString);
 }
 
 void RobotSettingsDialog::onAddSource(wxCommandEvent&) {
     std::string path;
     if (!UserPrompts::current().chooseFile(this, "Open file", "Java Source Code|*.java|All Files|*.*", path)) return;
-    std::vector<std::string>& sources = robot_.settings().programSources;
+    const std::vector<std::string>& sources = robot_.settings().programSources;
     if (std::find(sources.begin(), sources.end(), path) != sources.end()) {
         showMessage("This File was already added.");
         return;
     }
-    sources.push_back(path);
+    editRobotSettings(robot_, [&path](RobotSettings& settings) { settings.programSources.push_back(path); });
     if (auto* list = control<wxListBox>("LISTBOX_ROBOT_SOURCE_FILES")) list->Append(sourceEntry(path));
 }
 
@@ -305,9 +335,11 @@ void RobotSettingsDialog::onRemoveSource(wxCommandEvent&) {
     auto* list = control<wxListBox>("LISTBOX_ROBOT_SOURCE_FILES");
     if (list == nullptr) return;
     const int selected = list->GetSelection();
-    std::vector<std::string>& sources = robot_.settings().programSources;
+    const std::vector<std::string>& sources = robot_.settings().programSources;
     if (selected == wxNOT_FOUND || static_cast<std::size_t>(selected) >= sources.size()) return;
-    sources.erase(sources.begin() + selected);
+    editRobotSettings(robot_, [selected](RobotSettings& settings) {
+        settings.programSources.erase(settings.programSources.begin() + selected);
+    });
     list->Delete(static_cast<unsigned int>(selected));
 }
 

@@ -85,7 +85,8 @@ public:
     // Asks the render loop to end and waits until the render thread ended.
     void requestRenderStop();
     // Runs work where no frame overlaps it: on the render thread while it
-    // runs (the caller waits), else here. For reading the 3D side's state.
+    // runs (the caller waits), else here. For reading the 3D side's state
+    // and for changing what frames read.
     void runExclusive(const std::function<void()>& work);
 
     ControllerState state() const;

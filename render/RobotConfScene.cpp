@@ -156,7 +156,10 @@ void RobotConfScene::changeRobotColour(float r, float g, float b) {
     if (sceneManager_ != nullptr && sceneManager_->hasEntity(entityName)) {
         if (Ogre::SubEntity* part = colourPart(sceneManager_->getEntity(entityName))) part->setMaterial(material);
     }
-    settings.colour = Colour{r, g, b, 1.0f};
+    // The robot panel writes the colour itself between frames before it asks
+    // for this; writing the same value again would race its readers.
+    const Colour chosen{r, g, b, 1.0f};
+    if (!(settings.colour == chosen)) settings.colour = chosen;
 }
 
 void RobotConfScene::addListener() {
