@@ -48,6 +48,7 @@ public:
 
     bool newSimulation(std::unique_ptr<WorldSettings> world);
     bool openSimulation(const std::string& path);
+    // False (after telling the user) when the file could not be written.
     bool saveSimulation(const std::string& path);
     void closeSimulation();
     // Whether a close waits for its robots to come back from the render thread.

@@ -1,15 +1,12 @@
 #pragma once
 
-#include "model/ControllerState.h"
+#include "model/ControllerCore.h"
 #include "model/SensorAttacher.h"
-#include "model/StateListener.h"
 #include "render/RenderFocusHandler.h"
 #include "render/SceneController.h"
 
 #include <functional>
 #include <memory>
-#include <string>
-#include <vector>
 
 namespace Ogre {
 class RenderWindow;
@@ -18,23 +15,38 @@ class Root;
 
 namespace vandu {
 
-class MessageSink;
-class Obstacle;
+class EngineRenderSide;
 class RenderPanel;
 class Robot;
 class RobotBody;
 class Sensor;
 class Simulation;
-class WorldSettings;
 struct RenderConfiguration;
+
+// Owns the engine side (the engine, the render thread and the scenes) ahead
+// of the controller's logic, so that it is made before and deleted after it.
+class ControllerEngine {
+protected:
+    explicit ControllerEngine(SceneController& controller);
+    ~ControllerEngine();
+    ControllerEngine(const ControllerEngine&) = delete;
+    ControllerEngine& operator=(const ControllerEngine&) = delete;
+
+    std::unique_ptr<EngineRenderSide> engine_;
+};
 
 // The one object between the windows and the 3D, physics and emulation
 // side: owns the open simulation, the engine, the render thread and the
-// scenes, keeps the state that tells the windows which commands make sense,
-// and turns every request that touches the 3D world into a command for the
-// render thread. GUI thread, except the SceneController operations the
-// render thread calls from its commands.
-class SimulationController : public SceneController, public SensorAttacher, public RenderFocusListener {
+// scenes, keeps the state that tells the windows which commands make sense
+// (ControllerCore: its operations are the windows' requests), and turns
+// every request that touches the 3D world into a command for the render
+// thread. GUI thread, except the SceneController operations the render
+// thread calls from its commands.
+class SimulationController : public SceneController,
+                             public SensorAttacher,
+                             public RenderFocusListener,
+                             private ControllerEngine,
+                             public ControllerCore {
 public:
     // The process-wide controller, created on first request.
     static SimulationController& get();
@@ -47,55 +59,21 @@ public:
     SimulationController(const SimulationController&) = delete;
     SimulationController& operator=(const SimulationController&) = delete;
 
-    void addListener(StateListener* listener);
-    void removeListener(StateListener* listener);
-    void notifyListeners();
-
     // The panel the render window is made in, on the first New or Open.
     void setRenderPanel(RenderPanel* panel);
     // Whether the render window has been made (the render system is fixed then).
     bool hasRenderWindow() const;
-    // Where the messages of opening and saving go; null shows message boxes.
-    void setMessageSink(MessageSink* sink);
 
-    bool newSimulation(std::unique_ptr<WorldSettings> world);
-    bool openSimulation(const std::string& path);
-    // False (after telling the user) when the file could not be written.
-    bool saveSimulation(const std::string& path);
-    void closeSimulation();
-
-    Robot* addRobot();
-    void placeRobot(Robot& robot);
-    void removeRobot(Robot& robot);
-    bool startSimulation();
-    void configureWorld();
-    void configureRobot();
-    void manualDrive();
-    void selectRobot(Robot* robot);
-    void showRobot(Robot& robot);
-    void robotSettingsChanged(Robot& robot);
-    void setRobotColour(float r, float g, float b);
-    void setGravity(double x, double y, double z);
-    void setSelectedObstacle(const Obstacle* obstacleTemplate);
-    const Obstacle* selectedObstacle() const;
-    Obstacle* addObstacle();
-
-    void setRenderFocus(bool focused) override;
-    void resizeRenderWindow() override;
-    // Asks the render loop to end and waits until the render thread ended.
-    void requestRenderStop();
+    void setRenderFocus(bool focused) override { ControllerCore::setRenderFocus(focused); }
+    void resizeRenderWindow() override { ControllerCore::resizeRenderWindow(); }
     // Runs work where no frame overlaps it: on the render thread while it
     // runs (the caller waits), else here. For reading the 3D side's state
     // and for changing what frames read.
     void runExclusive(const std::function<void()>& work);
 
-    ControllerState state() const;
-    Simulation* simulation() override;
-    WorldSettings* world();
-    std::vector<Robot*> robots() const;
-    std::vector<Obstacle*> obstacles() const;
-    Robot* selectedRobot() override;
-    void setSelectedRobot(Robot* robot) override;
+    Simulation* simulation() override { return ControllerCore::simulation(); }
+    Robot* selectedRobot() override { return ControllerCore::selectedRobot(); }
+    void setSelectedRobot(Robot* robot) override { ControllerCore::setSelectedRobot(robot); }
 
     // Sensor plug-ins attach to the world of the simulation scene (robots
     // call it through Robot::setSensorAttacher).
@@ -105,13 +83,12 @@ public:
     bool setRenderSystem(const RenderConfiguration& configuration);
 
     // Render thread, from the scenes' commands.
-    void robotRemoved(Robot* robot) override;
-    void removeAllRobots() override;
+    void robotRemoved(Robot* robot) override { ControllerCore::robotRemoved(robot); }
+    void removeAllRobots() override { ControllerCore::removeAllRobots(); }
 
 private:
     SimulationController();
-    struct Impl;
-    std::unique_ptr<Impl> impl_;
+    std::unique_ptr<RenderConfiguration> renderConfiguration_;
 };
 
 }  // namespace vandu
