@@ -70,19 +70,7 @@ int ProgramImage::validate(std::string& problem) {
     }
     if (int status = validateClasses(problem); status != kLoadOk) return status;
 
-    if (!contains(staticState(), staticStateBytes()) || staticFieldTable() > size_) {
-        problem = "Fatal: bad image: static area outside the file";
-        return kLoadBadStatics;
-    }
-    // The running program writes the static area: over the header, the class
-    // records or the entry class it could undo what is checked here.
-    const std::size_t staticEnd = std::size_t(staticState()) + staticStateBytes();
-    const std::size_t entryByte = u16(header::kEntryClassTableOffset);
-    if (staticStateBytes() > 0 &&
-        (staticState() < classOffset(lastClass() + 1) || (entryByte >= staticState() && entryByte < staticEnd))) {
-        problem = "Fatal: bad image: static area overlaps the header, the class records or the entry class";
-        return kLoadBadStatics;
-    }
+    if (int status = validateStaticArea(problem); status != kLoadOk) return status;
     if (constantTable() > size_) {
         problem = "Fatal: bad image: constant table outside the file";
         return kLoadBadConstant;
@@ -101,6 +89,43 @@ int ProgramImage::validate(std::string& problem) {
     if (main == 0 || (methodFlags(main) & methodrec::kFlagNative)) {
         problem = "Fatal: bad image: entry class " + std::to_string(entry) + " has no entry method";
         return kLoadBadEntry;
+    }
+    return kLoadOk;
+}
+
+// The running program writes the static area, so it must not lie over what
+// is checked here and then read without checking again: the header, the class
+// records, the entry class, the method records and the exception tables.
+// Code and constants may lie under it: the interpreter checks them as it
+// reads them.
+int ProgramImage::validateStaticArea(std::string& problem) const {
+    if (!contains(staticState(), staticStateBytes()) || staticFieldTable() > size_) {
+        problem = "Fatal: bad image: static area outside the file";
+        return kLoadBadStatics;
+    }
+    const std::size_t start = staticState();
+    const std::size_t end = start + staticStateBytes();
+    auto overlaps = [start, end](std::size_t at, std::size_t length) {
+        return length > 0 && at < end && start < at + length;
+    };
+    if (overlaps(0, classOffset(lastClass() + 1)) || overlaps(u16(header::kEntryClassTableOffset), 1)) {
+        problem = "Fatal: bad image: static area overlaps the header, the class records or the entry class";
+        return kLoadBadStatics;
+    }
+    for (int c = 0; c <= lastClass(); ++c) {
+        if (overlaps(methodOffset(c, 0), std::size_t(methodCount(c)) * methodrec::kSize)) {
+            problem = "Fatal: bad image: " + classText(c) + "static area overlaps the method table";
+            return kLoadBadStatics;
+        }
+        for (int i = 0; i < methodCount(c); ++i) {
+            const std::uint32_t m = methodOffset(c, i);
+            if (methodFlags(m) & methodrec::kFlagNative) continue;  // its exception table is never read
+            if (overlaps(exceptionTable(m), std::size_t(handlerCount(m)) * exceptionrec::kSize)) {
+                problem = "Fatal: bad image: " + classText(c) + "method " + std::to_string(i) +
+                          ": static area overlaps the exception table";
+                return kLoadBadStatics;
+            }
+        }
     }
     return kLoadOk;
 }

@@ -90,6 +90,7 @@ public:
 
 private:
     int validateClasses(std::string& problem);
+    int validateStaticArea(std::string& problem) const;
     int validateMethod(int c, int index, std::string& problem);
 
     std::vector<std::uint8_t> bytes_;

@@ -170,9 +170,11 @@ TEST(BoundedRuns, EndEvenWhenEveryThreadIsBlockedBehindASleeper) {
 namespace vandu::testing {
 namespace {
 
-// Found by fuzzing: a program whose instructions run, one after the other,
-// past the end of the image and its padding. It must stop with the code guard,
-// never read beyond the image.
+// Found by fuzzing: a program whose instructions ran, one after the other,
+// past the end of the image and its padding. It got there by a static store
+// into a method record that lies under its static area (the record's code
+// offset became part of a reference), so the image is now refused at load;
+// running off the end stays covered above.
 const std::uint8_t kWalksOffTheEnd[] = {
   0xf6, 0xca, 0x7e, 0x01, 0x86, 0x01, 0x0a, 0x01, 0x04, 0x00, 0x00, 0x00,
   0x92, 0x01, 0x00, 0x13, 0x02, 0x00, 0xd8, 0x00, 0x20, 0x00, 0x00, 0x00,
@@ -210,15 +212,14 @@ const std::uint8_t kWalksOffTheEnd[] = {
   0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x11
 };
 
-TEST(RobustnessAtTheEnd, WalkingPastTheImageStopsWithTheCodeGuard) {
+TEST(RobustnessAtTheEnd, AnImageThatRewritesAMethodRecordToWalkPastTheEndIsRefused) {
     Emulator emulator;
     Engine engine(emulator);
-    engine.openImage(std::vector<std::uint8_t>(std::begin(kWalksOffTheEnd), std::end(kWalksOffTheEnd)),
-                     "walks-off.emu");
-    engine.runEngine(50000);
-    const std::vector<std::string> lines = emulator.takeLogLines();
-    const std::string guardLine = "Assertion violation: " + std::to_string(kGuardCode);
-    EXPECT_NE(std::find(lines.begin(), lines.end(), guardLine), lines.end());
+    EXPECT_EQ(engine.openImage(std::vector<std::uint8_t>(std::begin(kWalksOffTheEnd), std::end(kWalksOffTheEnd)),
+                               "walks-off.emu"),
+              EmulatorState::LoadFailed);
+    EXPECT_EQ(emulator.takeLogLines().back(), "Fatal: bad image: class 17: static area overlaps the method table");
+    EXPECT_EQ(engine.runEngine(50000), -1);
 }
 
 }  // namespace
