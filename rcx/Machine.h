@@ -78,6 +78,9 @@ private:
     bool tryMonitorReentry(std::uint32_t thread, std::uint32_t& chosen);
     void enterMonitor(std::uint32_t thread, std::uint32_t object);
     void exitMonitor(std::uint32_t thread, std::uint32_t object);
+    // True when the current thread holds the monitor of `object`; otherwise
+    // throws (null, not the owner) or guards (no block) and returns false.
+    bool currentThreadOwns(std::uint32_t object);
     void waitOnMonitor(std::uint32_t object, std::uint32_t timeout);
     void notifyWaiters(std::uint32_t object, bool all, bool checkOwner);
     void sleep(std::uint32_t ms);

@@ -368,21 +368,26 @@ void Machine::exitMonitor(std::uint32_t thread, std::uint32_t object) {
     if (count == 1) heap_.store8(object + 3, 0);
 }
 
-void Machine::waitOnMonitor(std::uint32_t object, std::uint32_t timeout) {
-    const std::uint32_t t = currentThread_;
+bool Machine::currentThreadOwns(std::uint32_t object) {
     if (object == 0) {
         throwPrebuilt(kNullPointerException);
-        return;
+        return false;
     }
     if (!validBlock(object)) {
         guard(kGuardReference);
-        return;
+        return false;
     }
-    int count = heap_.load8(object + 2);
-    if (count == 0 || heap_.load8(object + 3) != field8(t, threadrec::kThreadId)) {
+    if (heap_.load8(object + 2) == 0 || heap_.load8(object + 3) != field8(currentThread_, threadrec::kThreadId)) {
         throwPrebuilt(kIllegalMonitorStateException);
-        return;
+        return false;
     }
+    return true;
+}
+
+void Machine::waitOnMonitor(std::uint32_t object, std::uint32_t timeout) {
+    if (!currentThreadOwns(object)) return;
+    const std::uint32_t t = currentThread_;
+    const int count = heap_.load8(object + 2);
     setField8(t, threadrec::kState, kThreadWaiting);
     setField32(t, threadrec::kWaitingOn, object);
     setField8(t, threadrec::kSavedMonitorCount, std::uint32_t(count));
@@ -393,20 +398,7 @@ void Machine::waitOnMonitor(std::uint32_t object, std::uint32_t timeout) {
 }
 
 void Machine::notifyWaiters(std::uint32_t object, bool all, bool checkOwner) {
-    if (checkOwner) {
-        if (object == 0) {
-            throwPrebuilt(kNullPointerException);
-            return;
-        }
-        if (!validBlock(object)) {
-            guard(kGuardReference);
-            return;
-        }
-        if (heap_.load8(object + 2) == 0 || heap_.load8(object + 3) != field8(currentThread_, threadrec::kThreadId)) {
-            throwPrebuilt(kIllegalMonitorStateException);
-            return;
-        }
-    }
+    if (checkOwner && !currentThreadOwns(object)) return;
     for (int p = 9; p >= 0; --p) {
         const std::uint32_t last = priorityQueues_[p];
         if (last == 0) continue;
