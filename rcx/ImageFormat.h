@@ -216,8 +216,10 @@ enum LoadStatus : int {
                                    // of range
     kLoadBadConstant = -7,         // constant table or value outside the file,
                                    // string too long for a char array
-    kLoadBadStatics = -8,          // static area or a static field outside the
-                                   // file or the area
+    kLoadBadStatics = -8,          // static area outside the file, or over the
+                                   // header, the class records, the entry
+                                   // class, a method table or an exception
+                                   // table (the program writes it)
     kLoadBadEntry = -9,            // entry table outside the file, entry class
                                    // out of range or without an entry method
     kLoadMissingWellKnown = -10,   // classes 0..16 missing, thread or string
