@@ -7,7 +7,6 @@
 #include <chrono>
 #include <cmath>
 #include <cstdio>
-#include <deque>
 #include <filesystem>
 #include <string>
 #include <thread>
@@ -25,8 +24,9 @@
 #include "rcx/Emulator.h"
 #include "render/KeyCode.h"
 #include "tests/app/GuiTestSupport.h"
-#include "tests/app/MediaCopy.h"
 #include "tests/app/TempFolder.h"
+#include "tests/gui/ScriptedPrompts.h"
+#include "tests/support/MediaCopy.h"
 
 // The whole application as a user drives it, in-process on an X server:
 // first start with an empty configuration, New, two robots placed apart
@@ -39,23 +39,8 @@ namespace {
 using testing::DialogScript;
 using testing::pumpEvents;
 using testing::pumpUntil;
+using testing::ScriptedPrompts;
 using testing::sendCommand;
-
-// The robot panels' file choices, answered from a list.
-class ScriptedPrompts : public UserPrompts {
-public:
-    void showMessage(wxWindow*, const std::string& text) override { messages.push_back(text); }
-    bool chooseFile(wxWindow*, const std::string&, const std::string&, std::string& path) override {
-        if (files.empty()) return false;
-        path = files.front();
-        files.pop_front();
-        return true;
-    }
-    bool chooseColour(wxWindow*, const std::string&, wxColour&) override { return false; }
-
-    std::deque<std::string> files;
-    std::vector<std::string> messages;
-};
 
 VanduApp& app() { return static_cast<VanduApp&>(*wxTheApp); }
 SimulationController& controller() { return SimulationController::get(); }

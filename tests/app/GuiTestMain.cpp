@@ -4,17 +4,13 @@
 #include <wx/init.h>
 #include <wx/log.h>
 
-#include <cstdio>
-#include <cstdlib>
-
 #include "tests/app/GuiTestSupport.h"
+#include "tests/support/WindowSystem.h"
 
-// The application's start-up order: X11 threads first, GTK's X11 back end,
-// then the toolkit with VANDU's application object, whose start-up the
+// The application's start-up order (X11 threads first, GTK's X11 back end,
+// then the toolkit) with VANDU's application object, whose start-up the
 // tests run themselves. An event loop is active so that events can be
 // dispatched between the steps of a test.
-extern "C" int XInitThreads(void);
-
 namespace {
 
 // A failed toolkit assertion fails the test instead of waiting in a dialog.
@@ -27,15 +23,9 @@ void failOnAssert(const wxString& file, int line, const wxString& function, cons
 }  // namespace
 
 int main(int argc, char** argv) {
-    XInitThreads();
-    setenv("GDK_BACKEND", "x11", 1);
     ::testing::InitGoogleTest(&argc, argv);
     if (::testing::GTEST_FLAG(list_tests)) return RUN_ALL_TESTS();
-    wxApp::SetInstance(new vandu::testing::TestVanduApp());
-    if (!wxEntryStart(argc, argv)) {
-        std::fprintf(stderr, "cannot start wxWidgets (no display?)\n");
-        return 1;
-    }
+    if (!vandu::testing::startToolkit(argc, argv, new vandu::testing::TestVanduApp())) return 1;
     wxSetAssertHandler(failOnAssert);
     // Toolkit errors on standard error, not in message boxes that would
     // pop up at some later idle time.

@@ -8,11 +8,6 @@
 #include <wx/msgdlg.h>
 #include <wx/xrc/xmlres.h>
 
-#include <chrono>
-#include <cstdlib>
-#include <fstream>
-#include <thread>
-
 namespace vandu::testing {
 
 std::string TestVanduApp::chosenFolder(const wxDirDialog& chooser) const {
@@ -21,23 +16,6 @@ std::string TestVanduApp::chosenFolder(const wxDirDialog& chooser) const {
 
 std::string TestMainFrame::chosenPath(const wxFileDialog& dialog) const {
     return pathChoice.empty() ? VanduMainFrame::chosenPath(dialog) : pathChoice;
-}
-
-void pumpEvents(int milliseconds) {
-    pumpUntil([] { return false; }, milliseconds);
-}
-
-bool pumpUntil(const std::function<bool()>& condition, int milliseconds) {
-    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(milliseconds);
-    for (;;) {
-        while (wxTheApp->Pending()) wxTheApp->Dispatch();
-        // Events queued from other threads wait here until idle time.
-        wxTheApp->ProcessPendingEvents();
-        wxTheApp->ProcessIdle();
-        if (condition()) return true;
-        if (std::chrono::steady_clock::now() >= end) return false;
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    }
 }
 
 void sendCommand(wxWindow& window, const char* xrcName) {
@@ -53,24 +31,6 @@ bool clickButton(wxWindow& top, const char* xrcName) {
     click.SetEventObject(button);
     button->GetEventHandler()->ProcessEvent(click);
     return true;
-}
-
-std::vector<std::string> readLines(const std::string& path) {
-    std::vector<std::string> lines;
-    std::ifstream file(path);
-    for (std::string line; std::getline(file, line);) lines.push_back(line);
-    return lines;
-}
-
-int countContaining(const std::vector<std::string>& lines, const std::string& text) {
-    int count = 0;
-    for (const std::string& line : lines) count += line.find(text) != std::string::npos;
-    return count;
-}
-
-bool keepScreenshot(const std::string& path) {
-    const std::string command = "import -window root '" + path + "' 2>/dev/null";
-    return std::system(command.c_str()) == 0;
 }
 
 DialogScript::DialogScript() { Register(); }

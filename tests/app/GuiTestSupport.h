@@ -2,6 +2,9 @@
 
 #include "app/VanduApp.h"
 #include "app/VanduMainFrame.h"
+#include "tests/support/EventPump.h"
+#include "tests/support/FileLines.h"
+#include "tests/support/Screenshot.h"
 
 #include <wx/modalhook.h>
 #include <wx/weakref.h>
@@ -39,24 +42,11 @@ protected:
     std::string chosenFolder(const wxDirDialog& chooser) const override;
 };
 
-// Lets the toolkit work for a while: events, idle handling, posted calls.
-void pumpEvents(int milliseconds);
-// Pumps until the condition holds or the time is up; the condition's value.
-bool pumpUntil(const std::function<bool()>& condition, int milliseconds);
-
 // Sends a menu or tool command to the window, as a click would.
 void sendCommand(wxWindow& window, const char* xrcName);
 // Clicks the button of that XRC name below the window (a real button event
 // to its handlers); false when there is no such button.
 bool clickButton(wxWindow& top, const char* xrcName);
-
-// Lines of a text file.
-std::vector<std::string> readLines(const std::string& path);
-int countContaining(const std::vector<std::string>& lines, const std::string& text);
-
-// A screenshot of the whole X screen kept as a test artifact; false when
-// ImageMagick's import failed.
-bool keepScreenshot(const std::string& path);
 
 // Answers the modal dialogs the application shows, in the order expected.
 // Each answer gets the dialog before it is shown and returns what

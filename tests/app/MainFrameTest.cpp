@@ -21,8 +21,8 @@
 #include "model/Robot.h"
 #include "model/SimulationController.h"
 #include "tests/app/GuiTestSupport.h"
-#include "tests/app/MediaCopy.h"
 #include "tests/app/TempFolder.h"
+#include "tests/support/MediaCopy.h"
 
 // The main frame with the real controller, engine, render window and robot
 // panels on an X server: which commands it offers in each state, its robot

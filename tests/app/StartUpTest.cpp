@@ -25,8 +25,8 @@
 #include "model/SimulationFile.h"
 #include "model/WorldSettings.h"
 #include "tests/app/GuiTestSupport.h"
-#include "tests/app/MediaCopy.h"
 #include "tests/app/TempFolder.h"
+#include "tests/support/MediaCopy.h"
 
 // The application's start-up and exit, run in-process with a configuration
 // store of the test's own: the first start's questions, the splash, the

@@ -25,10 +25,9 @@
 #include "app/VanduMainFrame.h"
 #include "model/SimulationController.h"
 #include "tests/app/GuiTestSupport.h"
-#include "tests/app/MediaCopy.h"
 #include "tests/app/TempFolder.h"
-
-extern "C" int XInitThreads(void);
+#include "tests/support/MediaCopy.h"
+#include "tests/support/WindowSystem.h"
 
 namespace {
 
@@ -85,8 +84,6 @@ bool measure(const std::string& project, double& toWindow, double& toThread, dou
 }  // namespace
 
 int main(int argc, char** argv) {
-    XInitThreads();
-    setenv("GDK_BACKEND", "x11", 1);
     if (argc < 2) {
         std::fprintf(stderr, "usage: %s PROJECT.vandu [RUNS]\n", argv[0]);
         return 2;
@@ -94,11 +91,7 @@ int main(int argc, char** argv) {
     const std::string project = argv[1];
     const int runs = argc > 2 ? std::max(1, std::atoi(argv[2])) : 3;
     int toolkitArgc = 1;
-    wxApp::SetInstance(new vandu::VanduApp());
-    if (!wxEntryStart(toolkitArgc, argv)) {
-        std::fprintf(stderr, "cannot start wxWidgets (no display?)\n");
-        return 1;
-    }
+    if (!vandu::testing::startToolkit(toolkitArgc, argv, new vandu::VanduApp())) return 1;
     // Toolkit errors on standard error, not in message boxes.
     delete wxLog::SetActiveTarget(new wxLogStderr());
     int failures = 0;

@@ -1,18 +1,15 @@
 #include "app/ConfigStore.h"
 #include "app/MediaPaths.h"
+#include "tests/gui/WindowLayouts.h"
+#include "tests/support/WindowSystem.h"
 
 #include <gtest/gtest.h>
-#include <wx/app.h>
 #include <wx/evtloop.h>
 #include <wx/filefn.h>
-#include <wx/image.h>
-#include <wx/init.h>
-#include <wx/xrc/xmlres.h>
 
-#include <cstdio>
-#include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <system_error>
 #include <unistd.h>
 
 // Start-up of the robot window tests, in the program's order: X11 threads,
@@ -20,11 +17,7 @@
 // The configuration store is a file of the test's own, the media folder is
 // the build's, and the working directory is the media folder, where the RCX
 // display pictures are found relative to it.
-extern "C" int XInitThreads(void);
-
 int main(int argc, char** argv) {
-    XInitThreads();
-    setenv("GDK_BACKEND", "x11", 1);
     ::testing::InitGoogleTest(&argc, argv);
     if (::testing::GTEST_FLAG(list_tests)) return RUN_ALL_TESTS();
 
@@ -34,19 +27,8 @@ int main(int argc, char** argv) {
     vandu::ConfigStore::setLocation(store.string());
     vandu::setMediaFolder(VANDU_MEDIA_DIR);
 
-    wxApp::SetInstance(new wxApp());
-    if (!wxEntryStart(argc, argv) || !wxTheApp->CallOnInit()) {
-        std::fprintf(stderr, "cannot start wxWidgets (no display?)\n");
-        return 1;
-    }
-    wxInitAllImageHandlers();
-    wxXmlResource::Get()->InitAllHandlers();
-    for (const char* layout : {"RobotPanel.xrc", "RobotSettingsDialog.xrc"}) {
-        if (!wxXmlResource::Get()->Load(vandu::xrcPath(layout))) {
-            std::fprintf(stderr, "cannot load the layout %s\n", layout);
-            return 1;
-        }
-    }
+    if (!vandu::testing::startWindowSystem(argc, argv)) return 1;
+    if (!vandu::testing::loadWindowLayouts({"RobotPanel.xrc", "RobotSettingsDialog.xrc"})) return 1;
     wxSetWorkingDirectory(VANDU_MEDIA_DIR);
 
     // An active event loop, so that the tests' event pumping also handles
@@ -57,8 +39,7 @@ int main(int argc, char** argv) {
         wxEventLoopActivator active(&loop);
         result = RUN_ALL_TESTS();
     }
-    wxTheApp->OnExit();
-    wxEntryCleanup();
+    vandu::testing::stopWindowSystem();
     std::error_code ignored;
     fs::remove_all(store.parent_path(), ignored);
     return result;

@@ -14,13 +14,10 @@ vandu_add_test(NAME gui_emulator_events_tests
 # The windows on a display of their own: each test program starts its own
 # Xvfb (tests/render/with-xvfb.sh).
 find_package(wxWidgets REQUIRED COMPONENTS xrc core base)
-find_package(PkgConfig REQUIRED)
-pkg_check_modules(GUI_TEST_X11 REQUIRED IMPORTED_TARGET x11)
-
 function(vandu_add_robot_window_test name)
   cmake_parse_arguments(T "" "" "SOURCES;LIBS" ${ARGN})
-  add_executable(${name} GuiTestMain.cpp ${T_SOURCES})
-  target_link_libraries(${name} PRIVATE ${T_LIBS} vandu_app_core ${wxWidgets_LIBRARIES} PkgConfig::GUI_TEST_X11
+  add_executable(${name} GuiTestMain.cpp WindowLayouts.cpp ${T_SOURCES})
+  target_link_libraries(${name} PRIVATE ${T_LIBS} vandu_app_core vandu_window_test_support ${wxWidgets_LIBRARIES}
     GTest::gtest Threads::Threads)
   target_compile_definitions(${name} PRIVATE
     VANDU_MEDIA_DIR="${CMAKE_BINARY_DIR}/media"

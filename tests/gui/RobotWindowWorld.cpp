@@ -7,44 +7,27 @@
 #include "model/SimulationController.h"
 #include "model/WorldSettings.h"
 #include "render/RenderPanel.h"
+#include "tests/support/MediaCopy.h"
+#include "tests/support/ViewFrame.h"
 
 #include <gtest/gtest.h>
-#include <wx/app.h>
 #include <wx/button.h>
 #include <wx/choice.h>
 #include <wx/frame.h>
 #include <wx/notebook.h>
 #include <wx/panel.h>
-#include <wx/sizer.h>
 #include <wx/xrc/xmlres.h>
 
 #include <filesystem>
 #include <fstream>
 #include <memory>
-#include <thread>
 
 namespace vandu::testing {
 namespace {
 
 namespace fs = std::filesystem;
-using namespace std::chrono_literals;
 
 const std::string kFolder = VANDU_ROBOT_WINDOW_TEST_DIR;
-
-// The build's media with a copy of "/config/", where the engine writes its
-// configuration and logs.
-std::string makeMedia(const std::string& folder) {
-    fs::remove_all(folder);
-    fs::create_directories(folder);
-    for (const fs::directory_entry& entry : fs::directory_iterator(VANDU_MEDIA_DIR)) {
-        const fs::path target = fs::path(folder) / entry.path().filename();
-        if (entry.path().filename() == "config")
-            fs::copy(entry.path(), target, fs::copy_options::recursive);
-        else
-            fs::create_directory_symlink(entry.path(), target);
-    }
-    return folder;
-}
 
 struct World {
     wxFrame* frame = nullptr;
@@ -61,22 +44,23 @@ public:
     void SetUp() override {
         theWorld = new World;
         World& world = *theWorld;
-        const std::string media = makeMedia(kFolder + "/media");
+        const std::string media = kFolder + "/media";
+        fs::remove_all(media);
+        ASSERT_TRUE(makeMediaCopy(VANDU_MEDIA_DIR, media));
         ASSERT_TRUE(setMediaFolder(media));
         PluginManager::instance().loadPlugins(VANDU_GUI_TEST_PLUGIN_FOLDER);
         UserPrompts::install(&world.prompts);
 
-        world.frame = new wxFrame(nullptr, wxID_ANY, "VANDU", wxPoint(0, 0), wxSize(1000, 700));
-        auto* sizer = new wxBoxSizer(wxHORIZONTAL);
-        world.notebook = new wxNotebook(world.frame, wxID_ANY, wxDefaultPosition, wxSize(360, -1));
-        auto* view = new wxPanel(world.frame, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxTAB_TRAVERSAL,
-                                 RenderPanel::panelName);
-        sizer->Add(world.notebook, 0, wxEXPAND);
-        sizer->Add(view, 1, wxEXPAND);
-        world.frame->SetSizer(sizer);
-        world.frame->Show();
-        world.frame->Layout();
-        pumpEvents(300ms);
+        // The robot notebook on the left, the 3D view beside it.
+        const ViewFrame shown = showViewFrame(
+            wxSize(1000, 700),
+            [&world](wxFrame& frame) {
+                world.notebook = new wxNotebook(&frame, wxID_ANY, wxDefaultPosition, wxSize(360, -1));
+                return world.notebook;
+            },
+            wxHORIZONTAL);
+        world.frame = shown.frame;
+        wxPanel* view = shown.view;
 
         world.controller = &SimulationController::get();
         world.renderPanel = std::make_unique<RenderPanel>(*view, world.controller);
@@ -122,25 +106,6 @@ std::string RobotWindowWorld::writeFile(const std::string& name, const std::stri
     const fs::path path = fs::path(kFolder) / name;
     std::ofstream(path, std::ios::binary) << content;
     return path.string();
-}
-
-void pumpEvents(std::chrono::milliseconds duration) {
-    const auto end = std::chrono::steady_clock::now() + duration;
-    do {
-        while (wxTheApp->Pending()) wxTheApp->Dispatch();
-        wxTheApp->ProcessPendingEvents();
-        wxTheApp->ProcessIdle();
-        std::this_thread::sleep_for(10ms);
-    } while (std::chrono::steady_clock::now() < end);
-}
-
-bool pumpUntil(const std::function<bool()>& condition, std::chrono::milliseconds limit) {
-    const auto end = std::chrono::steady_clock::now() + limit;
-    while (!condition()) {
-        if (std::chrono::steady_clock::now() > end) return false;
-        pumpEvents(20ms);
-    }
-    return true;
 }
 
 bool sendCommand(wxWindow& parent, const char* controlName, int eventType) {

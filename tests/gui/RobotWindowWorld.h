@@ -1,9 +1,8 @@
 #pragma once
 
 #include "tests/gui/ScriptedPrompts.h"
+#include "tests/support/EventPump.h"
 
-#include <chrono>
-#include <functional>
 #include <string>
 
 class wxFrame;
@@ -31,12 +30,6 @@ struct RobotWindowWorld {
     // A file in the test's own folder with the given content.
     static std::string writeFile(const std::string& name, const std::string& content);
 };
-
-// Handles window events and queued events for a while.
-void pumpEvents(std::chrono::milliseconds duration);
-// Handles events until the condition holds or the limit passes.
-bool pumpUntil(const std::function<bool()>& condition,
-               std::chrono::milliseconds limit = std::chrono::seconds(20));
 
 // Sends a control's command event (a button's click by default), as the
 // control does when used; it travels up to the window that handles it.

@@ -1,14 +1,13 @@
 # The world settings dialog, the obstacles panel and the preferences dialog,
 # in real windows on an X server of their own (with-xvfb.sh), with a
 # configuration store of the test's own and the build's media folder.
-find_package(X11 REQUIRED)
-
 # vandu_world_gui_test(NAME name SOURCES ... LIBS ...)
 function(vandu_world_gui_test)
   cmake_parse_arguments(W "" "NAME" "SOURCES;LIBS" ${ARGN})
   add_executable(${W_NAME} ${CMAKE_SOURCE_DIR}/tests/render/AsanOptions.cpp
-                           ${CMAKE_CURRENT_SOURCE_DIR}/WorldTestMain.cpp ${W_SOURCES})
-  target_link_libraries(${W_NAME} PRIVATE vandu_gui ${W_LIBS} X11::X11 GTest::gtest Threads::Threads)
+                           ${CMAKE_CURRENT_SOURCE_DIR}/WorldTestMain.cpp ${CMAKE_CURRENT_SOURCE_DIR}/WindowLayouts.cpp
+                           ${W_SOURCES})
+  target_link_libraries(${W_NAME} PRIVATE vandu_gui ${W_LIBS} vandu_window_test_support GTest::gtest Threads::Threads)
   target_compile_definitions(${W_NAME} PRIVATE VANDU_MEDIA_DIR="${CMAKE_BINARY_DIR}/media")
   add_dependencies(${W_NAME} vandu_media)
   add_test(NAME ${W_NAME}

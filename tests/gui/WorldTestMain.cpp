@@ -4,21 +4,17 @@
 #ifdef VANDU_WORLD_TEST_CONTROLLER
 #include "model/SimulationController.h"
 #endif
+#include "tests/gui/WindowLayouts.h"
 #include "tests/gui/WorldTestSupport.h"
+#include "tests/support/WindowSystem.h"
 
 #include <gtest/gtest.h>
-#include <wx/app.h>
-#include <wx/image.h>
-#include <wx/init.h>
 #include <wx/xrc/xmlres.h>
 
-#include <chrono>
-#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <system_error>
-#include <thread>
 
 namespace vandu::worldtest {
 
@@ -29,15 +25,6 @@ const std::string& scratchFolder() {
         return made != nullptr ? std::string(made) : std::string("/tmp");
     }();
     return folder;
-}
-
-void pumpEvents(int milliseconds) {
-    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(milliseconds);
-    do {
-        while (wxTheApp->Pending()) wxTheApp->Dispatch();
-        wxTheApp->ProcessIdle();
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    } while (std::chrono::steady_clock::now() < end);
 }
 
 void expectUsableLayout(wxDialog& dialog, const std::vector<const char*>& names) {
@@ -79,17 +66,12 @@ std::string mediaWithoutObstacles() {
 
 }  // namespace
 
-// From Xlib, declared here: its header's macros clash with other headers.
-extern "C" int XInitThreads(void);
-
 // Starts as the application does: a configuration store of the test's own
 // (never the user's), the build's media folder, its sensor plug-ins and the
 // window layouts; listing the tests needs no display. With --no-plugins the
 // process loads no sensor plug-ins; with --media-without-obstacles its media
 // folder is the build's without the obstacle templates.
 int main(int argc, char** argv) {
-    XInitThreads();
-    setenv("GDK_BACKEND", "x11", 1);
     ::testing::InitGoogleTest(&argc, argv);
     if (::testing::GTEST_FLAG(list_tests)) return RUN_ALL_TESTS();
 
@@ -109,19 +91,8 @@ int main(int argc, char** argv) {
     vandu::setMediaFolder(withObstacles ? std::string(VANDU_MEDIA_DIR) : mediaWithoutObstacles());
     if (loadPlugins) vandu::PluginManager::instance().loadPlugins(vandu::mediaFolder() + "/plugins/release");
 
-    wxApp::SetInstance(new wxApp());
-    if (!wxEntryStart(argc, argv) || !wxTheApp->CallOnInit()) {
-        std::fprintf(stderr, "cannot start wxWidgets (no display?)\n");
-        return 1;
-    }
-    wxInitAllImageHandlers();
-    wxXmlResource::Get()->InitAllHandlers();
-    for (const char* layout : {"WorldSettingsDialog.xrc", "RenderConfigDialog.xrc"}) {
-        if (!wxXmlResource::Get()->Load(vandu::xrcPath(layout))) {
-            std::fprintf(stderr, "cannot load the layout %s\n", layout);
-            return 1;
-        }
-    }
+    if (!vandu::testing::startWindowSystem(argc, argv)) return 1;
+    if (!vandu::testing::loadWindowLayouts({"WorldSettingsDialog.xrc", "RenderConfigDialog.xrc"})) return 1;
     const int result = RUN_ALL_TESTS();
 #ifdef VANDU_WORLD_TEST_CONTROLLER
     // As the application ends: the render loop first, then the controller.
@@ -130,8 +101,7 @@ int main(int argc, char** argv) {
         vandu::SimulationController::destroy();
     }
 #endif
-    wxTheApp->OnExit();
-    wxEntryCleanup();
+    vandu::testing::stopWindowSystem();
     std::error_code ignored;
     std::filesystem::remove_all(scratchFolder(), ignored);
     return result;

@@ -1,6 +1,7 @@
 #pragma once
 
-#include "model/MessageSink.h"
+#include "tests/model/RecordingSink.h"
+#include "tests/support/EventPump.h"
 
 #include <gtest/gtest.h>
 #include <wx/dialog.h>
@@ -54,22 +55,14 @@ inline void type(wxWindow& window, const char* name, const std::string& text) {
 }
 
 // Keeps the messages a dialog shows instead of showing them.
-class RecordedMessages : public MessageSink {
-public:
-    void showMessage(const std::string& text, const std::string& caption) override {
-        texts.push_back(text);
-        captions.push_back(caption);
-    }
-    std::vector<std::string> texts;
-    std::vector<std::string> captions;
-};
+using RecordedMessages = testing::RecordingSink;
 
 // The test program's own folder (configuration store, fake programs); the
 // media folder is the build's.
 const std::string& scratchFolder();
 
 // Runs the toolkit's pending events for a while.
-void pumpEvents(int milliseconds);
+using testing::pumpEvents;
 
 }  // namespace vandu::worldtest
 

@@ -1,20 +1,12 @@
 #include <OgreVector.h>
 #include <gtest/gtest.h>
-#include <wx/app.h>
 #include <wx/frame.h>
-#include <wx/init.h>
 #include <wx/panel.h>
-#include <wx/sizer.h>
 
 #include <chrono>
-#include <cstdio>
-#include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <functional>
 #include <memory>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "app/ConfigStore.h"
@@ -30,6 +22,10 @@
 #include "render/RenderConfiguration.h"
 #include "render/RenderPanel.h"
 #include "tests/model/RecordingSink.h"
+#include "tests/support/EventPump.h"
+#include "tests/support/FileLines.h"
+#include "tests/support/MediaCopy.h"
+#include "tests/support/ViewFrame.h"
 
 // The simulation controller with the real engine in a real wx frame on a
 // real X server (Xvfb, started by the test command): New, robots with a
@@ -41,46 +37,9 @@ namespace {
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
 
-void pumpEvents(std::chrono::milliseconds duration) {
-    const auto end = std::chrono::steady_clock::now() + duration;
-    do {
-        while (wxTheApp->Pending()) wxTheApp->Dispatch();
-        wxTheApp->ProcessPendingEvents();
-        wxTheApp->ProcessIdle();
-        std::this_thread::sleep_for(10ms);
-    } while (std::chrono::steady_clock::now() < end);
-}
-
-bool pumpUntil(const std::function<bool()>& condition, std::chrono::milliseconds limit = 20s) {
-    const auto end = std::chrono::steady_clock::now() + limit;
-    while (!condition()) {
-        if (std::chrono::steady_clock::now() > end) return false;
-        pumpEvents(20ms);
-    }
-    return true;
-}
-
-std::vector<std::string> readLines(const std::string& path) {
-    std::vector<std::string> lines;
-    std::ifstream file(path);
-    for (std::string line; std::getline(file, line);) lines.push_back(line);
-    return lines;
-}
-
-// A media folder of its own: the build's media, with a copy of "/config/"
-// (the engine writes its configuration and logs there).
-std::string makeMedia(const std::string& folder) {
-    fs::remove_all(folder);
-    fs::create_directories(folder);
-    for (const fs::directory_entry& entry : fs::directory_iterator(VANDU_MEDIA_DIR)) {
-        const fs::path target = fs::path(folder) / entry.path().filename();
-        if (entry.path().filename() == "config")
-            fs::copy(entry.path(), target, fs::copy_options::recursive);
-        else
-            fs::create_directory_symlink(entry.path(), target);
-    }
-    return folder;
-}
+using testing::pumpEvents;
+using testing::pumpUntil;
+using testing::readLines;
 
 struct Refreshes : StateListener {
     void refresh() override { ++count; }
@@ -91,19 +50,15 @@ class ControllerWindowTest : public ::testing::Test {
 protected:
     void SetUp() override {
         folder_ = VANDU_CONTROLLER_TEST_DIR "/window";
-        media_ = makeMedia(folder_ + "/media");
+        media_ = folder_ + "/media";
+        fs::remove_all(media_);
+        ASSERT_TRUE(testing::makeMediaCopy(VANDU_MEDIA_DIR, media_));
         ConfigStore::setLocation(folder_ + "/VANDU.conf");
         ASSERT_TRUE(setMediaFolder(media_));
 
-        frame_ = new wxFrame(nullptr, wxID_ANY, "VANDU", wxPoint(0, 0), wxSize(800, 600));
-        auto* sizer = new wxBoxSizer(wxVERTICAL);
-        panel_ = new wxPanel(frame_, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxTAB_TRAVERSAL,
-                             RenderPanel::panelName);
-        sizer->Add(panel_, 1, wxEXPAND);
-        frame_->SetSizer(sizer);
-        frame_->Show();
-        frame_->Layout();
-        pumpEvents(300ms);
+        const testing::ViewFrame shown = testing::showViewFrame(wxSize(800, 600));
+        frame_ = shown.frame;
+        panel_ = shown.view;
 
         controller_ = &SimulationController::get();
         controller_->setMessageSink(&messages_);
@@ -113,13 +68,14 @@ protected:
     }
 
     void TearDown() override {
+        ConfigStore::setLocation("");
+        if (controller_ == nullptr) return;  // set-up failed before the window
         // Stop the loop, then the controller with the engine, then the panel.
         controller_->requestRenderStop();
         SimulationController::destroy();
         renderPanel_.reset();
         frame_->Destroy();
         pumpEvents(100ms);
-        ConfigStore::setLocation("");
     }
 
     // Where the robot's chassis is now (read between frames).
@@ -272,22 +228,3 @@ TEST_F(ControllerWindowTest, RenderConfigurationListsTheRenderSystems) {
 
 }  // namespace
 }  // namespace vandu
-
-// From Xlib, whose macros clash with the test framework's names.
-extern "C" int XInitThreads();
-
-int main(int argc, char** argv) {
-    XInitThreads();
-    setenv("GDK_BACKEND", "x11", 1);
-    ::testing::InitGoogleTest(&argc, argv);
-    if (::testing::GTEST_FLAG(list_tests)) return RUN_ALL_TESTS();
-    wxApp::SetInstance(new wxApp());
-    if (!wxEntryStart(argc, argv) || !wxTheApp->CallOnInit()) {
-        std::fprintf(stderr, "cannot start wxWidgets (no display?)\n");
-        return 1;
-    }
-    const int result = RUN_ALL_TESTS();
-    wxTheApp->OnExit();
-    wxEntryCleanup();
-    return result;
-}

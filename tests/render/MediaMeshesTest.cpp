@@ -18,7 +18,7 @@
 #include <string>
 #include <vector>
 
-#include "tests/render/HeadlessOgre.h"
+#include "tests/render/MediaOgreTest.h"
 
 namespace vandu::test {
 namespace {
@@ -92,16 +92,7 @@ int unpairedEdges(const std::vector<Ogre::Vector3>& t) {
     return unpaired;
 }
 
-class MediaMeshesTest : public ::testing::Test {
-protected:
-    static void SetUpTestSuite() { ogre = new HeadlessOgre(VANDU_MEDIA_DIR); }
-    static void TearDownTestSuite() {
-        delete ogre;
-        ogre = nullptr;
-    }
-    static HeadlessOgre* ogre;
-};
-HeadlessOgre* MediaMeshesTest::ogre = nullptr;
+class MediaMeshesTest : public MediaOgreTest {};
 
 TEST_F(MediaMeshesTest, EveryMeshLoadsWithSensibleSizeOutwardFacesAndScriptMaterials) {
     for (const MeshCase& c : kMeshes) {

@@ -16,21 +16,12 @@
 #include <set>
 #include <string>
 
-#include "tests/render/HeadlessOgre.h"
+#include "tests/render/MediaOgreTest.h"
 
 namespace vandu::test {
 namespace {
 
-class MediaScriptsTest : public ::testing::Test {
-protected:
-    static void SetUpTestSuite() { ogre = new HeadlessOgre(VANDU_MEDIA_DIR); }
-    static void TearDownTestSuite() {
-        delete ogre;
-        ogre = nullptr;
-    }
-    static HeadlessOgre* ogre;
-};
-HeadlessOgre* MediaScriptsTest::ogre = nullptr;
+class MediaScriptsTest : public MediaOgreTest {};
 
 TEST_F(MediaScriptsTest, ScriptsParseWithoutErrors) {
     for (const std::string& error : ogre->errors()) ADD_FAILURE() << error;

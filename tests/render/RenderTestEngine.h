@@ -7,6 +7,7 @@
 #include <OgreDefaultHardwareBufferManager.h>
 
 #include "render/RenderEngine.h"
+#include "tests/support/ProgramLog.h"
 
 namespace vandu::test {
 
@@ -14,21 +15,14 @@ namespace vandu::test {
 // a configuration folder of its own in the build folder: "plugins.cfg"
 // loads only the octree scene manager, the other files are absent. The
 // program's log is read back from "VanduMain.log".
-class RenderTestEngine {
+class RenderTestEngine : public testing::ProgramLog {
 public:
     explicit RenderTestEngine(const std::string& name);
     ~RenderTestEngine();
 
     RenderEngine& engine() { return *engine_; }
-    // The messages of the program's log, without their time stamps.
-    std::vector<std::string> logLines() const;
-    // Messages equal to text.
-    int countLines(const std::string& text) const;
-    // Messages that contain text.
-    int countContaining(const std::string& text) const;
 
 private:
-    std::string folder_;
     // Stands in for a render system's buffers (cameras need one); made
     // before the root and gone after it.
     std::unique_ptr<Ogre::DefaultHardwareBufferManager> buffers_;

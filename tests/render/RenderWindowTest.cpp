@@ -9,22 +9,12 @@
 #include <OgreTechnique.h>
 #include <OgreViewport.h>
 #include <gtest/gtest.h>
-#include <wx/app.h>
 #include <wx/frame.h>
-#include <wx/init.h>
 #include <wx/panel.h>
-#include <wx/sizer.h>
 
-#include <chrono>
-#include <cstdio>
-#include <cstdlib>
 #include <deque>
-#include <filesystem>
-#include <fstream>
 #include <memory>
-#include <sstream>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "render/InputState.h"
@@ -36,6 +26,11 @@
 #include "render/RenderThread.h"
 #include "render/RenderWindowSetup.h"
 #include "render/SceneRegistry.h"
+#include "tests/support/EngineFolder.h"
+#include "tests/support/EventPump.h"
+#include "tests/support/FileLines.h"
+#include "tests/support/Screenshot.h"
+#include "tests/support/ViewFrame.h"
 
 // The 3D view in a real wx frame on a real X server (Xvfb, started by the
 // test command) with Mesa's software OpenGL, for both GL render systems:
@@ -44,67 +39,12 @@
 namespace vandu {
 namespace {
 
-namespace fs = std::filesystem;
-
-const char* const legacyGl = "OpenGL Rendering Subsystem";
-const char* const gl3Plus = "OpenGL 3+ Rendering Subsystem";
-
-void pumpEvents(int milliseconds) {
-    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(milliseconds);
-    do {
-        while (wxTheApp->Pending()) wxTheApp->Dispatch();
-        wxTheApp->ProcessIdle();
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    } while (std::chrono::steady_clock::now() < end);
-}
-
-std::vector<std::string> readLines(const std::string& path) {
-    std::vector<std::string> lines;
-    std::ifstream file(path);
-    for (std::string line; std::getline(file, line);) lines.push_back(line);
-    return lines;
-}
-
-int countContaining(const std::vector<std::string>& lines, const std::string& text) {
-    int count = 0;
-    for (const std::string& line : lines)
-        if (line.find(text) != std::string::npos) ++count;
-    return count;
-}
-
-// A screenshot of the X server's root window as RGB pixels.
-struct Screenshot {
-    int width = 0, height = 0;
-    std::vector<unsigned char> rgb;
-
-    bool take(const std::string& path) {
-        const std::string ppm = path + ".ppm";
-        const std::string command = "import -window root " + path + " && convert " + path + " " + ppm;
-        if (std::system(command.c_str()) != 0) return false;
-        std::ifstream file(ppm, std::ios::binary);
-        std::string magic;
-        int maxValue = 0;
-        file >> magic >> width >> height >> maxValue;
-        file.get();
-        if (magic != "P6" || maxValue != 255 || width <= 0 || height <= 0) return false;
-        rgb.resize(static_cast<std::size_t>(width) * height * 3);
-        file.read(reinterpret_cast<char*>(rgb.data()), static_cast<std::streamsize>(rgb.size()));
-        fs::remove(ppm);
-        return static_cast<std::size_t>(file.gcount()) == rgb.size();
-    }
-    // Colour at (x, y) as 0xRRGGBB.
-    unsigned at(int x, int y) const {
-        if (x < 0 || y < 0 || x >= width || y >= height) return 0xFFFFFFFFu;
-        const std::size_t i = (static_cast<std::size_t>(y) * width + x) * 3;
-        return (unsigned(rgb[i]) << 16) | (unsigned(rgb[i + 1]) << 8) | rgb[i + 2];
-    }
-    int count(int x0, int y0, int x1, int y1, unsigned colour) const {
-        int n = 0;
-        for (int y = y0; y < y1; ++y)
-            for (int x = x0; x < x1; ++x) n += at(x, y) == colour;
-        return n;
-    }
-};
+using testing::countContaining;
+using testing::kGl3Plus;
+using testing::kLegacyGl;
+using testing::pumpEvents;
+using testing::readLines;
+using testing::Screenshot;
 
 struct FocusRecorder : RenderFocusListener {
     void setRenderFocus(bool focused) override { calls.push_back(focused); }
@@ -133,32 +73,21 @@ class RenderWindowTest : public ::testing::TestWithParam<const char*> {
 protected:
     void SetUp() override {
         const std::string system = GetParam();
-        const std::string tag = system == gl3Plus ? "gl3plus" : "gl";
+        const std::string tag = system == kGl3Plus ? "gl3plus" : "gl";
         std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
         for (char& c : name)
             if (c == '/') c = '_';
         folder_ = VANDU_RENDER_TEST_DIR "/window_" + tag + "_" + name;
-        fs::remove_all(folder_);
-        fs::create_directories(folder_);
-        fs::copy_file(VANDU_MEDIA_DIR "/config/plugins.cfg", folder_ + "/plugins.cfg");
-        fs::copy_file(VANDU_MEDIA_DIR "/config/resources.cfg", folder_ + "/resources.cfg");
-        // The media's engine configuration with this test's render system.
-        std::ifstream media(VANDU_MEDIA_DIR "/config/ogre.cfg");
-        std::ofstream config(folder_ + "/ogre.cfg");
-        for (std::string line; std::getline(media, line);)
-            config << (line.rfind("Render System=", 0) == 0 ? "Render System=" + system : line) << "\n";
-        config.close();
+        EXPECT_TRUE(testing::makeEngineFolder(folder_, VANDU_MEDIA_DIR, system));
 
-        frame_ = new wxFrame(nullptr, wxID_ANY, "VANDU", wxPoint(0, 0), wxSize(800, 600));
-        auto* sizer = new wxBoxSizer(wxVERTICAL);
-        other_ = new wxPanel(frame_, wxID_ANY, wxDefaultPosition, wxSize(-1, 20));
-        panel_ = new wxPanel(frame_, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxTAB_TRAVERSAL, "PANEL_RENDER_WINDOW");
-        sizer->Add(other_, 0, wxEXPAND);
-        sizer->Add(panel_, 1, wxEXPAND);
-        frame_->SetSizer(sizer);
-        frame_->Show();
-        frame_->Layout();
-        pumpEvents(300);
+        // A strip of another panel above the view, so that the view does not
+        // start at the frame's corner.
+        const testing::ViewFrame shown = testing::showViewFrame(wxSize(800, 600), [this](wxFrame& frame) {
+            other_ = new wxPanel(&frame, wxID_ANY, wxDefaultPosition, wxSize(-1, 20));
+            return other_;
+        });
+        frame_ = shown.frame;
+        panel_ = shown.view;
 
         engine_ = std::make_unique<RenderEngine>(folder_);
         thread_ = std::make_unique<RenderThread>(*engine_);
@@ -190,6 +119,7 @@ protected:
     // The window in the panel, a red cube in the middle of scene 1 and a
     // green robot to its left, in front of a blue background.
     void createViewAndScene() {
+        EXPECT_STREQ(RenderPanel::panelName, "PANEL_RENDER_WINDOW");
         ASSERT_EQ(RenderPanel::find(*frame_), panel_);
         renderPanel_ = std::make_unique<RenderPanel>(*panel_, &focus_);
         window_ = createRenderWindow(*engine_, *thread_, registry_, *renderPanel_);
@@ -405,32 +335,11 @@ TEST_P(RenderWindowTest, FocusAndViewSwitching) {
         << "scene 0 is empty, on black";
 }
 
-INSTANTIATE_TEST_SUITE_P(GlRenderSystems, RenderWindowTest, ::testing::Values(legacyGl, gl3Plus),
+INSTANTIATE_TEST_SUITE_P(GlRenderSystems, RenderWindowTest, ::testing::Values(kLegacyGl, kGl3Plus),
                          [](const ::testing::TestParamInfo<const char*>& paramInfo) {
-                             return std::string(paramInfo.param) == gl3Plus ? "GL3Plus" : "GL";
+                             return std::string(paramInfo.param) == kGl3Plus ? "GL3Plus" : "GL";
                          });
 
 }  // namespace
 }  // namespace vandu
 
-// The program's start-up order: X11 threads first, the X11 back end of GTK,
-// then wx; listing the tests needs no display.
-// From Xlib, declared here: its header's macros (None, Status) clash with
-// other headers.
-extern "C" int XInitThreads(void);
-
-int main(int argc, char** argv) {
-    XInitThreads();
-    setenv("GDK_BACKEND", "x11", 1);
-    ::testing::InitGoogleTest(&argc, argv);
-    if (::testing::GTEST_FLAG(list_tests)) return RUN_ALL_TESTS();
-    wxApp::SetInstance(new wxApp());
-    if (!wxEntryStart(argc, argv) || !wxTheApp->CallOnInit()) {
-        std::fprintf(stderr, "cannot start wxWidgets (no display?)\n");
-        return 1;
-    }
-    const int result = RUN_ALL_TESTS();
-    wxTheApp->OnExit();
-    wxEntryCleanup();
-    return result;
-}

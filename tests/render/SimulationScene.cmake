@@ -5,7 +5,7 @@ pkg_get_variable(scene_test_plugin_dir OGRE plugindir)
 function(vandu_scene_test name)
   cmake_parse_arguments(S "" "" "SOURCES;LABELS" ${ARGN})
   vandu_add_test(NAME ${name}
-    SOURCES AsanOptions.cpp SimulationSceneFixture.cpp ImageHandlerCleanup.cpp ${S_SOURCES}
+    SOURCES AsanOptions.cpp StudioTestEngine.cpp SimulationSceneFixture.cpp ImageHandlerCleanup.cpp ${S_SOURCES}
     LIBS vandu_scenes
     LABELS ${S_LABELS})
   target_compile_definitions(${name} PRIVATE

@@ -2,11 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include <OgreDefaultHardwareBufferManager.h>
 #include <OgreFrameListener.h>
 #include <OgreLog.h>
-#include <OgreTextureManager.h>
-#include <Overlay/OgreOverlaySystem.h>
 
 #include <memory>
 #include <mutex>
@@ -15,42 +12,16 @@
 
 #include "model/Simulation.h"
 #include "render/InputState.h"
-#include "render/RenderEngine.h"
-#include "render/SceneController.h"
 #include "render/SceneRegistry.h"
 #include "render/SimulationScene.h"
+#include "tests/render/SceneTestController.h"
+#include "tests/render/StudioTestEngine.h"
 
 namespace vandu {
 class RobotVehicle;
 }
 
 namespace vandu::test {
-
-// The controller's side as the scenes see it: an open simulation of its own
-// and the selection; robots the scene hands back are kept until the end.
-class SceneTestController : public SceneController {
-public:
-    Simulation* simulation() override { return simulation_.get(); }
-    Robot* selectedRobot() override { return selected_; }
-    void setSelectedRobot(Robot* robot) override { selected_ = robot; }
-    void robotRemoved(Robot* robot) override;
-    void resizeRenderWindow() override {}
-    void removeAllRobots() override;
-
-    void open(std::unique_ptr<Simulation> simulation) { simulation_ = std::move(simulation); }
-    // Deletes the simulation and every robot handed back.
-    void dropRobots() {
-        removed_.clear();
-        simulation_.reset();
-        selected_ = nullptr;
-    }
-    const std::vector<std::unique_ptr<Robot>>& removed() const { return removed_; }
-
-private:
-    std::unique_ptr<Simulation> simulation_;
-    Robot* selected_ = nullptr;
-    std::vector<std::unique_ptr<Robot>> removed_;
-};
 
 // The program's engine without a render system (no display needed): the
 // media folder's resources and overlays, scenes 0 and 1 in a registry, and
@@ -91,12 +62,8 @@ protected:
     void press(KeyCode key) { input.keyDown(key); }
     void release(KeyCode key) { input.keyUp(key); }
 
-    std::string folder;
-    std::unique_ptr<Ogre::DefaultHardwareBufferManager> buffers;
-    std::unique_ptr<RenderEngine> engine;
-    std::unique_ptr<Ogre::DefaultTextureManager> textures;
-    std::unique_ptr<Ogre::OverlaySystem> overlays;
-    std::unique_ptr<SceneRegistry> registry;
+    std::unique_ptr<StudioTestEngine> studio;
+    SceneRegistry* registry = nullptr;  // the studio engine's
     SceneTestController controller;
     InputState input;
     std::unique_ptr<SimulationScene> scene;

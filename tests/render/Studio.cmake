@@ -14,7 +14,7 @@ add_dependencies(studio_tests vandu_media)
 # The scenes in a real render window: each run starts its own Xvfb
 # (with-xvfb.sh); screenshots and logs stay in studio-test/studio_window_*.
 add_executable(studio_window_tests AsanOptions.cpp StudioWindowRig.cpp StudioWindowTest.cpp)
-target_link_libraries(studio_window_tests PRIVATE vandu_scenes GTest::gtest Threads::Threads)
+target_link_libraries(studio_window_tests PRIVATE vandu_scenes vandu_window_test_main Threads::Threads)
 target_compile_definitions(studio_window_tests PRIVATE
   VANDU_RENDER_TEST_DIR="${CMAKE_CURRENT_BINARY_DIR}/studio-test"
   VANDU_MEDIA_DIR="${CMAKE_BINARY_DIR}/media")

@@ -5,17 +5,8 @@
 #include <OgreRoot.h>
 #include <OgreSceneManager.h>
 #include <OgreSceneNode.h>
-#include <wx/app.h>
 #include <wx/frame.h>
-#include <wx/init.h>
 #include <wx/panel.h>
-#include <wx/sizer.h>
-
-#include <chrono>
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
-#include <thread>
 
 #include "render/LogoScene.h"
 #include "render/MainFrameListener.h"
@@ -26,34 +17,9 @@
 #include "render/RobotConfScene.h"
 #include "render/SimulationScene.h"
 #include "render/TerrainView.h"
-
-// From Xlib, declared here: its header's macros clash with other headers.
-extern "C" int XInitThreads(void);
+#include "tests/support/ViewFrame.h"
 
 namespace vandu::test {
-
-namespace fs = std::filesystem;
-
-bool startWindowSystem(int& argc, char** argv) {
-    XInitThreads();
-    setenv("GDK_BACKEND", "x11", 1);
-    wxApp::SetInstance(new wxApp());
-    return wxEntryStart(argc, argv) && wxTheApp->CallOnInit();
-}
-
-void stopWindowSystem() {
-    wxTheApp->OnExit();
-    wxEntryCleanup();
-}
-
-void pumpEvents(int milliseconds) {
-    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(milliseconds);
-    do {
-        while (wxTheApp->Pending()) wxTheApp->Dispatch();
-        wxTheApp->ProcessIdle();
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    } while (std::chrono::steady_clock::now() < end);
-}
 
 StudioWindowRig::StudioWindowRig() = default;
 
@@ -66,24 +32,13 @@ std::string StudioWindowRig::log() const { return folder_ + "/VanduMain.log"; }
 bool StudioWindowRig::open(const std::string& folder, const std::string& renderSystem, std::string& error,
                            bool quiet) {
     folder_ = folder;
-    fs::remove_all(folder_);
-    fs::create_directories(folder_);
-    fs::copy_file(VANDU_MEDIA_DIR "/config/plugins.cfg", folder_ + "/plugins.cfg");
-    fs::copy_file(VANDU_MEDIA_DIR "/config/resources.cfg", folder_ + "/resources.cfg");
-    std::ifstream media(VANDU_MEDIA_DIR "/config/ogre.cfg");
-    std::ofstream config(folder_ + "/ogre.cfg");
-    for (std::string line; std::getline(media, line);)
-        config << (line.rfind("Render System=", 0) == 0 ? "Render System=" + renderSystem : line) << "\n";
-    config.close();
-
-    frame_ = new wxFrame(nullptr, wxID_ANY, "VANDU", wxPoint(0, 0), wxSize(800, 600));
-    auto* sizer = new wxBoxSizer(wxVERTICAL);
-    panel_ = new wxPanel(frame_, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxTAB_TRAVERSAL, RenderPanel::panelName);
-    sizer->Add(panel_, 1, wxEXPAND);
-    frame_->SetSizer(sizer);
-    frame_->Show();
-    frame_->Layout();
-    pumpEvents(300);
+    if (!testing::makeEngineFolder(folder_, VANDU_MEDIA_DIR, renderSystem)) {
+        error = "cannot write the engine's configuration in " + folder_;
+        return false;
+    }
+    const testing::ViewFrame shown = testing::showViewFrame(wxSize(800, 600));
+    frame_ = shown.frame;
+    panel_ = shown.view;
 
     engine_ = std::make_unique<RenderEngine>(folder_);
     if (quiet) {
@@ -106,7 +61,7 @@ bool StudioWindowRig::open(const std::string& folder, const std::string& renderS
     }
     auto world = std::make_unique<WorldSettings>();
     world->terrain = VANDU_MEDIA_DIR "/config/terrain.cfg";
-    simulation_ = std::make_unique<Simulation>(std::move(world));
+    SceneTestController::open(std::make_unique<Simulation>(std::move(world)));
     bool activated = false;
     onRenderThread([&] {
         Ogre::Root& root = engine_->root();
@@ -147,7 +102,7 @@ bool StudioWindowRig::waitFrames(int frames) {
 }
 
 Robot& StudioWindowRig::placeRobot(double x, double z, double lift) {
-    Robot& robot = simulation_->addRobot();
+    Robot& robot = simulation()->addRobot();
     const Ogre::Vector3 at(Ogre::Real(x), Ogre::Real(groundAt(x, z) + lift), Ogre::Real(z));
     simulationScene_->markerNode()->setPosition(at);
     simulationScene_->placeRobot(robot);
@@ -156,16 +111,6 @@ Robot& StudioWindowRig::placeRobot(double x, double z, double lift) {
 
 double StudioWindowRig::groundAt(double x, double z) const {
     return simulationScene_->terrainView()->heights().heightAt(x, z).value_or(0.0);
-}
-
-void StudioWindowRig::robotRemoved(Robot* robot) {
-    if (selected_ == robot) selected_ = nullptr;
-    if (std::unique_ptr<Robot> taken = simulation_->removeRobot(*robot)) removed_.push_back(std::move(taken));
-}
-
-void StudioWindowRig::removeAllRobots() {
-    if (!simulation_) return;
-    for (Robot* robot : simulation_->robots()) robot->takeBody().reset();
 }
 
 void StudioWindowRig::close() {
@@ -186,36 +131,10 @@ void StudioWindowRig::close() {
     renderPanel_.reset();
     thread_.reset();
     engine_.reset();
-    removed_.clear();
-    simulation_.reset();
+    dropRobots();
     frame_->Destroy();
     frame_ = nullptr;
     pumpEvents(100);
-}
-
-bool Screenshot::take(const std::string& path) {
-    const std::string ppm = path + ".ppm";
-    const std::string command = "import -window root " + path + " && convert " + path + " " + ppm;
-    if (std::system(command.c_str()) != 0) return false;
-    std::ifstream file(ppm, std::ios::binary);
-    std::string magic;
-    int maxValue = 0;
-    file >> magic >> width >> height >> maxValue;
-    file.get();
-    if (magic != "P6" || maxValue != 255 || width <= 0 || height <= 0) return false;
-    rgb.resize(static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 3);
-    file.read(reinterpret_cast<char*>(rgb.data()), static_cast<std::streamsize>(rgb.size()));
-    fs::remove(ppm);
-    return static_cast<std::size_t>(file.gcount()) == rgb.size();
-}
-
-void Screenshot::at(int x, int y, int& r, int& g, int& b) const {
-    r = g = b = 0;
-    if (x < 0 || y < 0 || x >= width || y >= height) return;
-    const std::size_t i = (static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + std::size_t(x)) * 3;
-    r = rgb[i];
-    g = rgb[i + 1];
-    b = rgb[i + 2];
 }
 
 }  // namespace vandu::test

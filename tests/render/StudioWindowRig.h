@@ -7,8 +7,12 @@
 #include "model/Simulation.h"
 #include "render/InputState.h"
 #include "render/RenderCommand.h"
-#include "render/SceneController.h"
 #include "render/SceneRegistry.h"
+#include "tests/render/SceneTestController.h"
+#include "tests/support/EngineFolder.h"
+#include "tests/support/EventPump.h"
+#include "tests/support/Screenshot.h"
+#include "tests/support/WindowSystem.h"
 
 class wxFrame;
 class wxWindow;
@@ -29,22 +33,20 @@ class SimulationScene;
 
 namespace vandu::test {
 
-// The program's start-up order for a test or tool with windows: X11 threads,
-// the X11 back end of GTK, then wx. False without a display.
-bool startWindowSystem(int& argc, char** argv);
-void stopWindowSystem();
-// Lets the GUI thread work for a while.
-void pumpEvents(int milliseconds);
+using testing::pumpEvents;
+using testing::Screenshot;
+using testing::startWindowSystem;
+using testing::stopWindowSystem;
 
 // The 3D view as the program has it, on a real display: an 800 x 600 frame
 // with the render panel, the engine from the media folder's configuration
 // with the chosen render system, the render window, the three scenes and the
 // main frame listener, and an open simulation on the media's terrain. OGRE
 // work goes through onRenderThread() once the window exists.
-class StudioWindowRig : public SceneController {
+class StudioWindowRig : public SceneTestController {
 public:
-    static constexpr const char* legacyGl = "OpenGL Rendering Subsystem";
-    static constexpr const char* gl3Plus = "OpenGL 3+ Rendering Subsystem";
+    static constexpr const char* legacyGl = testing::kLegacyGl;
+    static constexpr const char* gl3Plus = testing::kGl3Plus;
 
     StudioWindowRig();
     ~StudioWindowRig() override;
@@ -79,14 +81,6 @@ public:
     InputState& input();
     std::string log() const;
 
-    // SceneController
-    Simulation* simulation() override { return simulation_.get(); }
-    Robot* selectedRobot() override { return selected_; }
-    void setSelectedRobot(Robot* robot) override { selected_ = robot; }
-    void robotRemoved(Robot* robot) override;
-    void resizeRenderWindow() override {}
-    void removeAllRobots() override;
-
 private:
     std::string folder_;
     wxFrame* frame_ = nullptr;
@@ -96,24 +90,10 @@ private:
     SceneRegistry registry_;
     std::unique_ptr<RenderPanel> renderPanel_;
     Ogre::RenderWindow* window_ = nullptr;
-    std::unique_ptr<Simulation> simulation_;
-    Robot* selected_ = nullptr;
-    std::vector<std::unique_ptr<Robot>> removed_;
     std::unique_ptr<SimulationScene> simulationScene_;
     std::unique_ptr<RobotConfScene> robotConfScene_;
     std::unique_ptr<LogoScene> logoScene_;
     std::unique_ptr<MainFrameListener> mainListener_;
-};
-
-// A screenshot of the X server's root window as RGB pixels.
-struct Screenshot {
-    int width = 0, height = 0;
-    std::vector<unsigned char> rgb;
-
-    // Writes path (a PNG) and reads it back.
-    bool take(const std::string& path);
-    // Colour at (x, y); black outside.
-    void at(int x, int y, int& r, int& g, int& b) const;
 };
 
 }  // namespace vandu::test

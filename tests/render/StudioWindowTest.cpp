@@ -11,9 +11,6 @@
 #include <gtest/gtest.h>
 #include <wx/window.h>
 
-#include <cstdio>
-#include <cstdlib>
-#include <fstream>
 #include <string>
 
 #include "model/Robot.h"
@@ -22,6 +19,7 @@
 #include "render/SimulationScene.h"
 #include "render/TerrainView.h"
 #include "tests/render/StudioWindowRig.h"
+#include "tests/support/FileLines.h"
 
 namespace vandu::test {
 namespace {
@@ -74,10 +72,7 @@ protected:
     }
 
     int logLines(const std::string& text) const {
-        std::ifstream file(rig_.log());
-        int n = 0;
-        for (std::string line; std::getline(file, line);) n += line.find(text) != std::string::npos;
-        return n;
+        return testing::countContaining(testing::readLines(rig_.log()), text);
     }
 
     std::string folder_;
@@ -162,15 +157,3 @@ INSTANTIATE_TEST_SUITE_P(GlRenderSystems, StudioWindowTest,
 
 }  // namespace
 }  // namespace vandu::test
-
-int main(int argc, char** argv) {
-    ::testing::InitGoogleTest(&argc, argv);
-    if (::testing::GTEST_FLAG(list_tests)) return RUN_ALL_TESTS();
-    if (!vandu::test::startWindowSystem(argc, argv)) {
-        std::fprintf(stderr, "cannot start wxWidgets (no display?)\n");
-        return 1;
-    }
-    const int result = RUN_ALL_TESTS();
-    vandu::test::stopWindowSystem();
-    return result;
-}
