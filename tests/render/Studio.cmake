@@ -13,13 +13,6 @@ add_dependencies(studio_tests vandu_media)
 
 # The scenes in a real render window: each run starts its own Xvfb
 # (with-xvfb.sh); screenshots and logs stay in studio-test/studio_window_*.
-add_executable(studio_window_tests AsanOptions.cpp StudioWindowRig.cpp StudioWindowTest.cpp)
-target_link_libraries(studio_window_tests PRIVATE vandu_scenes vandu_window_test_main Threads::Threads)
-target_compile_definitions(studio_window_tests PRIVATE
-  VANDU_RENDER_TEST_DIR="${CMAKE_CURRENT_BINARY_DIR}/studio-test"
-  VANDU_MEDIA_DIR="${CMAKE_BINARY_DIR}/media")
-add_dependencies(studio_window_tests vandu_media)
-add_test(NAME studio_window_tests
-  COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/with-xvfb.sh $<TARGET_FILE:studio_window_tests>
-  WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
-set_tests_properties(studio_window_tests PROPERTIES LABELS gui TIMEOUT 300)
+include(${CMAKE_SOURCE_DIR}/tests/support/WindowTest.cmake)
+vandu_add_window_test(NAME studio_window_tests SOURCES StudioWindowRig.cpp StudioWindowTest.cpp LIBS vandu_scenes)
+target_compile_definitions(studio_window_tests PRIVATE VANDU_RENDER_TEST_DIR="${CMAKE_CURRENT_BINARY_DIR}/studio-test")
