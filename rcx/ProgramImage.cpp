@@ -105,8 +105,9 @@ int ProgramImage::validateStaticArea(std::string& problem) const {
     }
     const std::size_t start = staticState();
     const std::size_t end = start + staticStateBytes();
+    // An empty static area is never written: it overlaps nothing.
     auto overlaps = [start, end](std::size_t at, std::size_t length) {
-        return length > 0 && at < end && start < at + length;
+        return length > 0 && start < end && at < end && start < at + length;
     };
     if (overlaps(0, classOffset(lastClass() + 1)) || overlaps(u16(header::kEntryClassTableOffset), 1)) {
         problem = "Fatal: bad image: static area overlaps the header, the class records or the entry class";

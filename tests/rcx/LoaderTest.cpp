@@ -175,6 +175,16 @@ INSTANTIATE_TEST_SUITE_P(Structure, MalformedImage, ::testing::Values(
                  }, kLoadBadEntry, "Fatal: bad image: entry class 17 has no entry method"}
 ));
 
+// A program without static fields writes no static area, wherever its
+// empty area is said to start.
+TEST(Loader, AnEmptyStaticAreaMayStartAnywhere) {
+    std::vector<std::uint8_t> bytes = validProgram().image.build();
+    put16(bytes, header::kStaticStateOffset, std::uint16_t(classAt(5)));
+    put16(bytes, header::kStaticStateWords, 0);
+    EngineHarness h;
+    EXPECT_EQ(h.engine.openImage(bytes, "empty-statics.emu"), EmulatorState::ProgramLoaded);
+}
+
 TEST(Loader, OversizedFilesAreRefusedBeforeReading) {
     std::vector<std::uint8_t> bytes = validProgram().image.build();
     bytes.resize(ProgramImage::kMaxSize + 1);
