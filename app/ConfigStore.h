@@ -12,6 +12,8 @@ public:
     static constexpr const char* kMedia = "Media";
     static constexpr const char* kLejosHome = "LEJOS_HOME";
     static constexpr const char* kJavac = "JAVAC";
+    // Frames per second the 3D view draws at most; 0 for no limit.
+    static constexpr const char* kMaxFrameRate = "MaxFrameRate";
 
     // The store's file: by default the user's configuration folder
     // ($XDG_CONFIG_HOME, else ~/.config) + "/VANDU/VANDU.conf". Tests point

@@ -1,5 +1,6 @@
 #include "app/VanduMainFrame.h"
 
+#include "app/ConfigStore.h"
 #include "app/IconBitmap.h"
 #include "app/RenderConfigDialog.h"
 #include "gui/RobotPanel.h"
@@ -10,6 +11,7 @@
 #include "render/RenderEngine.h"
 #include "render/RenderFocusHandler.h"
 #include "render/RenderPanel.h"
+#include "render/RenderThread.h"
 
 #include <wx/filedlg.h>
 #include <wx/menu.h>
@@ -20,9 +22,22 @@
 #include <wx/xrc/xmlres.h>
 
 #include <algorithm>
+#include <cstdlib>
+#include <string>
 
 namespace vandu {
 namespace {
+
+// The 3D view's frame rate limit: the configuration's "MaxFrameRate" when it
+// is a number (0 draws back to back), else the render thread's default.
+double configuredFrameRateLimit() {
+    std::string text;
+    if (!ConfigStore::read(ConfigStore::kMaxFrameRate, text)) return RenderThread::kDefaultFrameRateLimit;
+    char* end = nullptr;
+    const double value = std::strtod(text.c_str(), &end);
+    if (end == text.c_str() || *end != '\0' || !(value >= 0.0)) return RenderThread::kDefaultFrameRateLimit;
+    return value;
+}
 
 // Whether a command is usable in a controller state.
 enum class Use { Off, On, WithRobots };
@@ -103,6 +118,7 @@ VanduMainFrame::VanduMainFrame() {
     if (toolBar_ == nullptr) toolBar_ = XRCCTRL(*this, "VanduMainFrame_toolbar", wxToolBar);
 
     SimulationController::get().addListener(this);
+    SimulationController::get().setFrameRateLimit(configuredFrameRateLimit());
     listening_ = true;
     pagesReady_ = false;
     resizePending_ = false;

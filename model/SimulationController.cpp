@@ -7,6 +7,7 @@
 #include "model/WorldSettings.h"
 #include "physics/PhysicsScene.h"
 #include "render/RenderConfiguration.h"
+#include "render/RenderThread.h"
 #include "render/SimulationScene.h"
 
 #include "app/SensorPlugin.h"
@@ -52,6 +53,9 @@ SimulationController::~SimulationController() {
 void SimulationController::setRenderPanel(RenderPanel* panel) { engine_->setRenderPanel(panel); }
 bool SimulationController::hasRenderWindow() const { return engine_->hasRenderWindow(); }
 void SimulationController::runExclusive(const std::function<void()>& work) { engine_->exclusive(work); }
+void SimulationController::setFrameRateLimit(double framesPerSecond) {
+    engine_->thread().setFrameRateLimit(framesPerSecond);
+}
 
 void SimulationController::attachSensor(Sensor& sensor, RobotBody* body, int port) {
     SimulationScene* scene = engine_->simulationScene();

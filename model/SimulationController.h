@@ -70,6 +70,8 @@ public:
     // runs (the caller waits), else here. For reading the 3D side's state
     // and for changing what frames read.
     void runExclusive(const std::function<void()>& work);
+    // Frames per second the 3D view draws at most (0: no limit).
+    void setFrameRateLimit(double framesPerSecond);
 
     Simulation* simulation() override { return ControllerCore::simulation(); }
     Robot* selectedRobot() override { return ControllerCore::selectedRobot(); }

@@ -180,14 +180,37 @@ void RenderThread::render() {
     // The engine's rendering loop, with the waited-for work of the GUI thread
     // at the start of every frame.
     for (;;) {
+        const auto frameStart = std::chrono::steady_clock::now();
         {
             std::lock_guard<std::mutex> lock(mutex_);
             if (quit_) break;
+            workPending_ = false;
         }
         work_.runPending();
         EngineLog::flush();
         if (root.endRenderingQueued() || !root.renderOneFrame()) break;
+        waitForNextFrame(frameStart);
     }
+}
+
+void RenderThread::waitForNextFrame(std::chrono::steady_clock::time_point frameStart) {
+    std::unique_lock<std::mutex> lock(mutex_);
+    if (frameRateLimit_ <= 0.0) return;
+    const auto frame = std::chrono::duration<double>(1.0 / frameRateLimit_);
+    const auto next = frameStart + std::chrono::duration_cast<std::chrono::steady_clock::duration>(frame);
+    wake_.wait_until(lock, next, [this] { return workPending_ || quit_; });
+}
+
+void RenderThread::setFrameRateLimit(double framesPerSecond) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    // Anything that is not a positive finite rate means no limit.
+    frameRateLimit_ = framesPerSecond > 0.0 && framesPerSecond < 1e6 ? framesPerSecond : 0.0;
+    wake_.notify_all();
+}
+
+double RenderThread::frameRateLimit() const {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return frameRateLimit_;
 }
 
 void RenderThread::leave() {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <condition_variable>
 #include <mutex>
 #include <thread>
@@ -49,12 +50,22 @@ public:
     Phase phase() const;
     bool isRunning() const { return phase() == Phase::Rendering; }
 
+    // Frames per second the loop renders at most; it sleeps the rest of each
+    // frame, so that the robots' engines and the GUI get the processor. Work
+    // handed over by invoke() wakes it early. 0 renders back to back.
+    static constexpr double kDefaultFrameRateLimit = 60.0;
+    void setFrameRateLimit(double framesPerSecond);
+    double frameRateLimit() const;
+
 private:
     void launch();
     void main();
     bool serve();
     void render();
     void leave();
+    // Sleeps until the frame that began at frameStart has lasted its share
+    // of the frame rate limit, or until work or an end arrives.
+    void waitForNextFrame(std::chrono::steady_clock::time_point frameStart);
 
     RenderEngine& engine_;
     CommandQueue work_;
@@ -65,6 +76,7 @@ private:
     bool loopEntered_ = false;  // the rendering loop was entered
     bool endRequested_ = false;
     bool quit_ = false;  // only the destructor ends a running loop itself
+    double frameRateLimit_ = kDefaultFrameRateLimit;
     Phase phase_ = Phase::Created;
     std::thread thread_;
 };

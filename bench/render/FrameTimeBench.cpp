@@ -22,6 +22,7 @@
 #include "physics/PhysicsScene.h"
 #include "physics/RobotVehicle.h"
 #include "render/MainFrameListener.h"
+#include "render/RenderThread.h"
 #include "render/SimulationScene.h"
 #include "render/TerrainView.h"
 #include "tests/render/StudioWindowRig.h"
@@ -103,6 +104,7 @@ bool measure(const std::string& system, int robots, const std::string& folder, R
         rig.scene().setInputFocus(false);  // the camera stays where it is
         rig.registry().root()->addFrameListener(&clock);
     });
+    rig.thread().setFrameRateLimit(0);  // what a frame costs, not the pacing
     if (!rig.start()) return false;
     rig.waitFrames(30);  // settle: robots land, caches warm
     auto firstAt = [&] {

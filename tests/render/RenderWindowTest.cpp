@@ -1,5 +1,6 @@
 #include <OgreCamera.h>
 #include <OgreEntity.h>
+#include <OgreFrameListener.h>
 #include <OgreMaterialManager.h>
 #include <OgrePass.h>
 #include <OgreRenderWindow.h>
@@ -12,7 +13,9 @@
 #include <wx/frame.h>
 #include <wx/panel.h>
 
+#include <chrono>
 #include <deque>
+#include <mutex>
 #include <memory>
 #include <string>
 #include <vector>
@@ -333,6 +336,42 @@ TEST_P(RenderWindowTest, FocusAndViewSwitching) {
     const wxPoint origin = panel_->GetScreenPosition();
     EXPECT_EQ(shot.at(origin.x + size.GetWidth() / 2, origin.y + size.GetHeight() / 2), 0x000000u)
         << "scene 0 is empty, on black";
+}
+
+// Records when each frame starts, on the render thread.
+struct FrameStarts : Ogre::FrameListener {
+    bool frameStarted(const Ogre::FrameEvent&) override {
+        std::lock_guard<std::mutex> lock(mutex);
+        times.push_back(std::chrono::steady_clock::now());
+        return true;
+    }
+    std::vector<std::chrono::steady_clock::time_point> taken() {
+        std::lock_guard<std::mutex> lock(mutex);
+        return times;
+    }
+    std::mutex mutex;
+    std::vector<std::chrono::steady_clock::time_point> times;
+};
+
+// A loop limited to 20 frames per second leaves at least a twentieth of a
+// second between two frames when nothing hands it work; lifting the limit
+// lets it draw again at once.
+TEST_P(RenderWindowTest, FrameRateLimitSpacesTheFrames) {
+    ASSERT_NO_FATAL_FAILURE(createViewAndScene());
+    EXPECT_EQ(thread_->frameRateLimit(), RenderThread::kDefaultFrameRateLimit);
+    thread_->setFrameRateLimit(20);
+    FrameStarts starts;
+    ASSERT_TRUE(thread_->invoke([&] { engine_->root().addFrameListener(&starts); }));
+    ASSERT_TRUE(thread_->start());
+    while (starts.taken().size() < 8) pumpEvents(20);
+    ASSERT_TRUE(thread_->invoke([&] { engine_->root().removeFrameListener(&starts); }));
+    const auto times = starts.taken();
+    for (size_t i = 1; i < times.size(); ++i) {
+        const double gap = std::chrono::duration<double>(times[i] - times[i - 1]).count();
+        EXPECT_GE(gap, 0.045) << "between frames " << i - 1 << " and " << i;
+    }
+    thread_->setFrameRateLimit(-1);
+    EXPECT_EQ(thread_->frameRateLimit(), 0.0) << "a rate that is not positive means no limit";
 }
 
 INSTANTIATE_TEST_SUITE_P(GlRenderSystems, RenderWindowTest, ::testing::Values(kLegacyGl, kGl3Plus),

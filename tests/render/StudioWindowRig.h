@@ -77,6 +77,7 @@ public:
     MainFrameListener& mainListener() { return *mainListener_; }
     SceneRegistry& registry() { return registry_; }
     Ogre::RenderWindow* window() const { return window_; }
+    RenderThread& thread() { return *thread_; }
     wxWindow* panel() const { return panel_; }
     InputState& input();
     std::string log() const;
