@@ -3,7 +3,9 @@
 
 #include "Emulator.h"
 #include "Machine.h"
+#include "Opcodes.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 
@@ -126,6 +128,56 @@ bool Machine::serviceRequests() {
     return true;
 }
 
+// The dispatch: with GCC and Clang each instruction's handler ends in its own
+// indirect jump to the next handler (threaded code), which the processor
+// predicts far better than the one shared jump of a switch; other compilers
+// get the switch (as does a build with VANDU_SWITCH_DISPATCH defined). The
+// handlers are the same text for both.
+#if (defined(__GNUC__) || defined(__clang__)) && !defined(VANDU_SWITCH_DISPATCH)
+#define VANDU_THREADED_DISPATCH 1
+#else
+#define VANDU_THREADED_DISPATCH 0
+#endif
+
+// Every instruction with a handler below, for the dispatch table.
+#define VANDU_INTERPRETER_HANDLERS(X) \
+    X(NOP) X(ACONST_NULL) X(ICONST_M1) X(ICONST_0) X(ICONST_1) X(ICONST_2) X(ICONST_3) X(ICONST_4) \
+    X(ICONST_5) X(LCONST_0) X(LCONST_1) X(FCONST_0) X(FCONST_1) X(FCONST_2) X(DCONST_0) X(DCONST_1) \
+    X(BIPUSH) X(SIPUSH) X(LDC) X(LDC2_W) X(ILOAD) X(FLOAD) X(ALOAD) X(LLOAD) X(DLOAD) X(ILOAD_0) \
+    X(ILOAD_1) X(ILOAD_2) X(ILOAD_3) X(FLOAD_0) X(FLOAD_1) X(FLOAD_2) X(FLOAD_3) X(ALOAD_0) X(ALOAD_1) \
+    X(ALOAD_2) X(ALOAD_3) X(LLOAD_0) X(LLOAD_1) X(LLOAD_2) X(LLOAD_3) X(DLOAD_0) X(DLOAD_1) X(DLOAD_2) \
+    X(DLOAD_3) X(IALOAD) X(LALOAD) X(FALOAD) X(DALOAD) X(AALOAD) X(BALOAD) X(CALOAD) X(SALOAD) \
+    X(IASTORE) X(LASTORE) X(FASTORE) X(DASTORE) X(AASTORE) X(BASTORE) X(CASTORE) X(SASTORE) X(ISTORE) \
+    X(FSTORE) X(ASTORE) X(LSTORE) X(DSTORE) X(ISTORE_0) X(ISTORE_1) X(ISTORE_2) X(ISTORE_3) X(FSTORE_0) \
+    X(FSTORE_1) X(FSTORE_2) X(FSTORE_3) X(ASTORE_0) X(ASTORE_1) X(ASTORE_2) X(ASTORE_3) X(LSTORE_0) \
+    X(LSTORE_1) X(LSTORE_2) X(LSTORE_3) X(DSTORE_0) X(DSTORE_1) X(DSTORE_2) X(DSTORE_3) X(POP) X(POP2) \
+    X(DUP) X(DUP_X1) X(DUP_X2) X(DUP2) X(DUP2_X1) X(DUP2_X2) X(SWAP) X(IDIV) X(IREM) X(INEG) X(FADD) \
+    X(FSUB) X(FMUL) X(FDIV) X(DADD) X(DSUB) X(DMUL) X(DDIV) X(FNEG) X(DNEG) X(IINC) X(I2L) X(I2F) X(I2D) \
+    X(L2I) X(D2F) X(L2F) X(L2D) X(F2I) X(F2L) X(F2D) X(D2I) X(D2L) X(I2B) X(I2C) X(I2S) X(FCMPL) \
+    X(FCMPG) X(DCMPL) X(DCMPG) X(GOTO) X(JSR) X(RET) X(IRETURN) X(FRETURN) X(ARETURN) X(LRETURN) \
+    X(DRETURN) X(RETURN) X(GETSTATIC) X(PUTSTATIC) X(GETFIELD) X(PUTFIELD) X(INVOKEVIRTUAL) \
+    X(INVOKESPECIAL) X(INVOKESTATIC) X(NEW) X(NEWARRAY) X(ARRAYLENGTH) X(ATHROW) X(CHECKCAST) \
+    X(INSTANCEOF) X(MONITORENTER) X(MONITOREXIT) X(MULTIANEWARRAY) X(IADD) X(ISUB) X(IMUL) X(ISHL) \
+    X(ISHR) X(IUSHR) X(IAND) X(IOR) X(IXOR) X(IFEQ) X(IFNULL) X(IFNE) X(IFNONNULL) X(IFLT) X(IFGE) \
+    X(IFGT) X(IFLE) X(IF_ICMPEQ) X(IF_ACMPEQ) X(IF_ICMPNE) X(IF_ACMPNE) X(IF_ICMPLT) X(IF_ICMPGE) \
+    X(IF_ICMPGT) X(IF_ICMPLE)
+
+#if VANDU_THREADED_DISPATCH
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wpedantic"
+#endif
+
+std::uint64_t Machine::fastRoadGrant() const {
+    if (requestPending_ || poller_ != 0 || sliceCounter_ <= 1) return 0;
+    return std::min<std::uint64_t>(std::uint64_t(sliceCounter_ - 1), budget_);
+}
+
+void Machine::chargeFastRoad(std::uint64_t instructions) {
+    sliceCounter_ -= int(instructions);
+    budget_ -= instructions;
+    executed_ += instructions;
+}
+
 void Machine::interpret() {
     assertion(currentThread_ != 0, 10);
     requestPending_ = true;
@@ -136,11 +188,21 @@ void Machine::interpret() {
     std::uint8_t* const I = image_.data();
     const std::uint32_t imageSize = std::uint32_t(image_.size());
     std::uint32_t pc = 0, sp = 0, lb = 0, lo = 0, hi = 0;
-    int slice = sliceCounter_;
-    std::uint64_t budget = budget_;
+    // Instructions that may run before the scheduler must look again: none
+    // while it has a request or a poller to look at, else up to the end of
+    // the time slice or of the budget, whichever comes first. The slice end
+    // is also where a stop or a pause from outside is seen, so that reaches
+    // the program within one time slice. One counter, kept in a register,
+    // is the whole test on the common road.
+    std::uint64_t granted = 0, countdown = 0;
+    std::uint32_t opPc = 0;
+    std::uint8_t opcode = 0;
 
-#define SYNC_OUT() (pc_ = pc, stackTop_ = sp, localsBase_ = lb, sliceCounter_ = slice, budget_ = budget)
-#define SYNC_IN() (pc = pc_, sp = stackTop_, lb = localsBase_, lo = stackLow_, hi = stackHigh_, slice = sliceCounter_, budget = budget_)
+// Hands the registers back to the machine, with the instructions run since
+// the last hand-over charged to the time slice, the budget and the count.
+#define SYNC_OUT() (pc_ = pc, stackTop_ = sp, localsBase_ = lb, chargeFastRoad(granted - countdown), granted = countdown)
+#define SYNC_IN() (pc = pc_, sp = stackTop_, lb = localsBase_, lo = stackLow_, hi = stackHigh_, \
+                   granted = countdown = fastRoadGrant())
 #define NEED(n) do { if (sp + 4 < lo + 4u * (n)) goto stackFault; } while (0)
 #define ROOM(n) do { if (sp + 4u * ((n) + 1) > hi) goto stackFault; } while (0)
 #define W(k) (H + (std::ptrdiff_t(sp) - 4 * std::ptrdiff_t(k)))
@@ -148,6 +210,7 @@ void Machine::interpret() {
 #define LOCAL(i, addr) do { addr = lb + 4u * (i); if (addr + 4 > hi) goto stackFault; } while (0)
 #define THROW(cls) do { SYNC_OUT(); pc_ = opPc + 1; throwPrebuilt(cls); SYNC_IN(); goto next; } while (0)
 #define CALL_OUT(expr) do { SYNC_OUT(); expr; SYNC_IN(); } while (0)
+#define GUARD(code) do { SYNC_OUT(); guard(code); SYNC_IN(); goto next; } while (0)
 #define BRANCH_IF(cond) do { \
         if (cond) { \
             std::uint32_t t_ = opPc + std::uint32_t(be16s(I + pc)); \
@@ -156,375 +219,402 @@ void Machine::interpret() {
         } else { \
             pc += 2; \
         } } while (0)
+// Before every instruction: the countdown to the scheduler; then the
+// program counter, which a program can walk off the end of the image one
+// instruction at a time (operand reads stay inside the image's padding once
+// the opcode is inside).
+#define FETCH() do { \
+        if (__builtin_expect(countdown == 0, 0)) goto service; \
+        --countdown; \
+        if (__builtin_expect(pc >= imageSize, 0)) goto walkedOff; \
+        opPc = pc; \
+        opcode = I[pc++]; \
+    } while (0)
+
+#if VANDU_THREADED_DISPATCH
+    // Filled on every entry (a few hundred stores): a table shared between
+    // the engines of several robots would need its own synchronisation.
+    const void* table[256];
+    for (const void*& handler : table) handler = &&op_unknown;
+#define HANDLER(name) table[name] = &&op_##name;
+    VANDU_INTERPRETER_HANDLERS(HANDLER)
+#undef HANDLER
+#define OP(name) op_##name:
+#define NEXT do { FETCH(); goto *table[opcode]; } while (0)
+#define UNKNOWN op_unknown:
+#else
+#define OP(name) case name:
+#define NEXT goto next
+#define UNKNOWN default:
+#endif
 
     SYNC_IN();
-    for (;;) {
-    next:
-        if (__builtin_expect(requestPending_ || poller_ != 0 || slice <= 1 || budget == 0 ||
-                                 owner_.stopRequested() || pauseGate_.closed(), 0)) {
-            SYNC_OUT();
-            if (!serviceRequests()) return;
-            SYNC_IN();
+next:
+    FETCH();
+dispatch:
+#if VANDU_THREADED_DISPATCH
+    goto *table[opcode];
+    {
+#else
+    switch (opcode) {
+#endif
+    OP(NOP) NEXT;
+    OP(ACONST_NULL) PUSH(0); NEXT;
+    OP(ICONST_M1) OP(ICONST_0) OP(ICONST_1) OP(ICONST_2) OP(ICONST_3) OP(ICONST_4) OP(ICONST_5)
+        PUSH(std::uint32_t(int(opcode) - ICONST_0)); NEXT;
+    OP(LCONST_0) OP(LCONST_1) ROOM(2); PUSH(0); PUSH(std::uint32_t(opcode - LCONST_0)); NEXT;
+    OP(FCONST_0) PUSH(bitsOf(0.0f)); NEXT;
+    OP(FCONST_1) PUSH(bitsOf(1.0f)); NEXT;
+    OP(FCONST_2) PUSH(bitsOf(2.0f)); NEXT;
+    OP(DCONST_0) ROOM(2); PUSH(0); PUSH(bitsOf(0.0f)); NEXT;
+    OP(DCONST_1) ROOM(2); PUSH(0); PUSH(bitsOf(1.0f)); NEXT;
+    OP(BIPUSH) PUSH(std::uint32_t(std::int32_t(std::int8_t(I[pc])))); pc += 1; NEXT;
+    OP(SIPUSH) PUSH(std::uint32_t(be16s(I + pc))); pc += 2; NEXT;
+    OP(LDC) CALL_OUT(executeConstant(I[opPc + 1], opPc)); NEXT;
+    OP(LDC2_W) CALL_OUT(executeConstant(-1 - ((I[opPc + 1] << 8) | I[opPc + 2]), opPc)); NEXT;
+    OP(ILOAD) OP(FLOAD) OP(ALOAD) {
+        std::uint32_t a; LOCAL(I[pc], a); PUSH(ld32(H + a)); pc += 1; NEXT;
+    }
+    OP(LLOAD) OP(DLOAD) {
+        std::uint32_t a; LOCAL(I[pc] + 1u, a); a -= 4; ROOM(2);
+        PUSH(ld32(H + a)); PUSH(ld32(H + a + 4)); pc += 1; NEXT;
+    }
+    OP(ILOAD_0) OP(ILOAD_1) OP(ILOAD_2) OP(ILOAD_3) OP(FLOAD_0) OP(FLOAD_1) OP(FLOAD_2) OP(FLOAD_3)
+    OP(ALOAD_0) OP(ALOAD_1) OP(ALOAD_2) OP(ALOAD_3) {
+        std::uint32_t a; LOCAL(std::uint32_t((opcode - ILOAD_0) & 3), a); PUSH(ld32(H + a)); NEXT;
+    }
+    OP(LLOAD_0) OP(LLOAD_1) OP(LLOAD_2) OP(LLOAD_3) OP(DLOAD_0) OP(DLOAD_1) OP(DLOAD_2) OP(DLOAD_3) {
+        std::uint32_t a; LOCAL(std::uint32_t((opcode - LLOAD_0) & 3) + 1, a); a -= 4; ROOM(2);
+        PUSH(ld32(H + a)); PUSH(ld32(H + a + 4)); NEXT;
+    }
+    OP(IALOAD) OP(LALOAD) OP(FALOAD) OP(DALOAD) OP(AALOAD) OP(BALOAD) OP(CALOAD) OP(SALOAD)
+    OP(IASTORE) OP(LASTORE) OP(FASTORE) OP(DASTORE) OP(AASTORE) OP(BASTORE) OP(CASTORE) OP(SASTORE) {
+        const bool store = opcode >= IASTORE;
+        // 0 int, 1 long, 2 float, 3 double, 4 reference, 5 byte, 6 char, 7 short
+        const int kind = store ? opcode - IASTORE : opcode - IALOAD;
+        static constexpr std::uint32_t kWidths[8] = {4, 8, 4, 8, 4, 1, 2, 2};
+        const std::uint32_t width = kWidths[kind];
+        std::uint32_t v1 = 0, v2 = 0;
+        if (store) {
+            NEED(1);
+            v2 = ld32(W(0)); sp -= 4;
+            if (width == 8) { NEED(1); v1 = ld32(W(0)); sp -= 4; }
+        }
+        NEED(2);
+        const std::int32_t index = std::int16_t(std::uint16_t(ld32(W(0))));
+        sp -= 4;
+        const std::uint32_t ref = ld32(W(0));
+        if (ref == 0) THROW(kNullPointerException);
+        if (!heap_.isArray(ref)) GUARD(kGuardReference);
+        const std::uint16_t header = heap_.header(ref);
+        if (index < 0 || index >= Heap::arrayLength(header)) THROW(kArrayIndexOutOfBoundsException);
+        const std::uint32_t addr = ref + 4 + std::uint32_t(index) * width;
+        if (addr + width > ref + 2u * std::uint32_t(Heap::arrayWords(Heap::arrayType(header), Heap::arrayLength(header))))
+            GUARD(kGuardReference);
+        if (store) {
+            sp -= 4;
+            switch (width) {
+            case 1: H[addr] = std::uint8_t(v2); break;
+            case 2: { std::uint16_t s = std::uint16_t(v2); std::memcpy(H + addr, &s, 2); break; }
+            case 4: st32(H + addr, v2); break;
+            default: st32(H + addr, v1); st32(H + addr + 4, v2); break;
+            }
         } else {
-            --slice;
-            --budget;
-        }
-        ++executed_;
-
-        // Every way of setting pc is checked where it happens, but a program can
-        // still walk off the end of the image one instruction at a time; operand
-        // reads stay inside the image's padding once the opcode is inside.
-        if (__builtin_expect(pc >= imageSize, 0)) {
-            SYNC_OUT();
-            guard(kGuardCode);
-            SYNC_IN();
-            continue;
-        }
-        const std::uint32_t opPc = pc;
-        const std::uint8_t opcode = I[pc++];
-        switch (opcode) {
-        case 0: break;
-        case 1: PUSH(0); break;
-        case 2: case 3: case 4: case 5: case 6: case 7: case 8: PUSH(std::uint32_t(int(opcode) - 3)); break;
-        case 9: case 10: ROOM(2); PUSH(0); PUSH(std::uint32_t(opcode - 9)); break;
-        case 11: PUSH(bitsOf(0.0f)); break;
-        case 12: PUSH(bitsOf(1.0f)); break;
-        case 13: PUSH(bitsOf(2.0f)); break;
-        case 14: ROOM(2); PUSH(0); PUSH(bitsOf(0.0f)); break;
-        case 15: ROOM(2); PUSH(0); PUSH(bitsOf(1.0f)); break;
-        case 16: PUSH(std::uint32_t(std::int32_t(std::int8_t(I[pc])))); pc += 1; break;
-        case 17: PUSH(std::uint32_t(be16s(I + pc))); pc += 2; break;
-        case 18: CALL_OUT(executeConstant(I[opPc + 1], opPc)); break;
-        case 20: CALL_OUT(executeConstant(-1 - ((I[opPc + 1] << 8) | I[opPc + 2]), opPc)); break;
-        case 21: case 23: case 25: {
-            std::uint32_t a; LOCAL(I[pc], a); PUSH(ld32(H + a)); pc += 1; break;
-        }
-        case 22: case 24: {
-            std::uint32_t a; LOCAL(I[pc] + 1u, a); a -= 4; ROOM(2);
-            PUSH(ld32(H + a)); PUSH(ld32(H + a + 4)); pc += 1; break;
-        }
-        case 26: case 27: case 28: case 29: case 34: case 35: case 36: case 37:
-        case 42: case 43: case 44: case 45: {
-            std::uint32_t a; LOCAL(std::uint32_t((opcode - 26) & 3), a); PUSH(ld32(H + a)); break;
-        }
-        case 30: case 31: case 32: case 33: case 38: case 39: case 40: case 41: {
-            std::uint32_t a; LOCAL(std::uint32_t((opcode - 30) & 3) + 1, a); a -= 4; ROOM(2);
-            PUSH(ld32(H + a)); PUSH(ld32(H + a + 4)); break;
-        }
-        case 46: case 47: case 48: case 49: case 50: case 51: case 52: case 53:
-        case 79: case 80: case 81: case 82: case 83: case 84: case 85: case 86: {
-            const bool store = opcode >= 79;
-            const int kind = store ? opcode - 79 : opcode - 46;  // 0 int,1 long,2 float,3 double,4 ref,5 byte,6 char,7 short
-            static constexpr std::uint32_t kWidths[8] = {4, 8, 4, 8, 4, 1, 2, 2};
-            const std::uint32_t width = kWidths[kind];
-            std::uint32_t v1 = 0, v2 = 0;
-            if (store) {
-                NEED(1);
-                v2 = ld32(W(0)); sp -= 4;
-                if (width == 8) { NEED(1); v1 = ld32(W(0)); sp -= 4; }
+            switch (width) {
+            case 1: st32(W(0), std::uint32_t(std::int32_t(std::int8_t(H[addr])))); break;
+            case 2: { std::int16_t s; std::memcpy(&s, H + addr, 2); st32(W(0), std::uint32_t(std::int32_t(s))); break; }
+            case 4: st32(W(0), ld32(H + addr)); break;
+            default: ROOM(1); st32(W(0), ld32(H + addr)); sp += 4; st32(W(0), ld32(H + addr + 4)); break;
             }
-            NEED(2);
-            const std::int32_t index = std::int16_t(std::uint16_t(ld32(W(0))));
-            sp -= 4;
-            const std::uint32_t ref = ld32(W(0));
-            if (ref == 0) THROW(kNullPointerException);
-            if (!heap_.isArray(ref)) { SYNC_OUT(); guard(kGuardReference); SYNC_IN(); goto next; }
-            const std::uint16_t header = heap_.header(ref);
-            if (index < 0 || index >= Heap::arrayLength(header)) THROW(kArrayIndexOutOfBoundsException);
-            const std::uint32_t addr = ref + 4 + std::uint32_t(index) * width;
-            if (addr + width > ref + 2u * std::uint32_t(Heap::arrayWords(Heap::arrayType(header), Heap::arrayLength(header)))) {
-                SYNC_OUT(); guard(kGuardReference); SYNC_IN(); goto next;
-            }
-            if (store) {
-                sp -= 4;
-                switch (width) {
-                case 1: H[addr] = std::uint8_t(v2); break;
-                case 2: { std::uint16_t s = std::uint16_t(v2); std::memcpy(H + addr, &s, 2); break; }
-                case 4: st32(H + addr, v2); break;
-                default: st32(H + addr, v1); st32(H + addr + 4, v2); break;
-                }
-            } else {
-                switch (width) {
-                case 1: st32(W(0), std::uint32_t(std::int32_t(std::int8_t(H[addr])))); break;
-                case 2: { std::int16_t s; std::memcpy(&s, H + addr, 2); st32(W(0), std::uint32_t(std::int32_t(s))); break; }
-                case 4: st32(W(0), ld32(H + addr)); break;
-                default: ROOM(1); st32(W(0), ld32(H + addr)); sp += 4; st32(W(0), ld32(H + addr + 4)); break;
-                }
-            }
-            break;
         }
-        case 54: case 56: case 58: {
-            std::uint32_t a; LOCAL(I[pc], a); NEED(1); st32(H + a, ld32(W(0))); sp -= 4; pc += 1; break;
-        }
-        case 55: case 57: {
-            std::uint32_t a; LOCAL(I[pc] + 1u, a); a -= 4; NEED(2);
-            st32(H + a + 4, ld32(W(0))); st32(H + a, ld32(W(1))); sp -= 8; pc += 1; break;
-        }
-        case 59: case 60: case 61: case 62: case 67: case 68: case 69: case 70:
-        case 75: case 76: case 77: case 78: {
-            std::uint32_t a; LOCAL(std::uint32_t((opcode - 59) & 3), a); NEED(1);
-            st32(H + a, ld32(W(0))); sp -= 4; break;
-        }
-        case 63: case 64: case 65: case 66: case 71: case 72: case 73: case 74: {
-            std::uint32_t a; LOCAL(std::uint32_t((opcode - 63) & 3) + 1, a); a -= 4; NEED(2);
-            st32(H + a + 4, ld32(W(0))); st32(H + a, ld32(W(1))); sp -= 8; break;
-        }
-        case 87: NEED(1); sp -= 4; break;
-        case 88: NEED(2); sp -= 8; break;
-        case 89: NEED(1); ROOM(1); st32(W(-1), ld32(W(0))); sp += 4; break;
-        case 90: {  // dup_x1: v2 v1 -> v1 v2 v1
-            NEED(2); ROOM(1);
-            std::uint32_t v1 = ld32(W(0)), v2 = ld32(W(1));
-            st32(W(1), v1); st32(W(0), v2); st32(W(-1), v1); sp += 4; break;
-        }
-        case 91: {  // dup_x2: v3 v2 v1 -> v1 v3 v2 v1
-            NEED(3); ROOM(1);
-            std::uint32_t v1 = ld32(W(0)), v2 = ld32(W(1)), v3 = ld32(W(2));
-            st32(W(2), v1); st32(W(1), v3); st32(W(0), v2); st32(W(-1), v1); sp += 4; break;
-        }
-        case 92: {  // dup2
-            NEED(2); ROOM(2);
-            std::uint32_t v1 = ld32(W(0)), v2 = ld32(W(1));
-            st32(W(-1), v2); st32(W(-2), v1); sp += 8; break;
-        }
-        case 93: {  // dup2_x1: v3 v2 v1 -> v2 v1 v3 v2 v1
-            NEED(3); ROOM(2);
-            std::uint32_t v1 = ld32(W(0)), v2 = ld32(W(1)), v3 = ld32(W(2));
-            st32(W(2), v2); st32(W(1), v1); st32(W(0), v3); st32(W(-1), v2); st32(W(-2), v1); sp += 8; break;
-        }
-        case 94: {  // dup2_x2: v4 v3 v2 v1 -> v2 v1 v4 v3 v2 v1
-            NEED(4); ROOM(2);
-            std::uint32_t v1 = ld32(W(0)), v2 = ld32(W(1)), v3 = ld32(W(2)), v4 = ld32(W(3));
-            st32(W(3), v2); st32(W(2), v1); st32(W(1), v4); st32(W(0), v3); st32(W(-1), v2); st32(W(-2), v1);
-            sp += 8; break;
-        }
-        case 95: {
-            NEED(2);
-            std::uint32_t v1 = ld32(W(0));
-            st32(W(0), ld32(W(1))); st32(W(1), v1); break;
-        }
-        case 96: case 100: case 104: case 120: case 122: case 124: case 126: case 128: case 130: {
-            NEED(2);
-            const std::uint32_t b = ld32(W(0)), a = ld32(W(1));
-            std::uint32_t r = 0;
-            switch (opcode) {
-            case 96: r = a + b; break;
-            case 100: r = a - b; break;
-            case 104: r = a * b; break;
-            case 120: r = a << (b & 31); break;
-            case 122: r = std::uint32_t(std::int32_t(a) >> (b & 31)); break;
-            case 124: r = a >> (b & 31); break;
-            case 126: r = a & b; break;
-            case 128: r = a | b; break;
-            default: r = a ^ b; break;
-            }
-            sp -= 4; st32(W(0), r); break;
-        }
-        case 108: case 112: {
-            NEED(2);
-            const std::int32_t b = std::int32_t(ld32(W(0))), a = std::int32_t(ld32(W(1)));
-            if (b == 0) THROW(kArithmeticException);
-            std::int32_t r;
-            if (b == -1) r = opcode == 108 ? std::int32_t(0u - std::uint32_t(a)) : 0;
-            else r = opcode == 108 ? a / b : a % b;
-            sp -= 4; st32(W(0), std::uint32_t(r)); break;
-        }
-        case 116: NEED(1); st32(W(0), 0u - ld32(W(0))); break;
-        case 98: case 102: case 106: case 110: {
-            NEED(2);
-            const float b = asFloat(ld32(W(0))), a = asFloat(ld32(W(1)));
-            float r = opcode == 98 ? a + b : opcode == 102 ? a - b : opcode == 106 ? a * b : a / b;
-            sp -= 4; st32(W(0), bitsOf(r)); break;
-        }
-        case 99: case 103: case 107: case 111: {
-            NEED(4);
-            const float b = asFloat(ld32(W(0))), a = asFloat(ld32(W(2)));
-            float r = opcode == 99 ? a + b : opcode == 103 ? a - b : opcode == 107 ? a * b : a / b;
-            sp -= 8; st32(W(0), bitsOf(r)); break;
-        }
-        case 118: case 119: NEED(1); st32(W(0), ld32(W(0)) ^ 0x80000000u); break;
-        case 132: {
-            std::uint32_t a; LOCAL(I[pc], a);
-            st32(H + a, ld32(H + a) + std::uint32_t(std::int32_t(std::int8_t(I[pc + 1])))); pc += 2; break;
-        }
-        case 133: { NEED(1); ROOM(1); std::uint32_t v = ld32(W(0)); st32(W(0), 0); sp += 4; st32(W(0), v); break; }
-        case 134: NEED(1); st32(W(0), bitsOf(float(std::int32_t(ld32(W(0)))))); break;
-        case 135: NEED(1); ROOM(1); st32(W(-1), bitsOf(float(std::int32_t(ld32(W(0)))))); sp += 4; break;
-        case 136: case 144: NEED(2); st32(W(1), ld32(W(0))); sp -= 4; break;
-        case 137: NEED(2); st32(W(1), bitsOf(float(ld32(W(0))))); sp -= 4; break;
-        case 138: NEED(1); st32(W(0), bitsOf(float(ld32(W(0))))); break;
-        case 139: NEED(1); st32(W(0), std::uint32_t(truncateFloat(asFloat(ld32(W(0)))))); break;
-        case 140: {
-            NEED(1); ROOM(1);
-            std::int32_t v = truncateFloat(asFloat(ld32(W(0))));
-            st32(W(0), 0); st32(W(-1), std::uint32_t(v)); sp += 4; break;
-        }
-        case 141: NEED(1); ROOM(1); st32(W(-1), ld32(W(0))); sp += 4; break;
-        case 142: NEED(2); st32(W(1), std::uint32_t(truncateFloat(asFloat(ld32(W(0)))))); sp -= 4; break;
-        case 143: {
-            NEED(2);
-            std::int32_t v = truncateFloat(asFloat(ld32(W(0))));
-            st32(W(1), 0); st32(W(0), std::uint32_t(v)); break;
-        }
-        case 145: NEED(1); st32(W(0), std::uint32_t(std::int32_t(std::int8_t(ld32(W(0)))))); break;
-        case 146: case 147: NEED(1); st32(W(0), std::uint32_t(std::int32_t(std::int16_t(ld32(W(0)))))); break;
-        case 149: case 150: {
-            NEED(2);
-            const float b = asFloat(ld32(W(0))), a = asFloat(ld32(W(1)));
-            sp -= 4; st32(W(0), compareFloats(a, b, opcode == 150)); break;
-        }
-        case 151: case 152: {
-            NEED(4);
-            const float b = asFloat(ld32(W(0))), a = asFloat(ld32(W(2)));
-            sp -= 12; st32(W(0), compareFloats(a, b, opcode == 152)); break;
-        }
-        case 153: case 154: case 155: case 156: case 157: case 158: case 198: case 199: {
-            NEED(1);
-            const std::int32_t v = std::int32_t(ld32(W(0)));
-            sp -= 4;
-            bool taken;
-            switch (opcode) {
-            case 153: case 198: taken = v == 0; break;
-            case 154: case 199: taken = v != 0; break;
-            case 155: taken = v < 0; break;
-            case 156: taken = v >= 0; break;
-            case 157: taken = v > 0; break;
-            default: taken = v <= 0; break;
-            }
-            BRANCH_IF(taken);
-            break;
-        }
-        case 159: case 160: case 161: case 162: case 163: case 164: case 165: case 166: {
-            NEED(2);
-            const std::int32_t v = std::int32_t(ld32(W(1)) - ld32(W(0)));
-            sp -= 8;
-            bool taken;
-            switch (opcode) {
-            case 159: case 165: taken = v == 0; break;
-            case 160: case 166: taken = v != 0; break;
-            case 161: taken = v < 0; break;
-            case 162: taken = v >= 0; break;
-            case 163: taken = v > 0; break;
-            default: taken = v <= 0; break;
-            }
-            BRANCH_IF(taken);
-            break;
-        }
-        case 167: BRANCH_IF(true); break;
-        case 168: PUSH(opPc + 3); BRANCH_IF(true); break;
-        case 169: {
-            std::uint32_t a; LOCAL(I[pc], a);
-            std::uint32_t target = ld32(H + a);
-            if (target >= imageSize) goto codeFault;
-            pc = target; break;
-        }
-        case 172: case 174: case 176: CALL_OUT(returnFromMethod(1)); break;
-        case 173: case 175: CALL_OUT(returnFromMethod(2)); break;
-        case 177: CALL_OUT(returnFromMethod(0)); break;
-        case 178: case 179: CALL_OUT(executeStatic(opcode == 179, I[opPc + 1], I[opPc + 2], opPc)); break;
-        case 180: case 181: {
-            int type = I[pc] >> 4;
-            int offset = ((I[pc] & 15) << 8) | I[pc + 1];
-            CALL_OUT(executeField(opcode == 181, type, offset, opPc));
-            break;
-        }
-        case 182: {
-            int argWords = I[pc] >> 4;
-            int signature = ((I[pc] & 15) << 8) | I[pc + 1];
-            CALL_OUT(dispatchVirtual(argWords, signature, opPc));
-            break;
-        }
-        case 183: case 184: CALL_OUT(dispatchSpecial(I[opPc + 1], I[opPc + 2], opPc, opPc + 3)); break;
-        case 187: {
-            SYNC_OUT();
-            pc_ = opPc + 1;
-            int cls = I[opPc + 2];
-            if (!image_.validClass(cls)) {
-                guard(kGuardClass);
-            } else if (!initializeClass(cls, opPc)) {
-                std::uint32_t ref = newObject(cls);
-                if (ref != 0 && push(ref)) pc_ = opPc + 3;
-            }
-            SYNC_IN();
-            break;
-        }
-        case 188: {
-            NEED(1);
-            SYNC_OUT();
-            pc_ = opPc + 1;
-            std::uint32_t ref = newArray(I[opPc + 1], std::int32_t(ld32(W(0))));
-            if (ref != 0) {
-                heap_.store32(sp, ref);
-                pc_ = opPc + 2;
-            }
-            SYNC_IN();
-            break;
-        }
-        case 190: {
-            NEED(1);
-            std::uint32_t ref = ld32(W(0));
-            if (ref == 0) THROW(kNullPointerException);
-            if (!heap_.isArray(ref)) { SYNC_OUT(); guard(kGuardReference); SYNC_IN(); goto next; }
-            st32(W(0), std::uint32_t(Heap::arrayLength(heap_.header(ref))));
-            break;
-        }
-        case 191: {
-            NEED(1);
-            std::uint32_t ref = ld32(W(0));
-            sp -= 4;
-            if (ref == 0) THROW(kNullPointerException);
-            if (!heap_.isObject(ref)) { SYNC_OUT(); guard(kGuardReference); SYNC_IN(); goto next; }
-            SYNC_OUT();
-            pc_ = opPc + 1;
-            throwException(ref);
-            SYNC_IN();
-            break;
-        }
-        case 192: case 193: {
-            NEED(1);
-            int cls = I[pc + 1];
-            pc += 2;
-            std::uint32_t ref = ld32(W(0));
-            if (!image_.validClass(cls) || (ref != 0 && !validBlock(ref))) {
-                SYNC_OUT(); guard(ref != 0 ? kGuardReference : kGuardClass); SYNC_IN(); goto next;
-            }
-            bool is = ref != 0 && instanceOf(ref, cls);
-            if (opcode == 193) st32(W(0), is ? 1u : 0u);
-            else if (ref != 0 && !is) THROW(kClassCastException);
-            break;
-        }
-        case 194: case 195: {
-            NEED(1);
-            std::uint32_t ref = ld32(W(0));
-            sp -= 4;
-            if (ref != 0 && !validBlock(ref)) { SYNC_OUT(); guard(kGuardReference); SYNC_IN(); goto next; }
-            SYNC_OUT();
-            pc_ = opPc + 1;
-            if (opcode == 194) enterMonitor(currentThread_, ref);
-            else exitMonitor(currentThread_, ref);
-            SYNC_IN();
-            break;
-        }
-        case 197: CALL_OUT(executeMultiArray(I[opPc + 1], I[opPc + 2], I[opPc + 3], opPc)); break;
-        default:
-            SYNC_OUT();
-            assertion(false, 1000 + I[pc]);
-            return;
-        }
-        continue;
-
-    stackFault:
+        NEXT;
+    }
+    OP(ISTORE) OP(FSTORE) OP(ASTORE) {
+        std::uint32_t a; LOCAL(I[pc], a); NEED(1); st32(H + a, ld32(W(0))); sp -= 4; pc += 1; NEXT;
+    }
+    OP(LSTORE) OP(DSTORE) {
+        std::uint32_t a; LOCAL(I[pc] + 1u, a); a -= 4; NEED(2);
+        st32(H + a + 4, ld32(W(0))); st32(H + a, ld32(W(1))); sp -= 8; pc += 1; NEXT;
+    }
+    OP(ISTORE_0) OP(ISTORE_1) OP(ISTORE_2) OP(ISTORE_3) OP(FSTORE_0) OP(FSTORE_1) OP(FSTORE_2) OP(FSTORE_3)
+    OP(ASTORE_0) OP(ASTORE_1) OP(ASTORE_2) OP(ASTORE_3) {
+        std::uint32_t a; LOCAL(std::uint32_t((opcode - ISTORE_0) & 3), a); NEED(1);
+        st32(H + a, ld32(W(0))); sp -= 4; NEXT;
+    }
+    OP(LSTORE_0) OP(LSTORE_1) OP(LSTORE_2) OP(LSTORE_3) OP(DSTORE_0) OP(DSTORE_1) OP(DSTORE_2) OP(DSTORE_3) {
+        std::uint32_t a; LOCAL(std::uint32_t((opcode - LSTORE_0) & 3) + 1, a); a -= 4; NEED(2);
+        st32(H + a + 4, ld32(W(0))); st32(H + a, ld32(W(1))); sp -= 8; NEXT;
+    }
+    OP(POP) NEED(1); sp -= 4; NEXT;
+    OP(POP2) NEED(2); sp -= 8; NEXT;
+    OP(DUP) NEED(1); ROOM(1); st32(W(-1), ld32(W(0))); sp += 4; NEXT;
+    OP(DUP_X1) {  // v2 v1 -> v1 v2 v1
+        NEED(2); ROOM(1);
+        std::uint32_t v1 = ld32(W(0)), v2 = ld32(W(1));
+        st32(W(1), v1); st32(W(0), v2); st32(W(-1), v1); sp += 4; NEXT;
+    }
+    OP(DUP_X2) {  // v3 v2 v1 -> v1 v3 v2 v1
+        NEED(3); ROOM(1);
+        std::uint32_t v1 = ld32(W(0)), v2 = ld32(W(1)), v3 = ld32(W(2));
+        st32(W(2), v1); st32(W(1), v3); st32(W(0), v2); st32(W(-1), v1); sp += 4; NEXT;
+    }
+    OP(DUP2) {
+        NEED(2); ROOM(2);
+        std::uint32_t v1 = ld32(W(0)), v2 = ld32(W(1));
+        st32(W(-1), v2); st32(W(-2), v1); sp += 8; NEXT;
+    }
+    OP(DUP2_X1) {  // v3 v2 v1 -> v2 v1 v3 v2 v1
+        NEED(3); ROOM(2);
+        std::uint32_t v1 = ld32(W(0)), v2 = ld32(W(1)), v3 = ld32(W(2));
+        st32(W(2), v2); st32(W(1), v1); st32(W(0), v3); st32(W(-1), v2); st32(W(-2), v1); sp += 8; NEXT;
+    }
+    OP(DUP2_X2) {  // v4 v3 v2 v1 -> v2 v1 v4 v3 v2 v1
+        NEED(4); ROOM(2);
+        std::uint32_t v1 = ld32(W(0)), v2 = ld32(W(1)), v3 = ld32(W(2)), v4 = ld32(W(3));
+        st32(W(3), v2); st32(W(2), v1); st32(W(1), v4); st32(W(0), v3); st32(W(-1), v2); st32(W(-2), v1);
+        sp += 8; NEXT;
+    }
+    OP(SWAP) {
+        NEED(2);
+        std::uint32_t v1 = ld32(W(0));
+        st32(W(0), ld32(W(1))); st32(W(1), v1); NEXT;
+    }
+#define INT_BINARY(name, expr) \
+    OP(name) { \
+        NEED(2); \
+        const std::uint32_t b = ld32(W(0)), a = ld32(W(1)); \
+        sp -= 4; st32(W(0), (expr)); NEXT; \
+    }
+    INT_BINARY(IADD, a + b)
+    INT_BINARY(ISUB, a - b)
+    INT_BINARY(IMUL, a * b)
+    INT_BINARY(ISHL, a << (b & 31))
+    INT_BINARY(ISHR, std::uint32_t(std::int32_t(a) >> (b & 31)))
+    INT_BINARY(IUSHR, a >> (b & 31))
+    INT_BINARY(IAND, a & b)
+    INT_BINARY(IOR, a | b)
+    INT_BINARY(IXOR, a ^ b)
+#undef INT_BINARY
+    OP(IDIV) OP(IREM) {
+        NEED(2);
+        const std::int32_t b = std::int32_t(ld32(W(0))), a = std::int32_t(ld32(W(1)));
+        if (b == 0) THROW(kArithmeticException);
+        std::int32_t r;
+        if (b == -1) r = opcode == IDIV ? std::int32_t(0u - std::uint32_t(a)) : 0;
+        else r = opcode == IDIV ? a / b : a % b;
+        sp -= 4; st32(W(0), std::uint32_t(r)); NEXT;
+    }
+    OP(INEG) NEED(1); st32(W(0), 0u - ld32(W(0))); NEXT;
+    OP(FADD) OP(FSUB) OP(FMUL) OP(FDIV) {
+        NEED(2);
+        const float b = asFloat(ld32(W(0))), a = asFloat(ld32(W(1)));
+        float r = opcode == FADD ? a + b : opcode == FSUB ? a - b : opcode == FMUL ? a * b : a / b;
+        sp -= 4; st32(W(0), bitsOf(r)); NEXT;
+    }
+    OP(DADD) OP(DSUB) OP(DMUL) OP(DDIV) {
+        NEED(4);
+        const float b = asFloat(ld32(W(0))), a = asFloat(ld32(W(2)));
+        float r = opcode == DADD ? a + b : opcode == DSUB ? a - b : opcode == DMUL ? a * b : a / b;
+        sp -= 8; st32(W(0), bitsOf(r)); NEXT;
+    }
+    OP(FNEG) OP(DNEG) NEED(1); st32(W(0), ld32(W(0)) ^ 0x80000000u); NEXT;
+    OP(IINC) {
+        std::uint32_t a; LOCAL(I[pc], a);
+        st32(H + a, ld32(H + a) + std::uint32_t(std::int32_t(std::int8_t(I[pc + 1])))); pc += 2; NEXT;
+    }
+    OP(I2L) { NEED(1); ROOM(1); std::uint32_t v = ld32(W(0)); st32(W(0), 0); sp += 4; st32(W(0), v); NEXT; }
+    OP(I2F) NEED(1); st32(W(0), bitsOf(float(std::int32_t(ld32(W(0)))))); NEXT;
+    OP(I2D) NEED(1); ROOM(1); st32(W(-1), bitsOf(float(std::int32_t(ld32(W(0)))))); sp += 4; NEXT;
+    OP(L2I) OP(D2F) NEED(2); st32(W(1), ld32(W(0))); sp -= 4; NEXT;
+    OP(L2F) NEED(2); st32(W(1), bitsOf(float(ld32(W(0))))); sp -= 4; NEXT;
+    OP(L2D) NEED(1); st32(W(0), bitsOf(float(ld32(W(0))))); NEXT;
+    OP(F2I) NEED(1); st32(W(0), std::uint32_t(truncateFloat(asFloat(ld32(W(0)))))); NEXT;
+    OP(F2L) {
+        NEED(1); ROOM(1);
+        std::int32_t v = truncateFloat(asFloat(ld32(W(0))));
+        st32(W(0), 0); st32(W(-1), std::uint32_t(v)); sp += 4; NEXT;
+    }
+    OP(F2D) NEED(1); ROOM(1); st32(W(-1), ld32(W(0))); sp += 4; NEXT;
+    OP(D2I) NEED(2); st32(W(1), std::uint32_t(truncateFloat(asFloat(ld32(W(0)))))); sp -= 4; NEXT;
+    OP(D2L) {
+        NEED(2);
+        std::int32_t v = truncateFloat(asFloat(ld32(W(0))));
+        st32(W(1), 0); st32(W(0), std::uint32_t(v)); NEXT;
+    }
+    OP(I2B) NEED(1); st32(W(0), std::uint32_t(std::int32_t(std::int8_t(ld32(W(0)))))); NEXT;
+    OP(I2C) OP(I2S) NEED(1); st32(W(0), std::uint32_t(std::int32_t(std::int16_t(ld32(W(0)))))); NEXT;
+    OP(FCMPL) OP(FCMPG) {
+        NEED(2);
+        const float b = asFloat(ld32(W(0))), a = asFloat(ld32(W(1)));
+        sp -= 4; st32(W(0), compareFloats(a, b, opcode == FCMPG)); NEXT;
+    }
+    OP(DCMPL) OP(DCMPG) {
+        NEED(4);
+        const float b = asFloat(ld32(W(0))), a = asFloat(ld32(W(2)));
+        sp -= 12; st32(W(0), compareFloats(a, b, opcode == DCMPG)); NEXT;
+    }
+#define BRANCH_ON_ONE(name, test) \
+    OP(name) { \
+        NEED(1); \
+        const std::int32_t v = std::int32_t(ld32(W(0))); \
+        sp -= 4; \
+        BRANCH_IF(test); \
+        NEXT; \
+    }
+    BRANCH_ON_ONE(IFEQ, v == 0)
+    BRANCH_ON_ONE(IFNULL, v == 0)
+    BRANCH_ON_ONE(IFNE, v != 0)
+    BRANCH_ON_ONE(IFNONNULL, v != 0)
+    BRANCH_ON_ONE(IFLT, v < 0)
+    BRANCH_ON_ONE(IFGE, v >= 0)
+    BRANCH_ON_ONE(IFGT, v > 0)
+    BRANCH_ON_ONE(IFLE, v <= 0)
+#undef BRANCH_ON_ONE
+    // The comparison is the sign of the difference, as the brick computes it.
+#define BRANCH_ON_TWO(name, test) \
+    OP(name) { \
+        NEED(2); \
+        const std::int32_t v = std::int32_t(ld32(W(1)) - ld32(W(0))); \
+        sp -= 8; \
+        BRANCH_IF(test); \
+        NEXT; \
+    }
+    BRANCH_ON_TWO(IF_ICMPEQ, v == 0)
+    BRANCH_ON_TWO(IF_ACMPEQ, v == 0)
+    BRANCH_ON_TWO(IF_ICMPNE, v != 0)
+    BRANCH_ON_TWO(IF_ACMPNE, v != 0)
+    BRANCH_ON_TWO(IF_ICMPLT, v < 0)
+    BRANCH_ON_TWO(IF_ICMPGE, v >= 0)
+    BRANCH_ON_TWO(IF_ICMPGT, v > 0)
+    BRANCH_ON_TWO(IF_ICMPLE, v <= 0)
+#undef BRANCH_ON_TWO
+    OP(GOTO) BRANCH_IF(true); NEXT;
+    OP(JSR) PUSH(opPc + 3); BRANCH_IF(true); NEXT;
+    OP(RET) {
+        std::uint32_t a; LOCAL(I[pc], a);
+        std::uint32_t target = ld32(H + a);
+        if (target >= imageSize) goto codeFault;
+        pc = target; NEXT;
+    }
+    OP(IRETURN) OP(FRETURN) OP(ARETURN) CALL_OUT(returnFromMethod(1)); NEXT;
+    OP(LRETURN) OP(DRETURN) CALL_OUT(returnFromMethod(2)); NEXT;
+    OP(RETURN) CALL_OUT(returnFromMethod(0)); NEXT;
+    OP(GETSTATIC) OP(PUTSTATIC) CALL_OUT(executeStatic(opcode == PUTSTATIC, I[opPc + 1], I[opPc + 2], opPc)); NEXT;
+    OP(GETFIELD) OP(PUTFIELD) {
+        int type = I[pc] >> 4;
+        int offset = ((I[pc] & 15) << 8) | I[pc + 1];
+        CALL_OUT(executeField(opcode == PUTFIELD, type, offset, opPc));
+        NEXT;
+    }
+    OP(INVOKEVIRTUAL) {
+        int argWords = I[pc] >> 4;
+        int signature = ((I[pc] & 15) << 8) | I[pc + 1];
+        CALL_OUT(dispatchVirtual(argWords, signature, opPc));
+        NEXT;
+    }
+    OP(INVOKESPECIAL) OP(INVOKESTATIC) CALL_OUT(dispatchSpecial(I[opPc + 1], I[opPc + 2], opPc, opPc + 3)); NEXT;
+    OP(NEW) {
         SYNC_OUT();
         pc_ = opPc + 1;
-        guard(kGuardStack);
+        int cls = I[opPc + 2];
+        if (!image_.validClass(cls)) {
+            guard(kGuardClass);
+        } else if (!initializeClass(cls, opPc)) {
+            std::uint32_t ref = newObject(cls);
+            if (ref != 0 && push(ref)) pc_ = opPc + 3;
+        }
         SYNC_IN();
-        continue;
-    codeFault:
-        SYNC_OUT();
-        guard(kGuardCode);
-        SYNC_IN();
-        continue;
+        NEXT;
     }
+    OP(NEWARRAY) {
+        NEED(1);
+        SYNC_OUT();
+        pc_ = opPc + 1;
+        std::uint32_t ref = newArray(I[opPc + 1], std::int32_t(ld32(W(0))));
+        if (ref != 0) {
+            heap_.store32(sp, ref);
+            pc_ = opPc + 2;
+        }
+        SYNC_IN();
+        NEXT;
+    }
+    OP(ARRAYLENGTH) {
+        NEED(1);
+        std::uint32_t ref = ld32(W(0));
+        if (ref == 0) THROW(kNullPointerException);
+        if (!heap_.isArray(ref)) GUARD(kGuardReference);
+        st32(W(0), std::uint32_t(Heap::arrayLength(heap_.header(ref))));
+        NEXT;
+    }
+    OP(ATHROW) {
+        NEED(1);
+        std::uint32_t ref = ld32(W(0));
+        sp -= 4;
+        if (ref == 0) THROW(kNullPointerException);
+        if (!heap_.isObject(ref)) GUARD(kGuardReference);
+        SYNC_OUT();
+        pc_ = opPc + 1;
+        throwException(ref);
+        SYNC_IN();
+        NEXT;
+    }
+    OP(CHECKCAST) OP(INSTANCEOF) {
+        NEED(1);
+        int cls = I[pc + 1];
+        pc += 2;
+        std::uint32_t ref = ld32(W(0));
+        if (!image_.validClass(cls) || (ref != 0 && !validBlock(ref))) GUARD(ref != 0 ? kGuardReference : kGuardClass);
+        bool is = ref != 0 && instanceOf(ref, cls);
+        if (opcode == INSTANCEOF) st32(W(0), is ? 1u : 0u);
+        else if (ref != 0 && !is) THROW(kClassCastException);
+        NEXT;
+    }
+    OP(MONITORENTER) OP(MONITOREXIT) {
+        NEED(1);
+        std::uint32_t ref = ld32(W(0));
+        sp -= 4;
+        if (ref != 0 && !validBlock(ref)) GUARD(kGuardReference);
+        SYNC_OUT();
+        pc_ = opPc + 1;
+        if (opcode == MONITORENTER) enterMonitor(currentThread_, ref);
+        else exitMonitor(currentThread_, ref);
+        SYNC_IN();
+        NEXT;
+    }
+    OP(MULTIANEWARRAY) CALL_OUT(executeMultiArray(I[opPc + 1], I[opPc + 2], I[opPc + 3], opPc)); NEXT;
+    UNKNOWN
+        SYNC_OUT();
+        assertion(false, 1000 + I[pc]);
+        return;
+    }
+
+service:
+    // The slow road before an instruction: the scheduler's work, then
+    // the instruction is fetched as usual.
+    SYNC_OUT();
+    if (!serviceRequests()) return;
+    ++executed_;
+    SYNC_IN();
+    if (__builtin_expect(pc >= imageSize, 0)) goto walkedOff;
+    opPc = pc;
+    opcode = I[pc++];
+    goto dispatch;
+walkedOff:
+    SYNC_OUT();
+    guard(kGuardCode);
+    SYNC_IN();
+    goto next;
+stackFault:
+    SYNC_OUT();
+    pc_ = opPc + 1;
+    guard(kGuardStack);
+    SYNC_IN();
+    goto next;
+codeFault:
+    SYNC_OUT();
+    guard(kGuardCode);
+    SYNC_IN();
+    goto next;
 #undef SYNC_OUT
 #undef SYNC_IN
 #undef NEED
@@ -534,7 +624,16 @@ void Machine::interpret() {
 #undef LOCAL
 #undef THROW
 #undef CALL_OUT
+#undef GUARD
 #undef BRANCH_IF
+#undef FETCH
+#undef OP
+#undef NEXT
+#undef UNKNOWN
 }
+
+#if VANDU_THREADED_DISPATCH
+#pragma GCC diagnostic pop
+#endif
 
 }  // namespace vandu

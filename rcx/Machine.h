@@ -93,6 +93,11 @@ private:
     bool validBlock(std::uint32_t ref) const { return heap_.isObject(ref) || heap_.isArray(ref); }
     std::uint32_t findThreadById(int id);
     void indexThreads();
+    // The interpreter's common road (Interpreter.cpp): how many instructions
+    // may run before the scheduler must look again, and the bookkeeping of
+    // those that ran.
+    std::uint64_t fastRoadGrant() const;
+    void chargeFastRoad(std::uint64_t instructions);
     void charge(std::uint64_t work) { budget_ = budget_ > work ? budget_ - work : 0; }
     std::uint32_t clock() const;
     void idleWait();
