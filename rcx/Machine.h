@@ -164,7 +164,8 @@ private:
     int threadCounter_ = 0;
     int programNumber_ = 0;
     std::uint32_t nearestDeadline_ = 0;
-    std::uint32_t threadsById_[256] = {};  // built by each scheduler run
+    std::uint32_t threadsById_[256] = {};  // built by each scheduler run that searches
+    bool threadsIndexed_ = false;
     bool haveDeadline_ = false;
 
     std::uint32_t prebuilt_[16] = {};

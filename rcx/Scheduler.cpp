@@ -77,7 +77,7 @@ void Machine::queueRemove(std::uint32_t thread) {
 }
 
 // One pass over the queues so that the owner searches of a scheduler run
-// find threads by id at once.
+// find threads by id at once (the queues keep their members during a run).
 void Machine::indexThreads() {
     for (std::uint32_t& t : threadsById_) t = 0;
     for (int p = 9; p >= 0 && !halted_; --p) {
@@ -93,7 +93,14 @@ void Machine::indexThreads() {
     }
 }
 
-std::uint32_t Machine::findThreadById(int id) { return id > 0 && id < 256 ? threadsById_[id] : 0; }
+std::uint32_t Machine::findThreadById(int id) {
+    // Built on the first search of a scheduler run: most runs search none.
+    if (!threadsIndexed_) {
+        indexThreads();
+        threadsIndexed_ = true;
+    }
+    return id > 0 && id < 256 ? threadsById_[id] : 0;
+}
 
 bool Machine::startThread(std::uint32_t thread) {
     if (!validThread(thread)) {
@@ -244,7 +251,7 @@ bool Machine::switchThread() {
     // only the thread that was running can have died.
     retireDeadThreads();
     currentThread_ = 0;
-    indexThreads();
+    threadsIndexed_ = false;
     if (halted_) return false;
 
     bool foundNonDaemon = false;
