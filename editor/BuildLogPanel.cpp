@@ -12,6 +12,7 @@
 #include <wx/sizer.h>
 #include <wx/utils.h>
 
+#include <chrono>
 #include <memory>
 
 namespace vandu {
@@ -22,6 +23,8 @@ const wxString kCompileTool = "/bin/lejosc";
 const wxString kLinkTool = "/bin/emu-lejos";
 // Keeps idle events coming while a tool runs and the GUI would sleep.
 constexpr int kPollMilliseconds = 100;
+// How long one idle event may spend reading a tool's lines.
+constexpr std::chrono::milliseconds kReadBudget{10};
 
 // Absolute, taken in the application's working directory: the tools run in
 // another folder.
@@ -124,18 +127,28 @@ void BuildLogPanel::start(const std::vector<wxString>& arguments, const wxString
 }
 
 void BuildLogPanel::clear() {
+    toolLines_.Clear();
     list_->Clear();
     locations_.clear();
 }
 
-void BuildLogPanel::append(const wxString& line) { list_->Append(line); }
+void BuildLogPanel::append(const wxString& line) {
+    showToolLines();
+    list_->Append(line);
+}
 
 void BuildLogPanel::appendToolOutput(const wxString& line) {
-    const int index = list_->Append(line);
     SourceLocation location;
-    if (index >= 0 && parseSourceLocation(line, toolFolder_, location)) {
-        locations_.push_back({static_cast<unsigned int>(index), location});
+    if (parseSourceLocation(line, toolFolder_, location)) {
+        locations_.push_back({list_->GetCount() + static_cast<unsigned int>(toolLines_.size()), location});
     }
+    toolLines_.Add(line);
+}
+
+void BuildLogPanel::showToolLines() {
+    if (toolLines_.empty()) return;
+    list_->Append(toolLines_);
+    toolLines_.Clear();
 }
 
 void BuildLogPanel::onProcessTerminated(BuildProcess& process) {
@@ -154,7 +167,18 @@ void BuildLogPanel::onIdle(wxIdleEvent& event) {
         process_ = nullptr;
         return;
     }
-    if (process_ != nullptr && process_->readInput()) event.RequestMore();
+    if (process_ == nullptr) return;
+    // Lines one at a time from each stream, for a bounded time, shown
+    // together: a pass of the event loop costs the list box far more than a
+    // line does, so one line per pass would hold the tool up for minutes.
+    const auto until = std::chrono::steady_clock::now() + kReadBudget;
+    bool readSomething = false;
+    while (process_->readInput()) {
+        readSomething = true;
+        if (std::chrono::steady_clock::now() >= until) break;
+    }
+    showToolLines();
+    if (readSomething) event.RequestMore();
 }
 
 void BuildLogPanel::onTimer(wxTimerEvent&) { wxWakeUpIdle(); }

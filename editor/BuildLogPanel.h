@@ -1,6 +1,7 @@
 #pragma once
 
 #include <wx/panel.h>
+#include <wx/arrstr.h>
 #include <wx/timer.h>
 
 #include <functional>
@@ -59,8 +60,8 @@ public:
     };
     std::vector<SourceLocation> sourceLocations() const;
 
-    // A line of the running tool's output: shown, and remembered when it
-    // names a source location.
+    // A line of the running tool's output: shown (with the others read in
+    // the same idle event), and remembered when it names a source location.
     void appendToolOutput(const wxString& line);
     // The location a tool's line names ("File.java:LINE: ..."), a relative
     // file taken in toolFolder; false when it names none.
@@ -78,6 +79,8 @@ private:
     bool readyToStart();
     void logEnvironment(const wxString& javac, const wxString& lejosHome);
     void start(const std::vector<wxString>& arguments, const wxString& folder, bool withClassPath);
+    // Puts the tool's lines read so far into the list.
+    void showToolLines();
     void onIdle(wxIdleEvent& event);
     void onTimer(wxTimerEvent& event);
     void onDoubleClick(wxCommandEvent& event);
@@ -90,6 +93,7 @@ private:
     wxString toolFolder_;
     wxString javac_;
     wxString lejosHome_;
+    wxArrayString toolLines_;
     std::vector<LocatedLine> locations_;
     SourceLineHandler sourceLineHandler_;
     FinishedHandler finishedHandler_;
