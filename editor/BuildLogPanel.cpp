@@ -124,6 +124,7 @@ void BuildLogPanel::start(const std::vector<wxString>& arguments, const wxString
     }
     process_ = process.release();
     timer_.Start(kPollMilliseconds);
+    process_->reportEarlyEnd();
 }
 
 void BuildLogPanel::clear() {

@@ -34,7 +34,9 @@ bool BuildProcess::start(const std::vector<wxString>& arguments, const wxExecute
     for (const wxWCharBuffer& word : words) argv.push_back(word.data());
     argv.push_back(nullptr);
     // A group of its own, so that an orphaned tool ends with its children.
+    starting_ = true;
     const long pid = wxExecute(argv.data(), wxEXEC_ASYNC | wxEXEC_MAKE_GROUP_LEADER, this, &environment);
+    starting_ = false;
     if (pid <= 0) return false;
     SetPid(static_cast<int>(pid));
     CloseOutput();  // the tools read nothing: their standard input ends at once
@@ -86,7 +88,19 @@ void BuildProcess::orphan() {
     if (GetPid() > 0) wxProcess::Kill(GetPid(), wxSIGTERM, wxKILL_CHILDREN);
 }
 
+void BuildProcess::reportEarlyEnd() {
+    if (endedEarly_) finish();
+}
+
 void BuildProcess::OnTerminate(int, int) {
+    if (starting_) {
+        endedEarly_ = true;
+        return;
+    }
+    finish();
+}
+
+void BuildProcess::finish() {
     if (panel_ != nullptr) {
         // Every line the tool wrote before it ended comes before the end.
         while (readInput()) {

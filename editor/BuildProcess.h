@@ -33,6 +33,11 @@ public:
 
     const wxString& commandLine() const { return commandLine_; }
 
+    // A tool can end before start() returns (the toolkit then reports the
+    // end from inside the start); the owner calls this once it holds the
+    // started process, and the end is reported then.
+    void reportEarlyEnd();
+
     // The log goes away: nothing more reaches it, and the tool is ended
     // (nobody reads its pipes any more).
     void orphan();
@@ -40,6 +45,9 @@ public:
     void OnTerminate(int pid, int status) override;
 
 private:
+    // Passes the remaining lines and the end to the log, then deletes itself.
+    void finish();
+
     // The bytes read from one pipe that do not make a whole line yet.
     struct Pipe {
         std::string pending;
@@ -53,6 +61,8 @@ private:
     wxString commandLine_;
     Pipe output_;
     Pipe errors_;
+    bool starting_ = false;
+    bool endedEarly_ = false;
 };
 
 }  // namespace vandu

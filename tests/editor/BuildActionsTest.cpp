@@ -269,7 +269,7 @@ TEST_F(BuildActionsTest, UploadOnlyIntoAStoppedRobot) {
 
 // The API documentation of the class library is part of the leJOS home, and
 // "Open LeJos Api" opens it unless another address is configured.
-TEST_F(BuildActionsTest, ApiDocumentationAddress) {
+TEST_F(BuildActionsTest, ApiDocumentationOpensInTheBrowser) {
     const std::string index = kLejosHome + "/docs/api/index.html";
     ASSERT_TRUE(fs::exists(index));
     EXPECT_TRUE(fs::exists(kLejosHome + "/docs/api/josx/platform/rcx/Motor.html"));
@@ -278,6 +278,14 @@ TEST_F(BuildActionsTest, ApiDocumentationAddress) {
     EXPECT_EQ(apiDocumentationAddress(), "https://example.org/lejos/api/");
     ASSERT_TRUE(ConfigStore::write(BuildSettings::kLejosApi, index));
     EXPECT_EQ(apiDocumentationAddress(), wxFileName::FileNameToURL(wxFileName(index)));
+
+    // The browser (the test's xdg-open, which ctest puts first on PATH) is
+    // asked for the page.
+    const std::string opened = VANDU_BROWSER_LOG;
+    fs::remove(opened);
+    ASSERT_TRUE(openApiDocumentation());
+    EXPECT_TRUE(pumpUntil([&] { return !readAll(opened).empty(); }));
+    EXPECT_EQ(readAll(opened), index + "\n");
 }
 
 }  // namespace

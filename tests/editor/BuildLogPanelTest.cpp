@@ -8,6 +8,7 @@
 #include <wx/listbox.h>
 
 #include <cstdlib>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -226,6 +227,40 @@ TEST_F(BuildLogPanelTest, MissingToolFailsToStartAndLeavesThePanelIdle) {
     EXPECT_EQ(toolLines(), (std::vector<std::string>{"ran", "--- Done ---"}));
     EXPECT_EQ(finished, 1);
     EXPECT_TRUE(RobotWindowWorld::prompts().messages.empty());
+}
+
+// A tool may end before its start has returned; its end is reported all
+// the same, once, and the next start is accepted.
+TEST_F(BuildLogPanelTest, ToolsThatEndAtOnceStillEnd) {
+    useTools("echo quick\n");
+    int finished = 0;
+    shown.log->setFinishedHandler([&finished] { ++finished; });
+    const std::string file = source();
+    for (int run = 1; run <= 60; ++run) {
+        shown.log->compile(file, (folder / "src").string());
+        ASSERT_TRUE(runToEnd(*shown.log)) << "run " << run;
+        ASSERT_EQ(toolLines(), (std::vector<std::string>{"quick", "--- Done ---"})) << "run " << run;
+        ASSERT_EQ(finished, run);
+    }
+    EXPECT_TRUE(RobotWindowWorld::prompts().messages.empty());
+}
+
+// A log closed while its tool runs ends the tool (nobody would read its
+// pipes), and the tool's end reaches no log.
+TEST_F(BuildLogPanelTest, ClosingTheLogEndsItsTool) {
+    useTools("echo $$\nwhile :; do sleep 0.05; done\n");
+    auto closed = std::make_unique<LogFrame>();
+    closed->log->compile(source(), (folder / "src").string());
+    std::string pid;
+    ASSERT_TRUE(pumpUntil([&] {
+        const std::vector<std::string> lines = logLines(*closed->log);
+        if (lines.size() > 3) pid = lines[3];
+        return !pid.empty();
+    }));
+    const fs::path process = "/proc/" + pid;
+    ASSERT_TRUE(fs::exists(process));
+    closed.reset();
+    EXPECT_TRUE(pumpUntil([&] { return !fs::exists(process); }, std::chrono::seconds(10)));
 }
 
 TEST(SourceLocationTest, LinesNamingASourceLineGiveItsFile) {
