@@ -1,6 +1,8 @@
 #include "editor/SourceEditorFrame.h"
 
 #include "app/IconBitmap.h"
+#include "editor/BuildActions.h"
+#include "editor/BuildLogPanel.h"
 #include "editor/EditorCommands.h"
 #include "editor/EditorPrinting.h"
 #include "editor/SourceEdit.h"
@@ -96,6 +98,7 @@ SourceEditorFrame::SourceEditorFrame(const wxString& title, RobotPanel& panel)
     Bind(wxEVT_FIND_REPLACE_ALL, &SourceEditorFrame::onFindDialog, this);
     Bind(wxEVT_FIND_CLOSE, &SourceEditorFrame::onFindDialog, this);
     Bind(wxEVT_CLOSE_WINDOW, &SourceEditorFrame::onCloseWindow, this);
+    Bind(wxEVT_TOOL, &SourceEditorFrame::onBuildCommand, this, kCmdCompile, kCmdOpenApi);
 
     robotPanel_.setEditor(this, true);
 }
@@ -218,8 +221,14 @@ void SourceEditorFrame::createToolBar() {
 void SourceEditorFrame::createPanes() {
     splitter_ = new wxSplitterWindow(this, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxSP_3D);
     notebook_ = new wxNotebook(splitter_, wxID_ANY);
+    buildLog_ = new BuildLogPanel(splitter_);
+    notebook_->Show();
+    buildLog_->Show();
+    splitter_->Show();
+    splitter_->SplitHorizontally(notebook_, buildLog_, GetSize().y * 3 / 4);
     splitter_->SetMinimumPaneSize(20);
-    splitter_->Initialize(notebook_);
+    buildLog_->setSourceLineHandler([this](const wxString& path, int line) { showSourceLine(path, line); });
+    buildLog_->setFinishedHandler([this] { markBuildErrors(); });
 }
 
 wxString SourceEditorFrame::normalisedPath(const wxString& path) {
@@ -545,6 +554,37 @@ void SourceEditorFrame::markErrorLines(const std::vector<ErrorLine>& lines) {
             auto* edit = dynamic_cast<SourceEdit*>(notebook_->GetPage(page));
             if (edit != nullptr && edit->fileName() == normalised) edit->markErrorLine(error.line - 1);
         }
+    }
+}
+
+void SourceEditorFrame::markBuildErrors() {
+    std::vector<ErrorLine> lines;
+    for (const BuildLogPanel::SourceLocation& location : buildLog_->sourceLocations())
+        lines.push_back({location.path, location.line});
+    markErrorLines(lines);
+}
+
+void SourceEditorFrame::onBuildCommand(wxCommandEvent& event) {
+    if (event.GetId() == kCmdOpenApi) {
+        openApiDocumentation();
+        return;
+    }
+    SourceEdit* edit = currentEdit();
+    if (edit == nullptr) return;
+    switch (event.GetId()) {
+    case kCmdCompile:
+        // Marks stay until the next compile that really starts.
+        if (buildLog_->idle()) clearErrorMarkers();
+        compileSource(*buildLog_, edit->fileName());
+        break;
+    case kCmdLink:
+        linkSource(*buildLog_, edit->fileName());
+        break;
+    case kCmdUpload:
+        uploadProgram(*buildLog_, robotPanel_, edit->fileName());
+        break;
+    default:
+        break;
     }
 }
 

@@ -3,11 +3,14 @@
 #include <wx/fdrepdlg.h>
 #include <wx/frame.h>
 
+#include <vector>
+
 class wxNotebook;
 class wxSplitterWindow;
 
 namespace vandu {
 
+class BuildLogPanel;
 class RobotPanel;
 class SourceEdit;
 
@@ -30,6 +33,7 @@ public:
     SourceEdit* currentEdit() const;
     wxNotebook* notebook() const { return notebook_; }
     wxSplitterWindow* splitter() const { return splitter_; }
+    BuildLogPanel* buildLog() const { return buildLog_; }
     RobotPanel& robotPanel() const { return robotPanel_; }
 
     // Closes the selected page, asking to save it when modified; false when
@@ -49,6 +53,8 @@ public:
     };
     void markErrorLines(const std::vector<ErrorLine>& lines);
     void clearErrorMarkers();
+    // Marks the lines the build log's last run named.
+    void markBuildErrors();
 
     // The page showing that file (a normalised full path), or null.
     SourceEdit* findPage(const wxString& path) const;
@@ -86,6 +92,7 @@ private:
     void onWindowPage(wxCommandEvent& event);
     void onFindDialog(wxFindDialogEvent& event);
     void onCloseWindow(wxCloseEvent& event);
+    void onBuildCommand(wxCommandEvent& event);
 
     void openFindDialog(int style);
     // Runs the find data's search from the selection; says so when nothing
@@ -95,6 +102,7 @@ private:
     RobotPanel& robotPanel_;
     wxNotebook* notebook_ = nullptr;
     wxSplitterWindow* splitter_ = nullptr;
+    BuildLogPanel* buildLog_ = nullptr;
     wxFindReplaceData findData_;
     wxFindReplaceDialog* findDialog_ = nullptr;
 };

@@ -1,3 +1,4 @@
+#include "editor/BuildLogPanel.h"
 #include "editor/EditorCommands.h"
 #include "editor/SourceEdit.h"
 #include "editor/SourceEditorFrame.h"
@@ -10,8 +11,10 @@
 
 #include <gtest/gtest.h>
 #include <wx/filefn.h>
+#include <wx/listbox.h>
 #include <wx/menu.h>
 #include <wx/notebook.h>
+#include <wx/splitter.h>
 #include <wx/toolbar.h>
 #include <wx/xrc/xmlres.h>
 
@@ -423,6 +426,32 @@ TEST_F(SourceEditorFrameTest, SourceLinesOpenTheirFileAndMarksLastUntilCleared) 
     frame->clearErrorMarkers();
     EXPECT_EQ(firstEdit->MarkerNext(0, mask), -1);
     EXPECT_EQ(secondEdit->MarkerNext(0, mask), -1);
+}
+
+TEST_F(SourceEditorFrameTest, BuildLogUnderTheNotebookLeadsToTheLinesItNames) {
+    ASSERT_NE(frame->buildLog(), nullptr);
+    wxSplitterWindow* splitter = frame->splitter();
+    EXPECT_TRUE(splitter->IsSplit());
+    EXPECT_EQ(splitter->GetSplitMode(), wxSPLIT_HORIZONTAL);
+    EXPECT_EQ(splitter->GetWindow1(), frame->notebook());
+    EXPECT_EQ(splitter->GetWindow2(), frame->buildLog());
+
+    const std::string broken = file("Broken.java", "class Broken {\n  int x\n}\n");
+    open(file("Other.java", "x\n"));
+    frame->buildLog()->appendToolOutput(wxString::FromUTF8(broken) + ":2: error: ';' expected");
+    wxListBox* list = frame->buildLog()->list();
+    wxCommandEvent click(wxEVT_LISTBOX_DCLICK, list->GetId());
+    click.SetInt(0);
+    click.SetEventObject(list);
+    list->GetEventHandler()->ProcessEvent(click);
+    ASSERT_EQ(pages(), 2u) << "the named file opens";
+    EXPECT_EQ(frame->currentEdit()->fileName(), wxString::FromUTF8(broken));
+    EXPECT_EQ(frame->currentEdit()->GetCurrentLine(), 1);
+
+    frame->markBuildErrors();
+    const int mask = 1 << SourceEdit::kErrorMarker;
+    EXPECT_EQ(frame->currentEdit()->MarkerNext(0, mask), 1);
+    EXPECT_EQ(frame->findPage(wxString::FromUTF8((folder / "Other.java").string()))->MarkerNext(0, mask), -1);
 }
 
 TEST_F(SourceEditorFrameTest, EditSourcesButtonOpensTheRobotsEditorOnce) {

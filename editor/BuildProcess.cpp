@@ -1,0 +1,116 @@
+#include "editor/BuildProcess.h"
+
+#include "editor/BuildLogPanel.h"
+
+#include <wx/stream.h>
+
+namespace vandu {
+namespace {
+
+// Bytes taken from a pipe at a time: a whole chunk is read only when the
+// pipe says it has data, so reading never waits for the child.
+constexpr std::size_t kChunk = 4096;
+
+// The tools write UTF-8 (or plain ASCII); anything else shows byte by byte.
+wxString decode(std::string bytes) {
+    if (!bytes.empty() && bytes.back() == '\r') bytes.pop_back();
+    const wxString text = wxString::FromUTF8(bytes.data(), bytes.size());
+    if (!text.empty() || bytes.empty()) return text;
+    return wxString(bytes.data(), wxConvISO8859_1, bytes.size());
+}
+
+}  // namespace
+
+BuildProcess::BuildProcess(BuildLogPanel& panel, const wxString& commandLine)
+    : wxProcess(static_cast<wxEvtHandler*>(nullptr)), panel_(&panel), commandLine_(commandLine) {
+    Redirect();
+}
+
+bool BuildProcess::start(const std::vector<wxString>& arguments, const wxExecuteEnv& environment) {
+    if (arguments.empty()) return false;
+    std::vector<wxWCharBuffer> words;
+    std::vector<const wchar_t*> argv;
+    for (const wxString& argument : arguments) words.emplace_back(argument.wc_str());
+    for (const wxWCharBuffer& word : words) argv.push_back(word.data());
+    argv.push_back(nullptr);
+    // A group of its own, so that an orphaned tool ends with its children.
+    starting_ = true;
+    const long pid = wxExecute(argv.data(), wxEXEC_ASYNC | wxEXEC_MAKE_GROUP_LEADER, this, &environment);
+    starting_ = false;
+    if (pid <= 0) return false;
+    SetPid(static_cast<int>(pid));
+    CloseOutput();  // the tools read nothing: their standard input ends at once
+    return true;
+}
+
+bool BuildProcess::Pipe::takeLine(wxInputStream* stream, bool available, wxString& line, bool& readSomething) {
+    std::size_t end = pending.find('\n');
+    if (end == std::string::npos && available && stream != nullptr) {
+        char chunk[kChunk];
+        stream->Read(chunk, sizeof chunk);
+        const std::size_t count = stream->LastRead();
+        if (count > 0) {
+            readSomething = true;
+            pending.append(chunk, count);
+            end = pending.find('\n');
+        }
+    }
+    if (end == std::string::npos) return false;
+    line = decode(pending.substr(0, end));
+    pending.erase(0, end + 1);
+    readSomething = true;
+    return true;
+}
+
+bool BuildProcess::Pipe::takeRest(wxString& line) {
+    if (pending.empty()) return false;
+    line = decode(pending);
+    pending.clear();
+    return true;
+}
+
+bool BuildProcess::readInput() {
+    bool readSomething = false;
+    wxString line;
+    const bool outputWaiting = output_.pending.find('\n') == std::string::npos && IsInputAvailable();
+    if (output_.takeLine(GetInputStream(), outputWaiting, line, readSomething)) appendLine(line);
+    const bool errorsWaiting = errors_.pending.find('\n') == std::string::npos && IsErrorAvailable();
+    if (errors_.takeLine(GetErrorStream(), errorsWaiting, line, readSomething)) appendLine(line);
+    return readSomething;
+}
+
+void BuildProcess::appendLine(const wxString& line) {
+    if (panel_ != nullptr) panel_->appendToolOutput(line);
+}
+
+void BuildProcess::orphan() {
+    panel_ = nullptr;
+    if (GetPid() > 0) wxProcess::Kill(GetPid(), wxSIGTERM, wxKILL_CHILDREN);
+}
+
+void BuildProcess::reportEarlyEnd() {
+    if (endedEarly_) finish();
+}
+
+void BuildProcess::OnTerminate(int, int) {
+    if (starting_) {
+        endedEarly_ = true;
+        return;
+    }
+    finish();
+}
+
+void BuildProcess::finish() {
+    if (panel_ != nullptr) {
+        // Every line the tool wrote before it ended comes before the end.
+        while (readInput()) {
+        }
+        wxString line;
+        if (output_.takeRest(line)) appendLine(line);
+        if (errors_.takeRest(line)) appendLine(line);
+        panel_->onProcessTerminated(*this);
+    }
+    delete this;
+}
+
+}  // namespace vandu
