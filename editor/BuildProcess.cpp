@@ -2,6 +2,7 @@
 
 #include "editor/BuildLogPanel.h"
 
+#include <wx/app.h>
 #include <wx/stream.h>
 
 namespace vandu {
@@ -34,9 +35,7 @@ bool BuildProcess::start(const std::vector<wxString>& arguments, const wxExecute
     for (const wxWCharBuffer& word : words) argv.push_back(word.data());
     argv.push_back(nullptr);
     // A group of its own, so that an orphaned tool ends with its children.
-    starting_ = true;
     const long pid = wxExecute(argv.data(), wxEXEC_ASYNC | wxEXEC_MAKE_GROUP_LEADER, this, &environment);
-    starting_ = false;
     if (pid <= 0) return false;
     SetPid(static_cast<int>(pid));
     CloseOutput();  // the tools read nothing: their standard input ends at once
@@ -85,31 +84,28 @@ void BuildProcess::appendLine(const wxString& line) {
 
 void BuildProcess::orphan() {
     panel_ = nullptr;
+    if (ended_) {
+        delete this;
+        return;
+    }
     if (GetPid() > 0) wxProcess::Kill(GetPid(), wxSIGTERM, wxKILL_CHILDREN);
 }
 
-void BuildProcess::reportEarlyEnd() {
-    if (endedEarly_) finish();
-}
-
 void BuildProcess::OnTerminate(int, int) {
-    if (starting_) {
-        endedEarly_ = true;
+    if (panel_ == nullptr) {
+        delete this;
         return;
     }
-    finish();
+    // The log reads the rest on its idle events, a bounded amount at a time.
+    ended_ = true;
+    wxWakeUpIdle();
 }
 
 void BuildProcess::finish() {
-    if (panel_ != nullptr) {
-        // Every line the tool wrote before it ended comes before the end.
-        while (readInput()) {
-        }
-        wxString line;
-        if (output_.takeRest(line)) appendLine(line);
-        if (errors_.takeRest(line)) appendLine(line);
-        panel_->onProcessTerminated(*this);
-    }
+    wxString line;
+    if (output_.takeRest(line)) appendLine(line);
+    if (errors_.takeRest(line)) appendLine(line);
+    if (panel_ != nullptr) panel_->onProcessTerminated(*this);
     delete this;
 }
 
