@@ -12,6 +12,11 @@ namespace {
 // pipe says it has data, so reading never waits for the child.
 constexpr std::size_t kChunk = 4096;
 
+// A line longer than this is shown in pieces of this length, so that a
+// tool writing without line ends neither fills the memory nor the list box
+// with one endless entry.
+constexpr std::size_t kLongestLine = 16384;
+
 // The tools write UTF-8 (or plain ASCII); anything else shows byte by byte.
 wxString decode(std::string bytes) {
     if (!bytes.empty() && bytes.back() == '\r') bytes.pop_back();
@@ -54,11 +59,21 @@ bool BuildProcess::Pipe::takeLine(wxInputStream* stream, bool available, wxStrin
             end = pending.find('\n');
         }
     }
-    if (end == std::string::npos) return false;
+    if (end == std::string::npos && pending.size() < kLongestLine) return false;
+    if (end == std::string::npos || end > kLongestLine) {
+        line = decode(pending.substr(0, kLongestLine));
+        pending.erase(0, kLongestLine);
+        readSomething = true;
+        return true;
+    }
     line = decode(pending.substr(0, end));
     pending.erase(0, end + 1);
     readSomething = true;
     return true;
+}
+
+bool BuildProcess::Pipe::hasLine() const {
+    return pending.size() >= kLongestLine || pending.find('\n') != std::string::npos;
 }
 
 bool BuildProcess::Pipe::takeRest(wxString& line) {
@@ -71,10 +86,12 @@ bool BuildProcess::Pipe::takeRest(wxString& line) {
 bool BuildProcess::readInput() {
     bool readSomething = false;
     wxString line;
-    const bool outputWaiting = output_.pending.find('\n') == std::string::npos && IsInputAvailable();
-    if (output_.takeLine(GetInputStream(), outputWaiting, line, readSomething)) appendLine(line);
-    const bool errorsWaiting = errors_.pending.find('\n') == std::string::npos && IsErrorAvailable();
-    if (errors_.takeLine(GetErrorStream(), errorsWaiting, line, readSomething)) appendLine(line);
+    if (output_.takeLine(GetInputStream(), !output_.hasLine() && IsInputAvailable(), line, readSomething)) {
+        appendLine(line);
+    }
+    if (errors_.takeLine(GetErrorStream(), !errors_.hasLine() && IsErrorAvailable(), line, readSomething)) {
+        appendLine(line);
+    }
     return readSomething;
 }
 

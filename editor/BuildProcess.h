@@ -52,6 +52,8 @@ private:
     // The bytes read from one pipe that do not make a whole line yet.
     struct Pipe {
         std::string pending;
+        // Whether pending holds a line to take without reading.
+        bool hasLine() const;
         bool takeLine(wxInputStream* stream, bool available, wxString& line, bool& readSomething);
         bool takeRest(wxString& line);
     };
