@@ -25,6 +25,8 @@ const wxString kLinkTool = "/bin/emu-lejos";
 constexpr int kPollMilliseconds = 100;
 // How long one idle event may spend reading a tool's lines.
 constexpr std::chrono::milliseconds kReadBudget{10};
+// How many lines one idle event may add to the list.
+constexpr std::size_t kLinesPerIdle = 256;
 
 // Absolute, taken in the application's working directory: the tools run in
 // another folder.
@@ -124,7 +126,6 @@ void BuildLogPanel::start(const std::vector<wxString>& arguments, const wxString
     }
     process_ = process.release();
     timer_.Start(kPollMilliseconds);
-    process_->reportEarlyEnd();
 }
 
 void BuildLogPanel::clear() {
@@ -172,14 +173,20 @@ void BuildLogPanel::onIdle(wxIdleEvent& event) {
     // Lines one at a time from each stream, for a bounded time, shown
     // together: a pass of the event loop costs the list box far more than a
     // line does, so one line per pass would hold the tool up for minutes.
+    // The child's end is reported once a read after it finds nothing: every
+    // line it wrote comes before "--- Done ---".
+    const bool ended = process_->ended();
     const auto until = std::chrono::steady_clock::now() + kReadBudget;
-    bool readSomething = false;
-    while (process_->readInput()) {
-        readSomething = true;
-        if (std::chrono::steady_clock::now() >= until) break;
+    bool drained = false;
+    while (!drained && toolLines_.size() < kLinesPerIdle && std::chrono::steady_clock::now() < until) {
+        drained = !process_->readInput();
     }
     showToolLines();
-    if (readSomething) event.RequestMore();
+    if (drained && ended) {
+        process_->finish();
+        return;
+    }
+    if (!drained) event.RequestMore();
 }
 
 void BuildLogPanel::onTimer(wxTimerEvent&) { wxWakeUpIdle(); }

@@ -2,6 +2,7 @@
 
 #include "editor/BuildLogPanel.h"
 
+#include <wx/app.h>
 #include <wx/stream.h>
 
 namespace vandu {
@@ -10,6 +11,11 @@ namespace {
 // Bytes taken from a pipe at a time: a whole chunk is read only when the
 // pipe says it has data, so reading never waits for the child.
 constexpr std::size_t kChunk = 4096;
+
+// A line longer than this is shown in pieces of this length, so that a
+// tool writing without line ends neither fills the memory nor the list box
+// with one endless entry.
+constexpr std::size_t kLongestLine = 16384;
 
 // The tools write UTF-8 (or plain ASCII); anything else shows byte by byte.
 wxString decode(std::string bytes) {
@@ -34,9 +40,7 @@ bool BuildProcess::start(const std::vector<wxString>& arguments, const wxExecute
     for (const wxWCharBuffer& word : words) argv.push_back(word.data());
     argv.push_back(nullptr);
     // A group of its own, so that an orphaned tool ends with its children.
-    starting_ = true;
     const long pid = wxExecute(argv.data(), wxEXEC_ASYNC | wxEXEC_MAKE_GROUP_LEADER, this, &environment);
-    starting_ = false;
     if (pid <= 0) return false;
     SetPid(static_cast<int>(pid));
     CloseOutput();  // the tools read nothing: their standard input ends at once
@@ -55,11 +59,21 @@ bool BuildProcess::Pipe::takeLine(wxInputStream* stream, bool available, wxStrin
             end = pending.find('\n');
         }
     }
-    if (end == std::string::npos) return false;
+    if (end == std::string::npos && pending.size() < kLongestLine) return false;
+    if (end == std::string::npos || end > kLongestLine) {
+        line = decode(pending.substr(0, kLongestLine));
+        pending.erase(0, kLongestLine);
+        readSomething = true;
+        return true;
+    }
     line = decode(pending.substr(0, end));
     pending.erase(0, end + 1);
     readSomething = true;
     return true;
+}
+
+bool BuildProcess::Pipe::hasLine() const {
+    return pending.size() >= kLongestLine || pending.find('\n') != std::string::npos;
 }
 
 bool BuildProcess::Pipe::takeRest(wxString& line) {
@@ -72,10 +86,12 @@ bool BuildProcess::Pipe::takeRest(wxString& line) {
 bool BuildProcess::readInput() {
     bool readSomething = false;
     wxString line;
-    const bool outputWaiting = output_.pending.find('\n') == std::string::npos && IsInputAvailable();
-    if (output_.takeLine(GetInputStream(), outputWaiting, line, readSomething)) appendLine(line);
-    const bool errorsWaiting = errors_.pending.find('\n') == std::string::npos && IsErrorAvailable();
-    if (errors_.takeLine(GetErrorStream(), errorsWaiting, line, readSomething)) appendLine(line);
+    if (output_.takeLine(GetInputStream(), !output_.hasLine() && IsInputAvailable(), line, readSomething)) {
+        appendLine(line);
+    }
+    if (errors_.takeLine(GetErrorStream(), !errors_.hasLine() && IsErrorAvailable(), line, readSomething)) {
+        appendLine(line);
+    }
     return readSomething;
 }
 
@@ -85,31 +101,28 @@ void BuildProcess::appendLine(const wxString& line) {
 
 void BuildProcess::orphan() {
     panel_ = nullptr;
+    if (ended_) {
+        delete this;
+        return;
+    }
     if (GetPid() > 0) wxProcess::Kill(GetPid(), wxSIGTERM, wxKILL_CHILDREN);
 }
 
-void BuildProcess::reportEarlyEnd() {
-    if (endedEarly_) finish();
-}
-
 void BuildProcess::OnTerminate(int, int) {
-    if (starting_) {
-        endedEarly_ = true;
+    if (panel_ == nullptr) {
+        delete this;
         return;
     }
-    finish();
+    // The log reads the rest on its idle events, a bounded amount at a time.
+    ended_ = true;
+    wxWakeUpIdle();
 }
 
 void BuildProcess::finish() {
-    if (panel_ != nullptr) {
-        // Every line the tool wrote before it ended comes before the end.
-        while (readInput()) {
-        }
-        wxString line;
-        if (output_.takeRest(line)) appendLine(line);
-        if (errors_.takeRest(line)) appendLine(line);
-        panel_->onProcessTerminated(*this);
-    }
+    wxString line;
+    if (output_.takeRest(line)) appendLine(line);
+    if (errors_.takeRest(line)) appendLine(line);
+    if (panel_ != nullptr) panel_->onProcessTerminated(*this);
     delete this;
 }
 

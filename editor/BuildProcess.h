@@ -15,7 +15,8 @@ class BuildLogPanel;
 
 // One build tool running as a child process, its standard output and
 // standard error redirected into pipes that the GUI thread polls. Lines go
-// to the owning build log; when the child has ended, the remaining lines
+// to the owning build log. When the child has ended, the log goes on reading
+// until the pipes are empty and then calls finish(): the last partial lines
 // follow, the log hears of the end, and the object deletes itself.
 class BuildProcess : public wxProcess {
 public:
@@ -33,24 +34,26 @@ public:
 
     const wxString& commandLine() const { return commandLine_; }
 
-    // A tool can end before start() returns (the toolkit then reports the
-    // end from inside the start); the owner calls this once it holds the
-    // started process, and the end is reported then.
-    void reportEarlyEnd();
+    // Whether the child has ended (its last lines may still be in the pipes).
+    bool ended() const { return ended_; }
+    // After the child has ended and a readInput() read nothing: passes the
+    // last partial lines and the end to the log, then deletes the object.
+    void finish();
 
     // The log goes away: nothing more reaches it, and the tool is ended
     // (nobody reads its pipes any more).
     void orphan();
 
+    // The toolkit's word that the child has ended; it may come from inside
+    // start(), when the child ends at once.
     void OnTerminate(int pid, int status) override;
 
 private:
-    // Passes the remaining lines and the end to the log, then deletes itself.
-    void finish();
-
     // The bytes read from one pipe that do not make a whole line yet.
     struct Pipe {
         std::string pending;
+        // Whether pending holds a line to take without reading.
+        bool hasLine() const;
         bool takeLine(wxInputStream* stream, bool available, wxString& line, bool& readSomething);
         bool takeRest(wxString& line);
     };
@@ -61,8 +64,7 @@ private:
     wxString commandLine_;
     Pipe output_;
     Pipe errors_;
-    bool starting_ = false;
-    bool endedEarly_ = false;
+    bool ended_ = false;
 };
 
 }  // namespace vandu

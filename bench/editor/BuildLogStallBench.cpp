@@ -68,6 +68,7 @@ Run measure(wxFrame& frame, const wxString& source) {
     log->setFinishedHandler([&] {
         const Clock::time_point now = Clock::now();
         run.longestAtEnd = milliseconds(now - last);
+        run.longestGap = std::max(run.longestGap, run.longestAtEnd);
         run.total = milliseconds(now - start);
         run.lines = log->list()->GetCount();
         loop.ScheduleExit();

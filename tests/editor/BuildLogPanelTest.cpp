@@ -123,6 +123,21 @@ TEST_F(BuildLogPanelTest, ToolOutputFillsTheLogBeforeTheEnd) {
     }
 }
 
+// A line without end in sight is shown in pieces; the lines after it as
+// they were written.
+TEST_F(BuildLogPanelTest, EndlessLinesAreShownInPieces) {
+    useTools("head -c 40000 /dev/zero | tr '\\0' x; printf '\\nout after\\n'\n");
+    shown.log->compile(source(), (folder / "src").string());
+    ASSERT_TRUE(runToEnd(*shown.log));
+    const std::vector<std::string> lines = toolLines();
+    ASSERT_EQ(lines.size(), 5u);
+    EXPECT_EQ(lines[0], std::string(16384, 'x'));
+    EXPECT_EQ(lines[1], std::string(16384, 'x'));
+    EXPECT_EQ(lines[2], std::string(40000 - 2 * 16384, 'x'));
+    EXPECT_EQ(lines[3], "out after");
+    EXPECT_EQ(lines[4], "--- Done ---");
+}
+
 // The tool's own environment has the three variables; the application's
 // stays as it was. Names with blanks and shell characters arrive as one
 // argument each, and the tool runs in the source file's folder.
