@@ -5,6 +5,7 @@
 #include "app/PluginManager.h"
 #include "app/RenderConfigDialog.h"
 #include "app/VanduMainFrame.h"
+#include "editor/SourceEditorOpener.h"
 #include "gui/ObstaclesPanel.h"
 #include "model/SimulationController.h"
 
@@ -40,6 +41,7 @@ bool VanduApp::OnInit() {
     wxInitAllImageHandlers();
     wxXmlResource::Get()->InitAllHandlers();
     loadLayouts();
+    installSourceEditorOpener();
     showSplash();
 
     VanduMainFrame* frame = createMainFrame();

@@ -5,6 +5,7 @@
 #include <wx/colordlg.h>
 #include <wx/filedlg.h>
 #include <wx/msgdlg.h>
+#include <wx/numdlg.h>
 
 namespace vandu {
 namespace {
@@ -31,6 +32,37 @@ public:
         dialog.SetTitle(wxString::FromUTF8(title));
         if (dialog.ShowModal() != wxID_OK) return false;
         colour = dialog.GetColourData().GetColour();
+        return true;
+    }
+
+    void showNotice(wxWindow* parent, const std::string& text, const std::string& caption, long icon) override {
+        wxMessageBox(wxString::FromUTF8(text), wxString::FromUTF8(caption), wxOK | wxCENTRE | icon, parent);
+    }
+
+    Answer ask(wxWindow* parent, const std::string& text, const std::string& caption, bool withCancel) override {
+        const long buttons = withCancel ? wxYES_NO | wxCANCEL : wxYES_NO;
+        const int answer = wxMessageBox(wxString::FromUTF8(text), wxString::FromUTF8(caption),
+                                        buttons | wxICON_QUESTION | wxCENTRE, parent);
+        if (answer == wxYES) return Answer::Yes;
+        if (answer == wxNO || !withCancel) return Answer::No;
+        return Answer::Cancel;
+    }
+
+    bool choosePath(wxWindow* parent, const std::string& title, const std::string& filter, long style,
+                    std::string& path) override {
+        wxFileDialog dialog(parent, wxString::FromUTF8(title), wxEmptyString, wxEmptyString,
+                            wxString::FromUTF8(filter), style);
+        if (dialog.ShowModal() != wxID_OK) return false;
+        path = dialog.GetPath().utf8_string();
+        return true;
+    }
+
+    bool chooseNumber(wxWindow* parent, const std::string& text, const std::string& caption, long minimum,
+                      long maximum, long& value) override {
+        const long chosen = wxGetNumberFromUser(wxString::FromUTF8(text), wxEmptyString, wxString::FromUTF8(caption),
+                                                value, minimum, maximum, parent);
+        if (chosen < 0) return false;
+        value = chosen;
         return true;
     }
 };

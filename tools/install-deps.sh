@@ -9,6 +9,7 @@ packages=(
   libogre-1.12-dev ogre-1.12-tools
   libwxgtk3.2-dev libgtk-3-dev
   xvfb xauth libgl1-mesa-dri mesa-utils fonts-dejavu-core imagemagick xdotool
+  poppler-utils
 )
 missing=()
 for p in "${packages[@]}"; do

@@ -1,0 +1,292 @@
+#include "editor/BuildActions.h"
+
+#include "app/ConfigStore.h"
+#include "editor/BuildLogPanel.h"
+#include "editor/BuildSettings.h"
+#include "gui/RobotPanel.h"
+#include "model/Robot.h"
+#include "model/SimulationController.h"
+#include "tests/editor/BuildTestSupport.h"
+#include "tests/gui/RobotWindowWorld.h"
+
+#include <gtest/gtest.h>
+#include <wx/filename.h>
+#include <wx/listbox.h>
+#include <wx/notebook.h>
+#include <wx/textctrl.h>
+#include <wx/xrc/xmlres.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+// Compile, Link and Upload with VANDU's own leJOS tools and javac, into a
+// robot of the running engine.
+namespace vandu {
+namespace {
+
+using namespace std::chrono_literals;
+using testing::LogFrame;
+using testing::RobotWindowWorld;
+using testing::freshFolder;
+using testing::logLines;
+using testing::pumpUntil;
+using testing::runToEnd;
+using testing::writeText;
+namespace fs = std::filesystem;
+
+const std::string kLejosHome = VANDU_LEJOS_HOME;
+const std::string kExamples = VANDU_EXAMPLES_SOURCE_DIR;
+const std::string kImages = VANDU_EXAMPLES_DIR;
+
+class BuildActionsTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        RobotWindowWorld::prompts().reset();
+        ASSERT_TRUE(ConfigStore::write(ConfigStore::kLejosHome, kLejosHome));
+        ASSERT_TRUE(ConfigStore::write(ConfigStore::kJavac, ConfigStore::defaultJavac()));
+        folder = freshFolder(::testing::UnitTest::GetInstance()->current_test_info()->name());
+        robot = &RobotWindowWorld::addRobot();
+        panel = new RobotPanel(&RobotWindowWorld::notebook(), *robot);
+        RobotWindowWorld::notebook().AddPage(panel, "robot", true);
+    }
+
+    void TearDown() override {
+        RobotWindowWorld::controller().configureWorld();
+        wxNotebook& book = RobotWindowWorld::notebook();
+        book.DeletePage(static_cast<std::size_t>(book.FindPage(panel)));
+    }
+
+    // A source file in a folder of the test's own, away from the working
+    // directory (the media folder).
+    wxString sourceFile(const std::string& name, const std::string& content, const std::string& subfolder = "src") {
+        const fs::path file = folder / subfolder / name;
+        writeText(file, content);
+        return wxString::FromUTF8(file.string());
+    }
+
+    std::string shownBinary() const {
+        auto* field = dynamic_cast<wxTextCtrl*>(panel->FindWindow(XRCID("TEXT_PROGRAM_BINARY")));
+        return field != nullptr ? field->GetValue().utf8_string() : "<missing>";
+    }
+
+    std::vector<std::string>& messages() { return RobotWindowWorld::prompts().messages; }
+
+    LogFrame shown;
+    fs::path folder;
+    Robot* robot = nullptr;
+    RobotPanel* panel = nullptr;
+};
+
+std::string readAll(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// The whole road: compile and link an example program in a folder that is
+// not the working directory, upload its image, and the robot runs it.
+TEST_F(BuildActionsTest, CompileLinkUploadRunsTheProgramOnTheRobot) {
+    const wxString file = sourceFile("LcdCounter.java", readAll(kExamples + "/LcdCounter.java"), "my programs");
+    const std::string dir = (folder / "my programs").string();
+    BuildLogPanel& log = *shown.log;
+
+    compileSource(log, file);
+    ASSERT_TRUE(runToEnd(log));
+    EXPECT_EQ(logLines(log).back(), "--- Done ---");
+    EXPECT_EQ(logLines(log).size(), 4u) << "javac said something";
+    ASSERT_TRUE(fs::exists(dir + "/LcdCounter.class"));
+
+    linkSource(log, file);
+    ASSERT_TRUE(runToEnd(log));
+    EXPECT_EQ(logLines(log), (std::vector<std::string>{
+                                 "Setting Environmet: JAVAC=" + ConfigStore::defaultJavac(),
+                                 "Setting Environmet: LEJOS_HOME=" + kLejosHome,
+                                 "Setting Environmet: CLASSPATH=" + dir,
+                                 "Link Command: \"" + kLejosHome + "/bin/emu-lejos\" LcdCounter -o LcdCounter.emu",
+                                 "--- Done ---",
+                             }));
+    const std::string image = dir + "/LcdCounter.emu";
+    ASSERT_TRUE(fs::exists(image));
+    EXPECT_FALSE(fs::exists(fs::current_path() / "LcdCounter.emu"));
+
+    uploadProgram(log, *panel, file);
+    EXPECT_TRUE(messages().empty());
+    EXPECT_EQ(logLines(log), std::vector<std::string>{"Upload Binary(" + image + ") Success"});
+    EXPECT_EQ(robot->settings().programBinary, image);
+    EXPECT_EQ(shownBinary(), image);
+    EXPECT_EQ(robot->emulator().state(), EmulatorState::ProgramLoaded);
+
+    ASSERT_TRUE(RobotWindowWorld::controller().startSimulation());
+    EXPECT_TRUE(pumpUntil([&] { return panel->log()->GetValue().Contains("Engine finished."); }, 30s))
+        << panel->log()->GetValue();
+    EXPECT_TRUE(panel->log()->GetValue().Contains("Counted to 20"));
+}
+
+// Compile and link errors name their source lines; a double-click on such a
+// line hands the file and line to the editor.
+TEST_F(BuildActionsTest, ToolErrorsNameTheirSourceLines) {
+    struct Case {
+        const char* name;
+        const char* source;
+        bool compiles;  // the error comes from the link tool
+        int line;
+    };
+    const Case cases[] = {
+        {"compile error", "public class Broken {\n    public static void main(String[] a) {\n\n        int x = ;\n"
+                          "    }\n}\n",
+         false, 4},
+        {"link error", "public class Broken {\n    public static void main(String[] a) {\n"
+                       "        int k = a == null ? 1 : 2;\n        switch (k) {\n        case 1: k = 3; break;\n"
+                       "        default: k = 4;\n        }\n    }\n}\n",
+         true, 4},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const wxString file = sourceFile("Broken.java", c.source, c.name);
+        BuildLogPanel& log = *shown.log;
+        std::vector<std::pair<wxString, int>> opened;
+        log.setSourceLineHandler([&opened](const wxString& path, int line) { opened.emplace_back(path, line); });
+
+        compileSource(log, file);
+        ASSERT_TRUE(runToEnd(log));
+        if (c.compiles) {
+            linkSource(log, file);
+            ASSERT_TRUE(runToEnd(log));
+            EXPECT_FALSE(wxFileName::FileExists(wxFileName(file).GetPathWithSep() + "Broken.emu"));
+        }
+        const std::vector<BuildLogPanel::SourceLocation> found = log.sourceLocations();
+        ASSERT_FALSE(found.empty()) << ::testing::PrintToString(logLines(log));
+        EXPECT_EQ(found.front().path, file);
+        EXPECT_EQ(found.front().line, c.line);
+
+        // The line that names it, double-clicked.
+        int index = -1;
+        for (unsigned int i = 0; i < log.list()->GetCount() && index < 0; ++i)
+            if (log.list()->GetString(i).Contains(":" + std::to_string(c.line) + ":")) index = static_cast<int>(i);
+        ASSERT_GE(index, 0);
+        log.list()->SetSelection(index);
+        wxCommandEvent click(wxEVT_LISTBOX_DCLICK, log.list()->GetId());
+        click.SetEventObject(log.list());
+        click.SetInt(index);
+        log.list()->GetEventHandler()->ProcessEvent(click);
+        ASSERT_EQ(opened.size(), 1u);
+        EXPECT_EQ(opened[0].first, file);
+        EXPECT_EQ(opened[0].second, c.line);
+
+        // The command line names no location.
+        opened.clear();
+        log.list()->SetSelection(2);
+        click.SetInt(2);
+        log.list()->GetEventHandler()->ProcessEvent(click);
+        EXPECT_TRUE(opened.empty());
+        log.setSourceLineHandler(nullptr);
+    }
+}
+
+// What Link and Upload check before they act, and what they say.
+TEST_F(BuildActionsTest, LinkAndUploadRefuseWhatTheyCannotDo) {
+    const wxString file = sourceFile("Program.java", "public class Program {}\n");
+    const std::string dir = (folder / "src").string();
+    const std::string image = dir + "/Program.emu";
+    BuildLogPanel& log = *shown.log;
+    log.append("earlier line");
+
+    linkSource(log, file);
+    uploadProgram(log, *panel, file);
+    EXPECT_EQ(messages(), (std::vector<std::string>{
+                              "Error, no Class-File (Program.class) found \nHave you compiled the Source-Code?",
+                              "Error, no Binary (" + image + ") found \nHave you linked the class-files?",
+                          }));
+    EXPECT_TRUE(log.idle());
+    EXPECT_EQ(logLines(log), std::vector<std::string>{"earlier line"});
+
+    // An image that does not load: the path stays set all the same.
+    messages().clear();
+    writeText(image, "not a program image");
+    uploadProgram(log, *panel, file);
+    EXPECT_EQ(messages(), std::vector<std::string>{"Unknown Error while loading Binary."});
+    EXPECT_EQ(robot->settings().programBinary, image);
+    EXPECT_EQ(shownBinary(), image);
+    EXPECT_EQ(logLines(log), std::vector<std::string>{"earlier line"});
+
+    // While the robots are configured.
+    messages().clear();
+    fs::copy_file(kImages + "/LcdCounter.emu", image, fs::copy_options::overwrite_existing);
+    robot->settings().programBinary = "/before/Program.emu";
+    RobotWindowWorld::controller().configureRobot();
+    uploadProgram(log, *panel, file);
+    EXPECT_EQ(messages(),
+              std::vector<std::string>{"Error: The Simulation is running!\n Cannot load binary into a running Robot!"});
+    EXPECT_EQ(robot->settings().programBinary, "/before/Program.emu");
+    RobotWindowWorld::controller().configureWorld();
+
+    // Nothing to act on.
+    messages().clear();
+    compileSource(log, "");
+    linkSource(log, "");
+    uploadProgram(log, *panel, "");
+    EXPECT_TRUE(messages().empty());
+    EXPECT_EQ(logLines(log), std::vector<std::string>{"earlier line"});
+}
+
+// Upload only into a robot whose program is stopped: loaded, running or
+// paused programs are left alone.
+TEST_F(BuildActionsTest, UploadOnlyIntoAStoppedRobot) {
+    struct Case {
+        const char* name;
+        std::function<void(Robot&)> prepare;
+        EmulatorState state;
+    };
+    const std::string running = kImages + "/BumperCar.emu";
+    const std::vector<Case> cases = {
+        {"loaded", [](Robot&) {}, EmulatorState::ProgramLoaded},
+        {"running", [](Robot&) { ASSERT_TRUE(RobotWindowWorld::controller().startSimulation()); },
+         EmulatorState::ProgramRunning},
+        {"paused",
+         [](Robot& r) {
+             ASSERT_TRUE(RobotWindowWorld::controller().startSimulation());
+             ASSERT_TRUE(pumpUntil([&r] { return r.emulator().state() == EmulatorState::ProgramRunning; }));
+             ASSERT_TRUE(r.pause());
+         },
+         EmulatorState::ProgramPaused},
+    };
+    const wxString file = sourceFile("LcdCounter.java", "");
+    fs::copy_file(kImages + "/LcdCounter.emu", folder / "src" / "LcdCounter.emu");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        messages().clear();
+        robot->settings().programBinary = running;
+        ASSERT_TRUE(robot->loadProgram());
+        c.prepare(*robot);
+        ASSERT_TRUE(pumpUntil([&] { return robot->emulator().state() == c.state; }));
+        uploadProgram(*shown.log, *panel, file);
+        EXPECT_EQ(messages(), std::vector<std::string>{"Cannot upload Binary. Robot is not stopped"});
+        EXPECT_EQ(robot->settings().programBinary, running);
+        RobotWindowWorld::controller().configureWorld();
+        ASSERT_TRUE(pumpUntil([&] { return robot->emulator().state() != EmulatorState::ProgramRunning; }));
+    }
+}
+
+// The API documentation of the class library is part of the leJOS home, and
+// "Open LeJos Api" opens it unless another address is configured.
+TEST_F(BuildActionsTest, ApiDocumentationOpensInTheBrowser) {
+    const std::string index = kLejosHome + "/docs/api/index.html";
+    ASSERT_TRUE(fs::exists(index));
+    EXPECT_TRUE(fs::exists(kLejosHome + "/docs/api/josx/platform/rcx/Motor.html"));
+    EXPECT_EQ(apiDocumentationAddress(), wxFileName::FileNameToURL(wxFileName(index)));
+    ASSERT_TRUE(ConfigStore::write(BuildSettings::kLejosApi, "https://example.org/lejos/api/"));
+    EXPECT_EQ(apiDocumentationAddress(), "https://example.org/lejos/api/");
+    ASSERT_TRUE(ConfigStore::write(BuildSettings::kLejosApi, index));
+    EXPECT_EQ(apiDocumentationAddress(), wxFileName::FileNameToURL(wxFileName(index)));
+
+    // The browser (the test's xdg-open, which ctest puts first on PATH) is
+    // asked for the page.
+    const std::string opened = VANDU_BROWSER_LOG;
+    fs::remove(opened);
+    ASSERT_TRUE(openApiDocumentation());
+    EXPECT_TRUE(pumpUntil([&] { return !readAll(opened).empty(); }));
+    EXPECT_EQ(readAll(opened), index + "\n");
+}
+
+}  // namespace
+}  // namespace vandu

@@ -1,0 +1,26 @@
+# The editor pages, printing and the editor frame, on a display of their own.
+if(NOT VANDU_GUI OR NOT TARGET vandu_editor)
+  return()
+endif()
+include(${CMAKE_SOURCE_DIR}/tests/support/WindowTest.cmake)
+
+# The editing control and printing, on plain frames.
+vandu_add_window_test(NAME editor_edit_tests
+  SOURCES ${CMAKE_CURRENT_LIST_DIR}/SourceEditTest.cpp ${CMAKE_CURRENT_LIST_DIR}/PrintingTest.cpp
+  LIBS vandu_editor)
+
+# The editor frame of a robot panel, with the robot windows' test world:
+# the real controller with a new simulation and the test sensor plug-ins
+# of tests/gui.
+if(TARGET vandu_controller AND TARGET gui_test_sensor_gamma)
+  set(gui_tests ${CMAKE_SOURCE_DIR}/tests/gui)
+  vandu_add_window_test(NAME editor_frame_tests
+    SOURCES ${CMAKE_CURRENT_LIST_DIR}/SourceEditorFrameTest.cpp ${gui_tests}/GuiTestMain.cpp
+            ${gui_tests}/WindowLayouts.cpp ${gui_tests}/RobotWindowWorld.cpp
+    LIBS vandu_editor vandu_controller vandu_app_core)
+  target_compile_definitions(editor_frame_tests PRIVATE
+    VANDU_EXAMPLES_DIR="${CMAKE_BINARY_DIR}/examples"
+    VANDU_ROBOT_WINDOW_TEST_DIR="${CMAKE_CURRENT_BINARY_DIR}/editor-frame-test"
+    VANDU_GUI_TEST_PLUGIN_FOLDER="${CMAKE_BINARY_DIR}/tests/gui/plugins")
+  add_dependencies(editor_frame_tests gui_test_sensor_gamma gui_test_sensor_delta)
+endif()
