@@ -62,7 +62,11 @@ void uploadProgram(BuildLogPanel& log, RobotPanel& panel, const wxString& source
         return;
     }
     Robot& robot = panel.robot();
-    if (robot.emulator().state() != EmulatorState::Stopped) {
+    // A program that is only loaded, or whose load failed, is not running
+    // either: a robot whose program was stopped holds it loaded, and refusing
+    // those would allow one upload per robot.
+    const EmulatorState state = robot.emulator().state();
+    if (state == EmulatorState::ProgramRunning || state == EmulatorState::ProgramPaused) {
         tell(log, "Cannot upload Binary. Robot is not stopped");
         return;
     }

@@ -229,8 +229,9 @@ TEST_F(BuildActionsTest, LinkAndUploadRefuseWhatTheyCannotDo) {
     EXPECT_EQ(logLines(log), std::vector<std::string>{"earlier line"});
 }
 
-// Upload only into a robot whose program is stopped: loaded, running or
-// paused programs are left alone.
+// Upload only into a robot whose program does not run: running or paused
+// programs are left alone; a loaded one (as after a stop, or an earlier
+// upload) is replaced.
 TEST_F(BuildActionsTest, UploadOnlyIntoAStoppedRobot) {
     struct Case {
         const char* name;
@@ -239,7 +240,6 @@ TEST_F(BuildActionsTest, UploadOnlyIntoAStoppedRobot) {
     };
     const std::string running = kImages + "/BumperCar.emu";
     const std::vector<Case> cases = {
-        {"loaded", [](Robot&) {}, EmulatorState::ProgramLoaded},
         {"running", [](Robot&) { ASSERT_TRUE(RobotWindowWorld::controller().startSimulation()); },
          EmulatorState::ProgramRunning},
         {"paused",
@@ -264,6 +264,22 @@ TEST_F(BuildActionsTest, UploadOnlyIntoAStoppedRobot) {
         EXPECT_EQ(robot->settings().programBinary, running);
         RobotWindowWorld::controller().configureWorld();
         ASSERT_TRUE(pumpUntil([&] { return robot->emulator().state() != EmulatorState::ProgramRunning; }));
+    }
+
+    // Stopped programs stay loaded: upload replaces them, again and again.
+    // (Configure world leaves a paused program paused: a stop reaches it once it resumes.)
+    robot->emulator().stop();
+    robot->emulator().resume();
+    ASSERT_TRUE(pumpUntil([&] { return robot->emulator().state() == EmulatorState::ProgramLoaded; }));
+    const std::string image = (folder / "src" / "LcdCounter.emu").string();
+    for (int upload = 0; upload < 2; ++upload) {
+        SCOPED_TRACE(upload);
+        messages().clear();
+        ASSERT_EQ(robot->emulator().state(), EmulatorState::ProgramLoaded);
+        uploadProgram(*shown.log, *panel, file);
+        EXPECT_TRUE(messages().empty());
+        EXPECT_EQ(robot->settings().programBinary, image);
+        EXPECT_EQ(logLines(*shown.log), std::vector<std::string>{"Upload Binary(" + image + ") Success"});
     }
 }
 
