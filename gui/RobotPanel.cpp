@@ -47,7 +47,7 @@ const std::array<EnablingRow, 10> kEnablingTable = {{
     {"BUTTON_START_SIMULATION", {K, off, off, K}},
     {"BUTTON_STOP_SIMULATION", {K, off, off, K}},
     {"BUTTON_PAUSE_SIMULATION", {K, off, off, K}},
-    {"BUTTON_SHOW_ROBOT", {K, off, off, off}},
+    {"BUTTON_SHOW_ROBOT", {K, off, on, on}},
     {"BUTTON_MANUAL_ROBOT", {K, off, on, on}},
     {"BUTTON_EDIT_SOURCE_FILES", {K, K, on, off}},
     {"BUTTON_LOAD_BINARY", {K, K, on, off}},
@@ -72,7 +72,7 @@ RobotPanel::RobotPanel(wxWindow* parent, Robot& robot) : robot_(robot), poster_(
     if (!wxXmlResource::Get()->LoadPanel(this, parent, "RobotPanel")) Create(parent);
     SimulationController::get().addListener(this);
 
-    wxSize placeholderSize(RcxLcdView::kWidth, RcxLcdView::kHeight);
+    wxSize placeholderSize(RcxLcdView::kWidth, RcxLcdView::kViewHeight);
     replaceLogPlaceholder(placeholderSize);
     editor_ = nullptr;
     if (wxWindow* rcxPanel = control<wxWindow>("PANEL_RCX_VIEW"))

@@ -219,7 +219,7 @@ void ControllerCore::manualDrive() {
 
 void ControllerCore::selectRobot(Robot* robot) { render_.selectRobot(robot); }
 
-void ControllerCore::showRobot(Robot&) { render_.queueWorld({WorldCommand::ShowRobot}); }
+void ControllerCore::showRobot(Robot& robot) { render_.queueWorld({WorldCommand::ShowRobot, &robot}); }
 
 void ControllerCore::robotSettingsChanged(Robot& robot) {
     render_.queueWorld({WorldCommand::UpdateRobotPhysics, &robot});

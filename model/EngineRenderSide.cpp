@@ -188,6 +188,15 @@ bool EngineRenderSide::queueView(ViewCommand command) {
 
 void EngineRenderSide::queueWorld(const WorldCommand& command) {
     if (!simulationScene_) return;
+    if (command.kind == WorldCommand::ShowRobot) {
+        // Shown in every mode, so through the main frame listener: after the
+        // mode switches queued before it. The robot goes by its id, looked
+        // up when the command runs.
+        if (mainListener_ && command.robot != nullptr)
+            mainListener_->queue().push(
+                [scene = simulationScene_.get(), id = command.robot->id()] { scene->showRobot(id); });
+        return;
+    }
     // The scene makes and replaces its listeners on the render thread, so
     // the listener is looked up there.
     exclusive([this, command] {
@@ -202,7 +211,7 @@ void EngineRenderSide::queueWorld(const WorldCommand& command) {
         case WorldCommand::PlaceObstacle:
             queue.push([listener, obstacle] { listener->placeObstacle(*obstacle); });
             break;
-        case WorldCommand::ShowRobot: queue.push([listener] { listener->showRobot(); }); break;
+        case WorldCommand::ShowRobot: break;  // above
         case WorldCommand::UpdateRobotPhysics:
             queue.push([listener, robot] { listener->updateRobotPhysicsAction(*robot); });
             break;

@@ -189,6 +189,19 @@ void Emulator::clearRcxState() {
 
 // --- GUI side ----------------------------------------------------------------
 
+void Emulator::pressButtons(unsigned buttons) {
+    buttons &= kAllButtons;
+    if (buttons == 0) return;
+    buttonsHeld_.fetch_or(buttons, std::memory_order_acq_rel);
+    buttonsPressed_.fetch_or(buttons, std::memory_order_acq_rel);
+    impl_->signalActivity();
+}
+
+void Emulator::releaseButtons(unsigned buttons) {
+    buttonsHeld_.fetch_and(~(buttons & kAllButtons), std::memory_order_acq_rel);
+    impl_->signalActivity();
+}
+
 void Emulator::subscribe(EmulatorListener* handler, int kind) {
     std::lock_guard<std::mutex> lock(impl_->listenerMutex);
     impl_->listeners.emplace_back(handler, kind);

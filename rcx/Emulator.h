@@ -16,6 +16,16 @@ namespace vandu {
 
 class Engine;
 
+// The RCX's four keys as bits: the three the program reads together (as the
+// class library's Button ids) and the On-Off key, read on its own.
+enum RcxButton : unsigned {
+    kButtonRun = 0x01,
+    kButtonView = 0x02,
+    kButtonPrgm = 0x04,
+    kButtonOnOff = 0x08,
+};
+constexpr unsigned kAllButtons = 0x0F;
+
 // The bridge between one robot's emulated RCX and the rest of VANDU. It holds
 // the RCX state that three threads exchange: the GUI thread (load, start,
 // stop, pause, log and display), the render thread (sensor readings in,
@@ -41,6 +51,11 @@ public:
     const std::string& programPath() const;
     std::vector<std::string> takeLogLines();
     DisplayState copyDisplay() const;
+    // The brick's keys, as the user holds them (bits of RcxButton). A press
+    // is also remembered until the program has read the key, so that a click
+    // shorter than the program's polling still reaches it.
+    void pressButtons(unsigned buttons);
+    void releaseButtons(unsigned buttons);
 
     // --- render thread side ------------------------------------------------
     EmulatorState setSensorValue(int port, int value);
@@ -65,10 +80,23 @@ public:
     // Number of infrared bytes queued, without dropping old ones; the engine
     // calls irAvailable() only when this is not zero.
     int irQueuedHint() const { return irQueued_.load(std::memory_order_relaxed); }
+    // The keys held or pressed since the program last read them; the poller
+    // looks without taking the presses.
+    unsigned buttonsDown() const {
+        return (buttonsHeld_.load(std::memory_order_acquire) | buttonsPressed_.load(std::memory_order_acquire)) &
+               kAllButtons;
+    }
+    // The program reads the keys of `which`: those held or pressed since its
+    // last read. Their remembered presses are used up.
+    unsigned readButtons(unsigned which) {
+        const unsigned pressed = buttonsPressed_.fetch_and(~which, std::memory_order_acq_rel);
+        return (buttonsHeld_.load(std::memory_order_acquire) | pressed) & which & kAllButtons;
+    }
 
     // Lets an engine whose program threads all sleep or wait pause without
     // burning a core: returns when a sensor reading changes, infrared bytes
-    // arrive, a stop is requested, or the timeout passes, whichever is first.
+    // arrive, a key is pressed or released, a stop is requested, or the
+    // timeout passes, whichever is first.
     // Returns at once if such an event happened since the previous call.
     void waitForActivity(std::chrono::milliseconds timeout);
 
@@ -76,6 +104,9 @@ private:
     std::atomic<int> stopRequested_{0};
     std::atomic<std::uint16_t> sensorValues_[3]{};
     std::atomic<int> irQueued_{0};
+    // Keys: written by the GUI thread (or a tool), read by the engine thread.
+    std::atomic<unsigned> buttonsHeld_{0};
+    std::atomic<unsigned> buttonsPressed_{0};
     // The rest of the state (engine, locks, listeners, display, log, motor
     // modes, infrared queue) lives below.
     struct Impl;

@@ -1,6 +1,7 @@
 #include "Engine.h"
 
 #include "Console.h"
+#include "DebugMap.h"
 #include "Emulator.h"
 #include "ImageFormat.h"
 #include "Machine.h"
@@ -36,6 +37,7 @@ struct Engine::Impl {
     std::atomic<bool> ended{false};
     std::atomic<bool> finished{false};
     std::unique_ptr<Machine> machine;
+    DebugMap debugMap;  // of the image, when the link tool left one beside it
     Engine* self = nullptr;
 };
 
@@ -54,6 +56,7 @@ Engine::~Engine() {
 int Engine::Impl::install(std::vector<std::uint8_t> bytes) {
     image = ProgramImage(std::move(bytes));
     imageValid = false;
+    debugMap = DebugMap();
     owner.log(2, "Installing binary " + std::to_string(reinterpret_cast<std::uintptr_t>(image.data())));
     owner.log(2, "Checking validity of magic number");
     if (image.size() >= 2 && image.u16(image::header::kMagic) != image::kMagic) {
@@ -92,7 +95,11 @@ int Engine::load(const std::string& path) {
         impl_->owner.log(1, "Error opening file");
         return image::kLoadCannotOpen;
     }
-    return impl_->install(std::move(bytes));
+    const int status = impl_->install(std::move(bytes));
+    // The map is a help only: a missing, broken or stale one is left out.
+    if (status == image::kLoadOk)
+        DebugMap::readFor(path + ".map", impl_->image.data(), impl_->image.size(), impl_->debugMap);
+    return status;
 }
 
 EmulatorState Engine::Impl::openWith(const std::string& path, const std::function<int()>& loader) {
@@ -154,6 +161,7 @@ int Engine::runEngine(std::uint64_t budget) {
     Impl& d = *impl_;
     if (!d.imageValid) return -1;
     d.machine = std::make_unique<Machine>(d.owner, d.image, d.gate);
+    d.machine->setDebugMap(&d.debugMap);
     if (d.machine->run(budget) != 0) return -1;
     d.finished = true;
     d.owner.reset();

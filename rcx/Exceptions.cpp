@@ -1,6 +1,7 @@
 // Throwing: the search of the exception records frame by frame, and the
 // report of an exception nobody caught.
 
+#include "DebugMap.h"
 #include "Emulator.h"
 #include "Machine.h"
 
@@ -74,6 +75,28 @@ void Machine::reportUncaught(std::uint32_t exception, std::uint32_t thread, std:
     owner_.log(1, "--  Method signature  : " + std::to_string(signatureOf(innermost)));
     owner_.log(1, "--  Root method sig.  : " + std::to_string(signatureOf(root)));
     owner_.log(1, "--  Bytecode offset   : " + std::to_string(std::int32_t(position - code)));
+
+    // The same in words, when the link tool left a map of the image.
+    int classIndex = -1, methodIndex = -1;
+    if (debugMap_ == nullptr || debugMap_->empty() || !locateMethod(innermost, classIndex, methodIndex)) return;
+    // The position lies just after the opcode of the throwing instruction.
+    const int instruction = std::int32_t(position - code) - 1;
+    const std::string readable = debugMap_->describe(heap_.classOf(exception), classIndex, methodIndex, instruction);
+    if (!readable.empty()) owner_.log(1, readable);
+}
+
+bool Machine::locateMethod(std::uint32_t method, int& classIndex, int& methodIndex) const {
+    if (!image_.isMethod(method)) return false;
+    for (int c = 0; c <= image_.lastClass(); ++c) {
+        const std::uint32_t first = image_.methodOffset(c, 0);
+        const int count = image_.methodCount(c);
+        if (method < first || method >= image_.methodOffset(c, count)) continue;
+        if ((method - first) % methodrec::kSize != 0) continue;
+        classIndex = c;
+        methodIndex = int((method - first) / methodrec::kSize);
+        return true;
+    }
+    return false;
 }
 
 }  // namespace vandu

@@ -17,6 +17,8 @@ int Machine::run(std::uint64_t budget) {
     pollerPeriod_ = 1;
     image_.resetRunState();
     heap_.reset();
+    // Keys clicked before the program started are no presses for it.
+    (void)owner_.readButtons(kAllButtons);
 
     // One instance of each run-time error, thrown whenever it occurs.
     for (int c = kOutOfMemoryError; c <= kLastPrebuiltException; ++c) prebuilt_[c] = newObject(c);

@@ -11,6 +11,7 @@
 
 namespace vandu {
 
+class DebugMap;
 class Emulator;
 
 // One run of a program: the interpreter's registers, the heap, the program's
@@ -40,6 +41,9 @@ public:
     // (and idle scheduler rounds) have passed. Returns 0, or -1 when the boot
     // thread could not be started.
     int run(std::uint64_t budget = kUnbounded);
+    // Names and source lines of the image's classes and methods, for the
+    // uncaught-exception report; none by default. Must outlive the run.
+    void setDebugMap(const DebugMap* map) { debugMap_ = map; }
 
     // Read-only views for tests and tools.
     const Heap& heap() const { return heap_; }
@@ -118,11 +122,15 @@ private:
     void reportUncaught(std::uint32_t exception, std::uint32_t thread, std::uint32_t innermost, std::uint32_t root,
                         std::uint32_t position);
     bool instanceOf(std::uint32_t ref, int target) const;
+    // Class index and index in its class's method table of a method record.
+    bool locateMethod(std::uint32_t method, int& classIndex, int& methodIndex) const;
 
     // --- Natives.cpp --------------------------------------------------------
     void runNative(int signature, const std::uint32_t* args, int count);
     void infraredReceive(const std::uint32_t* args);
     void infraredSend(const std::uint32_t* args);
+    // The key-reading ROM routines write the emulated keys to program data.
+    void storeKeys(const std::uint32_t* args);
     bool stringText(std::uint32_t string, std::string& text);
     bool dataRange(std::uint32_t address, std::uint32_t length);
 
@@ -140,6 +148,7 @@ private:
 
     Emulator& owner_;
     ProgramImage& image_;
+    const DebugMap* debugMap_ = nullptr;
     PauseGate& pauseGate_;
     Heap heap_;
 

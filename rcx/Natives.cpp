@@ -39,6 +39,11 @@ constexpr std::int32_t kRomReceiveData = 0x33B0;
 constexpr std::int32_t kRomMotorControl = 0x1A4E;
 constexpr std::int32_t kRomSendData = 0x343E;
 constexpr std::int32_t kSerialStatusByte = 0xEF93;
+// The key reads: the Run, View and Prgm keys as one mask, and the On-Off key.
+constexpr std::int32_t kRomReadButtons = 0x1FB6;
+constexpr std::int32_t kReadButtonsCode = 0x3000;
+constexpr std::int32_t kRomPowerStatus = 0x29F2;
+constexpr std::int32_t kOnOffKeyCode = 0x4000;
 
 }  // namespace
 
@@ -104,6 +109,24 @@ void Machine::infraredSend(const std::uint32_t* args) {
     for (std::uint8_t b : bytes) text += std::to_string(b) + ",";
     owner_.irSend(bytes);
     owner_.log(1, text + ") done");
+}
+
+void Machine::storeKeys(const std::uint32_t* args) {
+    const auto routine = std::int32_t(args[0]);
+    const auto code = std::int32_t(args[1]);
+    unsigned keys = 0;
+    if (routine == kRomReadButtons && code == kReadButtonsCode) {
+        keys = owner_.readButtons(kButtonRun | kButtonView | kButtonPrgm);
+    } else if (routine == kRomPowerStatus && code == kOnOffKeyCode) {
+        keys = owner_.readButtons(kButtonOnOff) != 0 ? 1 : 0;
+    } else {
+        return;
+    }
+    // The keys go into the 16-bit word the program passed the address of
+    // (an element of a short array, in native order like all elements).
+    const std::uint32_t address = args[2] & 0xFFFF;
+    if (!dataRange(address, 2)) return;
+    heap_.store16(address, std::uint16_t(keys));
 }
 
 void Machine::runNative(int signature, const std::uint32_t* args, int count) {
@@ -179,7 +202,10 @@ void Machine::runNative(int signature, const std::uint32_t* args, int count) {
         owner_.log(0, "0 > " + rom());
         owner_.setMotorValue(int(a[1] & 3), std::int32_t(a[2]));
         break;
-    case kNativeCallRom: owner_.log(1, rom()); break;
+    case kNativeCallRom:
+        owner_.log(1, rom());
+        storeKeys(a);
+        break;
     case kNativeCallRomCheckData:
         if (std::int32_t(a[0]) == kRomCheckData) {
             if (owner_.irAvailable() > 0) {

@@ -22,7 +22,8 @@ void Machine::pollerCheck() {
             lastSensor_[port] = owner_.sensorValue(port);
         }
     }
-    const int buttons = 0 << 3;  // the emulated buttons are never pressed
+    // Run, View and Prgm as bits 3..5; looking does not use up a press.
+    const int buttons = int(owner_.buttonsDown() & (kButtonRun | kButtonView | kButtonPrgm)) << 3;
     changed |= (lastButtons_ ^ buttons) & 0x38;
     lastButtons_ = buttons;
     if (owner_.irQueuedHint() > 0 && owner_.irAvailable() > 0) changed |= 0x40;

@@ -6,6 +6,7 @@
 #include <wx/dcclient.h>
 #include <wx/dcmemory.h>
 #include <wx/filefn.h>
+#include <wx/font.h>
 #include <wx/image.h>
 #include <wx/imaggif.h>
 #include <wx/log.h>
@@ -97,6 +98,26 @@ void drawOverlay(wxMemoryDC& dc, const wxImage& image) {
     dc.DrawBitmap(wxBitmap(image), kOverlayShiftX, 0, true);
 }
 
+// The keys under the display, left to right as on the brick's face.
+struct Key {
+    unsigned bit;
+    const char* label;
+    wxColour colour;
+};
+
+const std::array<Key, 4>& keys() {
+    static const std::array<Key, 4> all = {{
+        {kButtonOnOff, "On-Off", wxColour(196, 40, 36)},
+        {kButtonView, "View", wxColour(40, 40, 40)},
+        {kButtonPrgm, "Prgm", wxColour(128, 128, 128)},
+        {kButtonRun, "Run", wxColour(40, 150, 60)},
+    }};
+    return all;
+}
+
+constexpr int kKeyWidth = 50;
+constexpr int kKeyHeight = 20;
+
 // Stands in for a background picture that cannot be read.
 wxBitmap blankPicture() {
     wxBitmap blank(RcxLcdView::kWidth, RcxLcdView::kHeight);
@@ -129,12 +150,33 @@ std::vector<std::string> RcxLcdView::characterImagePaths(char character, int pos
     return paths;
 }
 
+wxRect RcxLcdView::keyRect(unsigned key) {
+    const int slot = kWidth / static_cast<int>(keys().size());
+    for (std::size_t i = 0; i < keys().size(); ++i) {
+        if (keys()[i].bit != key) continue;
+        const int x = static_cast<int>(i) * slot + (slot - kKeyWidth) / 2;
+        return wxRect(x, kHeight + (kKeyStripHeight - kKeyHeight) / 2, kKeyWidth, kKeyHeight);
+    }
+    return wxRect();
+}
+
+unsigned RcxLcdView::keyAt(const wxPoint& point) {
+    for (const Key& key : keys()) {
+        if (keyRect(key.bit).Contains(point)) return key.bit;
+    }
+    return 0;
+}
+
 RcxLcdView::RcxLcdView(wxWindow* parent, Emulator& emulator, wxWindowID id, const wxPoint& position,
                        const wxSize& size)
     : wxPanel(parent, id, position, size), emulator_(emulator), poster_(*this) {
     emulator_.subscribe(&poster_, kDisplayEventKind);
     Bind(EVT_EMULATOR_DISPLAY, &RcxLcdView::onDisplayEvent, this);
     Bind(wxEVT_PAINT, &RcxLcdView::onPaint, this);
+    Bind(wxEVT_LEFT_DOWN, &RcxLcdView::onLeftDown, this);
+    Bind(wxEVT_LEFT_DCLICK, &RcxLcdView::onLeftDown, this);
+    Bind(wxEVT_LEFT_UP, &RcxLcdView::onLeftUp, this);
+    Bind(wxEVT_LEAVE_WINDOW, &RcxLcdView::onLeave, this);
     const wxImage background = loadScaled(std::string(kImageFolder) + "LCD.GIF", wxBITMAP_TYPE_GIF);
     backgroundBitmap_ = background.IsOk() ? wxBitmap(background) : blankPicture();
     workingBitmap_ = wxBitmap(kWidth, kHeight);
@@ -142,9 +184,63 @@ RcxLcdView::RcxLcdView(wxWindow* parent, Emulator& emulator, wxWindowID id, cons
 }
 
 RcxLcdView::~RcxLcdView() {
+    // A key held when the view goes would stay held for good.
+    releaseHeldKey();
     // After this no engine thread posts to this window; events already
     // queued die with it.
     emulator_.unsubscribe(&poster_);
+}
+
+void RcxLcdView::onLeftDown(wxMouseEvent& event) {
+    const unsigned key = keyAt(event.GetPosition());
+    if (key != 0 && key != heldKey_) {
+        releaseHeldKey();
+        heldKey_ = key;
+        emulator_.pressButtons(key);
+        Refresh(false);
+    }
+    event.Skip();
+}
+
+void RcxLcdView::onLeftUp(wxMouseEvent& event) {
+    releaseHeldKey();
+    event.Skip();
+}
+
+void RcxLcdView::onLeave(wxMouseEvent& event) {
+    releaseHeldKey();
+    event.Skip();
+}
+
+void RcxLcdView::releaseHeldKey() {
+    if (heldKey_ == 0) return;
+    emulator_.releaseButtons(heldKey_);
+    heldKey_ = 0;
+    Refresh(false);
+}
+
+void RcxLcdView::drawKeys(wxDC& dc) const {
+    dc.SetPen(*wxTRANSPARENT_PEN);
+    dc.SetBrush(wxBrush(wxColour(230, 200, 40)));  // the brick's yellow
+    dc.DrawRectangle(0, kHeight, kWidth, kKeyStripHeight);
+    dc.SetFont(wxFont(wxFontInfo(8)));
+    for (const Key& key : keys()) {
+        const wxRect rect = keyRect(key.bit);
+        const bool held = heldKey_ == key.bit;
+        // A held key shows pressed in: darker and a pixel lower.
+        const wxColour face = held ? key.colour.ChangeLightness(60) : key.colour;
+        dc.SetPen(wxPen(wxColour(20, 20, 20)));
+        dc.SetBrush(wxBrush(face));
+        wxRect shape = rect;
+        wxRect label = rect;
+        if (held) {
+            shape.Deflate(1);
+            label.Offset(0, 1);
+        }
+        dc.DrawRoundedRectangle(shape, 6);
+        dc.SetTextForeground(*wxWHITE);
+        dc.DrawLabel(key.label, label, wxALIGN_CENTER);
+    }
 }
 
 void RcxLcdView::refreshDisplay() {
@@ -176,6 +272,7 @@ void RcxLcdView::onDisplayEvent(wxCommandEvent&) { refreshDisplay(); }
 void RcxLcdView::onPaint(wxPaintEvent&) {
     wxPaintDC dc(this);
     if (workingBitmap_.IsOk()) dc.DrawBitmap(workingBitmap_, 0, 0, true);
+    drawKeys(dc);
 }
 
 }  // namespace vandu

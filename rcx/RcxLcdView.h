@@ -20,13 +20,20 @@ class Emulator;
 // pictures are read from "images/lcd_components/" relative to the working
 // directory. GUI thread only; the Emulator's display event triggers a
 // redraw.
+//
+// Below the display lie the brick's four keys, On-Off, View, Prgm and Run:
+// pressing the left mouse button on one holds that key of the Emulator until
+// the button is released or the pointer leaves the view.
 class RcxLcdView : public wxPanel {
 public:
     static constexpr int kWidth = 230;
     static constexpr int kHeight = 83;
+    static constexpr int kKeyStripHeight = 28;
+    // The display with the keys under it.
+    static constexpr int kViewHeight = kHeight + kKeyStripHeight;
 
     RcxLcdView(wxWindow* parent, Emulator& emulator, wxWindowID id = wxID_ANY,
-               const wxPoint& position = wxPoint(0, 0), const wxSize& size = wxSize(kWidth, kHeight));
+               const wxPoint& position = wxPoint(0, 0), const wxSize& size = wxSize(kWidth, kViewHeight));
     ~RcxLcdView() override;
     RcxLcdView(const RcxLcdView&) = delete;
     RcxLcdView& operator=(const RcxLcdView&) = delete;
@@ -43,15 +50,28 @@ public:
     static std::string segmentImagePath(int segment);
     static std::vector<std::string> characterImagePaths(char character, int position);
 
+    // Where each key is drawn, and the key (an RcxButton bit) at a point of
+    // the view, 0 for none.
+    static wxRect keyRect(unsigned key);
+    static unsigned keyAt(const wxPoint& point);
+    // The key the mouse holds down, 0 for none.
+    unsigned heldKey() const { return heldKey_; }
+
 private:
     void onDisplayEvent(wxCommandEvent& event);
     void onPaint(wxPaintEvent& event);
     void drawNumber(wxMemoryDC& dc, double value);
+    void drawKeys(wxDC& dc) const;
+    void onLeftDown(wxMouseEvent& event);
+    void onLeftUp(wxMouseEvent& event);
+    void onLeave(wxMouseEvent& event);
+    void releaseHeldKey();
 
     Emulator& emulator_;
     EmulatorEventPoster poster_;
     wxBitmap backgroundBitmap_;
     wxBitmap workingBitmap_;
+    unsigned heldKey_ = 0;
 };
 
 }  // namespace vandu

@@ -57,10 +57,33 @@ void SceneFrameListener::moveCamera(double elapsed) {
     translateVector_ = Ogre::Vector3::ZERO;
     applyKeys();
     applyMouse();
+    if (homeRequested_) returnToStartView();
     if (cameraNode_ == nullptr) return;
     cameraNode_->yaw(rotX_, Ogre::Node::TS_PARENT);
     cameraNode_->pitch(rotY_, Ogre::Node::TS_LOCAL);
     cameraNode_->translate(translateVector_, Ogre::Node::TS_LOCAL);
+    // Under the ground the view shows nothing to find the way back by.
+    if (cameraNode_ == scene_.playerCameraNode()) scene_.keepCameraAboveGround();
+}
+
+void SceneFrameListener::returnToStartView() {
+    homeRequested_ = false;
+    scene_.resetCameraView();
+    // A camera that rides on a robot's camera node comes back to the free
+    // one, except in manual drive, where it belongs to the driven robot.
+    Ogre::SceneNode* free = scene_.playerCameraNode();
+    if (cameraNode_ != free && !scene_.manualDriveOn()) {
+        scene_.moveCameraTo(free);
+        cameraNode_ = free;
+    }
+}
+
+void SceneFrameListener::showRobot(const std::string& robotId) {
+    scene_.showRobot(robotId);
+    // The scene hung the camera on the free camera's node again.
+    if (!scene_.manualDriveOn() && scene_.camera() != nullptr &&
+        scene_.camera()->getParentSceneNode() == scene_.playerCameraNode())
+        cameraNode_ = scene_.playerCameraNode();
 }
 
 void SceneFrameListener::applyKeys() {
@@ -72,6 +95,7 @@ void SceneFrameListener::applyKeys() {
     if (input_.isKeyDown(KC_PGUP)) translateVector_.y = scale;
     if (input_.isKeyDown(KC_PGDOWN)) translateVector_.y = -scale;
     if (input_.isKeyDown(KC_Q) && timeUntilNextToggle_ <= 0) cycleDetail();
+    if (input_.isKeyDown(KC_HOME)) homeRequested_ = true;
 }
 
 void SceneFrameListener::cycleDetail() {

@@ -3,6 +3,7 @@
 #include <OgreFrameListener.h>
 #include <OgreVector.h>
 
+#include <string>
 #include <vector>
 
 #include "render/CommandQueue.h"
@@ -52,6 +53,10 @@ public:
     Ogre::SceneNode* cameraNode() const { return cameraNode_; }
     void setCameraNode(Ogre::SceneNode* node) { cameraNode_ = node; }
 
+    // Brings the free camera to the robot of that id, if it is placed (a
+    // command every mode runs, SimulationScene::showRobot).
+    void showRobot(const std::string& robotId);
+
     double keyTimer() const { return keyTimer_; }
     int detailMode() const { return detailMode_; }
     double timeUntilNextToggle() const { return timeUntilNextToggle_; }
@@ -82,6 +87,7 @@ private:
     void applyKeys();
     void applyMouse();
     void cycleDetail();
+    void returnToStartView();
 
     CommandQueue queue_;
     InputReader input_;
@@ -89,6 +95,7 @@ private:
     double moveScale_ = 1.0;
     Ogre::Vector3 translateVector_ = Ogre::Vector3::ZERO;
     Ogre::Radian rotX_{0}, rotY_{0};
+    bool homeRequested_ = false;
     double timeUntilNextToggle_ = 0.0;
     int detailMode_ = 0;
 };

@@ -1,8 +1,6 @@
 #include "render/SimulationConfListener.h"
 
 #include <OgreEntity.h>
-#include <OgreMath.h>
-#include <OgreRay.h>
 #include <OgreSceneNode.h>
 
 #include "model/Robot.h"
@@ -31,12 +29,8 @@ bool SimulationConfListener::frameEnded(const Ogre::FrameEvent& event) {
 
 void SimulationConfListener::trackMarker() {
     Ogre::Entity* marker = scene_.markerEntity();
-    const TerrainView* terrain = scene_.terrainView();
-    Ogre::SceneNode* eye = cameraNode();
-    if (marker == nullptr || !marker->isAttached() || terrain == nullptr || eye == nullptr) return;
-    const Ogre::Ray sight(eye->_getDerivedPosition(), eye->_getDerivedOrientation() * Ogre::Vector3::NEGATIVE_UNIT_Z);
-    Ogre::Vector3 ground;
-    if (terrain->intersect(sight, ground)) scene_.markerNode()->setPosition(ground);
+    if (marker == nullptr || !marker->isAttached() || cameraNode() != scene_.playerCameraNode()) return;
+    scene_.placeMarkerAtSight();
 }
 
 void SimulationConfListener::placeRobot(Robot& robot) { scene_.placeRobot(robot); }
@@ -48,19 +42,7 @@ void SimulationConfListener::placeObstacle(Obstacle& obstacle) { scene_.placeObs
 void SimulationConfListener::selectRobot(Robot* robot) { scene_.selectRobot(robot); }
 
 void SimulationConfListener::showRobot() {
-    Robot* robot = controller_.selectedRobot();
-    RobotVehicle* vehicle = robot != nullptr ? SimulationScene::vehicleOf(*robot) : nullptr;
-    Ogre::SceneNode* node = scene_.playerCameraNode();
-    if (vehicle == nullptr || node == nullptr) return;
-    const Ogre::Vector3 toRobot = vehicle->chassis().position() - node->_getDerivedPosition();
-    if (toRobot.isZeroLength()) return;
-    // Turn about the vertical toward the robot, then tilt toward it: the
-    // camera looks at the robot and stays level.
-    const Ogre::Radian yaw = Ogre::Math::ATan2(-toRobot.x, -toRobot.z);
-    const Ogre::Radian pitch =
-        Ogre::Math::ATan2(toRobot.y, Ogre::Math::Sqrt(toRobot.x * toRobot.x + toRobot.z * toRobot.z));
-    const Ogre::Quaternion level(yaw, Ogre::Vector3::UNIT_Y);
-    node->_setDerivedOrientation(level * Ogre::Quaternion(pitch, Ogre::Vector3::UNIT_X));
+    if (Robot* robot = controller_.selectedRobot()) scene_.showRobot(*robot);
 }
 
 void SimulationConfListener::updateRobotPhysicsAction(Robot& robot) { scene_.updateRobotPhysicsAction(robot); }

@@ -22,15 +22,16 @@ public:
     void removeRobot(Robot& robot);
     void placeObstacle(Obstacle& obstacle);
     void selectRobot(Robot* robot);
-    // Turns the free camera toward the selected robot.
+    // Brings the free camera to the selected robot (SimulationScene::showRobot).
     void showRobot();
     void updateRobotPhysicsAction(Robot& robot);
     void setGravity(double x, double y, double z);
     void buildRobots();
     void buildObstacles();
 
-    // Puts "Marker_Node" where the camera's line of sight meets the terrain;
-    // nothing while the marker is not shown or the line meets no terrain.
+    // Puts "Marker_Node" where the camera's line of sight meets the terrain,
+    // or at the ground point nearest to it; nothing while the marker is not
+    // shown.
     void trackMarker();
 };
 

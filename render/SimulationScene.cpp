@@ -1,6 +1,8 @@
 #include "render/SimulationScene.h"
 
 #include <OgreCamera.h>
+#include <OgreMath.h>
+#include <OgreRay.h>
 #include <OgreEntity.h>
 #include <OgreLight.h>
 #include <OgreMaterialManager.h>
@@ -158,6 +160,7 @@ void SimulationScene::createScene() {
 
     createCamera();
     createMarkerAndRing();
+    placeMarkerAtSight();
 }
 
 void SimulationScene::createLightsAndSky() {
@@ -208,8 +211,92 @@ void SimulationScene::createCamera() {
     playerCameraNode_ = sceneManager_->getRootSceneNode()->createChildSceneNode(cameraNodeName);
     camera_->setNearClipDistance(5);
     playerCameraNode_->attachObject(camera_);
-    const double middle = terrainView_->sideLength() * 0.5;
-    playerCameraNode_->setPosition(Ogre::Vector3(middle, cameraHeight, middle));
+    resetCameraView();
+}
+
+namespace {
+
+// Turns a node so that its -z axis points at target and its x axis stays
+// level: a turn about the vertical, then a tilt.
+void lookLevelAt(Ogre::SceneNode& node, const Ogre::Vector3& target) {
+    const Ogre::Vector3 toTarget = target - node._getDerivedPosition();
+    if (toTarget.isZeroLength()) return;
+    const Ogre::Radian yaw = Ogre::Math::ATan2(-toTarget.x, -toTarget.z);
+    const Ogre::Radian pitch =
+        Ogre::Math::ATan2(toTarget.y, Ogre::Math::Sqrt(toTarget.x * toTarget.x + toTarget.z * toTarget.z));
+    node._setDerivedOrientation(Ogre::Quaternion(yaw, Ogre::Vector3::UNIT_Y) *
+                                Ogre::Quaternion(pitch, Ogre::Vector3::UNIT_X));
+}
+
+}  // namespace
+
+void SimulationScene::resetCameraView() {
+    if (playerCameraNode_ == nullptr) return;
+    // Looking at the horizon, a new world showed no ground under the middle
+    // of the view and so no marker: the start view looks down on the arena.
+    const double middle = terrainView_ ? terrainView_->sideLength() * 0.5 : 0.0;
+    const double ground = terrainView_ ? terrainView_->groundHeight(middle, middle) : 0.0;
+    const Ogre::Vector3 target{Ogre::Real(middle), Ogre::Real(ground), Ogre::Real(middle)};
+    playerCameraNode_->setPosition(target + Ogre::Vector3(0, Ogre::Real(cameraHeight), Ogre::Real(cameraHeight)));
+    playerCameraNode_->setOrientation(Ogre::Quaternion::IDENTITY);
+    lookLevelAt(*playerCameraNode_, target);
+    keepCameraAboveGround();
+    placeMarkerAtSight();
+}
+
+void SimulationScene::keepCameraAboveGround() {
+    if (playerCameraNode_ == nullptr || !terrainView_) return;
+    Ogre::Vector3 at = playerCameraNode_->getPosition();
+    const double least = terrainView_->groundHeight(at.x, at.z) + cameraClearance;
+    if (at.y >= least) return;
+    at.y = Ogre::Real(least);
+    playerCameraNode_->setPosition(at);
+}
+
+void SimulationScene::placeMarkerAtSight() {
+    if (markerNode_ == nullptr || playerCameraNode_ == nullptr || !terrainView_) return;
+    const Ogre::Ray sight(playerCameraNode_->_getDerivedPosition(),
+                          playerCameraNode_->_getDerivedOrientation() * Ogre::Vector3::NEGATIVE_UNIT_Z);
+    Ogre::Vector3 ground;
+    // Without a ground point under the sight the marker stayed where it was,
+    // at the origin off the terrain at first: what is placed would go there.
+    if (terrainView_->intersect(sight, ground) || terrainView_->nearestToSight(sight, ground))
+        markerNode_->setPosition(ground);
+}
+
+SceneFrameListener* SimulationScene::activeListener() const {
+    if (manualDriveOn_) return driveListener_.get();
+    if (configurationMode_) return confListener_.get();
+    return runListener_.get();
+}
+
+void SimulationScene::showRobot(const std::string& robotId) {
+    for (Robot* robot : robots()) {
+        if (robot->id() == robotId) {
+            showRobot(*robot);
+            return;
+        }
+    }
+}
+
+void SimulationScene::showRobot(Robot& robot) {
+    RobotVehicle* vehicle = vehicleOf(robot);
+    if (vehicle == nullptr || playerCameraNode_ == nullptr || manualDriveOn_) return;
+    const Ogre::Vector3 target = vehicle->chassis().position();
+    // Keep the direction the camera looked from, seen from above.
+    Ogre::Vector3 back = playerCameraNode_->_getDerivedPosition() - target;
+    back.y = 0;
+    if (back.isZeroLength()) back = playerCameraNode_->_getDerivedOrientation() * Ogre::Vector3::UNIT_Z;
+    back.y = 0;
+    if (back.isZeroLength()) back = Ogre::Vector3::UNIT_Z;
+    back.normalise();
+    playerCameraNode_->setPosition(target + back * Ogre::Real(showDistance) + Ogre::Vector3(0, Ogre::Real(showHeight), 0));
+    keepCameraAboveGround();
+    lookLevelAt(*playerCameraNode_, target);
+    // A running camera that rode on a robot comes back to the free camera.
+    if (camera_ != nullptr && camera_->getParentSceneNode() != playerCameraNode_) moveCameraTo(playerCameraNode_);
+    if (runListener_) runListener_->setCameraNode(playerCameraNode_);
+    placeMarkerAtSight();
 }
 
 void SimulationScene::createMarkerAndRing() {

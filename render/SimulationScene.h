@@ -42,7 +42,14 @@ public:
     static constexpr const char* markerNodeName = "Marker_Node";
     static constexpr const char* markerEntityName = "Marker";
     static constexpr const char* ringEntityName = "Torus";
+    // The start view: the free camera this high over the ground in the
+    // middle of the terrain and as far back from it, looking down at it.
     static constexpr double cameraHeight = 200.0;
+    // The least height of the free camera over the ground below it.
+    static constexpr double cameraClearance = 10.0;
+    // How far from a shown robot the camera looks at it: back, and up.
+    static constexpr double showDistance = 120.0;
+    static constexpr double showHeight = 80.0;
 
     SimulationScene(Ogre::Root& root, Ogre::RenderWindow* window, SceneRegistry& registry,
                     SceneController& controller, InputState& input);
@@ -118,6 +125,23 @@ public:
     void pushSensorValues();
     // Hangs the camera on node (detaching it from its node first).
     void moveCameraTo(Ogre::SceneNode* node);
+
+    // Puts the free camera back at the start view, looking down on the
+    // middle of the terrain, and the marker where it looks.
+    void resetCameraView();
+    // Lifts the free camera to its clearance over the ground if it is lower.
+    void keepCameraAboveGround();
+    // Puts the marker where the free camera's line of sight meets the
+    // ground, or, when it meets none, at the ground point nearest to it.
+    void placeMarkerAtSight();
+    // Brings the free camera near the robot, looking at it, and shows the
+    // view through it (not while the camera rides on a robot by hand).
+    void showRobot(Robot& robot);
+    // The same for the robot of that id; nothing when no robot has it.
+    void showRobot(const std::string& robotId);
+    // The listener that acts in the current mode (manual drive, running or
+    // configuration), or null before activate.
+    SceneFrameListener* activeListener() const;
 
 private:
     void forgetListeners();

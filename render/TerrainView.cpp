@@ -319,6 +319,52 @@ bool TerrainView::hitCell(int i, int j, const double o[3], const double d[3], do
     return true;
 }
 
+double TerrainView::groundHeight(double x, double z) const {
+    if (!heights_.isUsable() || !std::isfinite(x) || !std::isfinite(z)) return 0.0;
+    const double side = heights_.sideLength();
+    return heights_.heightAt(std::clamp(x, 0.0, side), std::clamp(z, 0.0, side)).value_or(0.0);
+}
+
+bool TerrainView::nearestToSight(const Ogre::Ray& ray, Ogre::Vector3& point) const {
+    if (!heights_.isUsable()) return false;
+    const Ogre::Vector3 eye = ray.getOrigin();
+    const Ogre::Vector3 sight = ray.getDirection().normalisedCopy();
+    if (!std::isfinite(eye.x + eye.y + eye.z) || sight.isZeroLength()) return false;
+    const double side = heights_.sideLength();
+    // How nearly the direction from the eye to (x, z) on the ground follows
+    // the sight: the cosine of the angle between them.
+    auto nearness = [&](double x, double z) {
+        const Ogre::Vector3 toGround = Ogre::Vector3(Ogre::Real(x), Ogre::Real(groundHeight(x, z)), Ogre::Real(z)) - eye;
+        const Ogre::Real length = toGround.length();
+        return length > 0 ? double(toGround.dotProduct(sight) / length) : -2.0;
+    };
+    // A grid over the square, then finer grids around the best point.
+    int steps = 64;
+    double bestX = 0.0, bestZ = 0.0, best = -3.0;
+    double centreX = side * 0.5, centreZ = side * 0.5, reach = side * 0.5;
+    for (int round = 0; round < 5; ++round) {
+        const double step = 2.0 * reach / steps;
+        for (int a = 0; a <= steps; ++a) {
+            for (int b = 0; b <= steps; ++b) {
+                const double x = std::clamp(centreX - reach + a * step, 0.0, side);
+                const double z = std::clamp(centreZ - reach + b * step, 0.0, side);
+                const double value = nearness(x, z);
+                if (value > best) {
+                    best = value;
+                    bestX = x;
+                    bestZ = z;
+                }
+            }
+        }
+        centreX = bestX;
+        centreZ = bestZ;
+        reach = 2.0 * step;
+        steps = 16;
+    }
+    point = Ogre::Vector3(Ogre::Real(bestX), Ogre::Real(groundHeight(bestX, bestZ)), Ogre::Real(bestZ));
+    return true;
+}
+
 bool TerrainView::intersect(const Ogre::Ray& ray, Ogre::Vector3& point) const {
     if (!heights_.isUsable()) return false;
     const Ogre::Vector3& origin = ray.getOrigin();

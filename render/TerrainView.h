@@ -82,6 +82,13 @@ public:
     // (either side), walking the cells the ray crosses in order and testing
     // their two triangles. False when it meets none.
     bool intersect(const Ogre::Ray& ray, Ogre::Vector3& point) const;
+    // Height of the surface at (x, z); outside the square, at the nearest
+    // point of its edge. 0 without a usable terrain.
+    double groundHeight(double x, double z) const;
+    // The point of the surface that the ray's direction points at most
+    // nearly (the smallest angle seen from the ray's origin), for a line of
+    // sight that meets no terrain. False without a usable terrain.
+    bool nearestToSight(const Ogre::Ray& ray, Ogre::Vector3& point) const;
 
 private:
     void buildMaterial(std::string& error);

@@ -123,7 +123,8 @@ TEST_F(VanduEmu, BadArgumentsPrintTheUsage) {
     const std::vector<std::string> cases = {
         "",          "--seconds",           "--seconds 0 " + path,      "--seconds x " + path,
         "--sensor 3=1 " + path, "--sensor 1 " + path, "--sensor 1=70000 " + path,
-        "--frobnicate " + path};
+        "--press " + path, "--press run " + path, "--press stop@1 " + path, "--press run@-1 " + path,
+        "--press view@x " + path, "--frobnicate " + path};
     for (const std::string& arguments : cases) {
         const ToolRun result = run(arguments);
         EXPECT_EQ(result.exitCode, 64) << arguments;

@@ -124,8 +124,78 @@ protected:
 };
 
 TEST_F(RcxLcdViewTest, FreshEmulatorShowsThePlainBackgroundAtOnce) {
-    EXPECT_EQ(view->GetSize(), wxSize(RcxLcdView::kWidth, RcxLcdView::kHeight));
+    EXPECT_EQ(view->GetSize(), wxSize(RcxLcdView::kWidth, RcxLcdView::kViewHeight));
     EXPECT_EQ(differences(picture(), composed({})), 0);
+}
+
+// The keys under the display, pressed with the mouse as the user does.
+class RcxLcdViewKeyTest : public RcxLcdViewTest {
+protected:
+    void mouse(wxEventType type, const wxPoint& at) {
+        wxMouseEvent event(type);
+        event.SetPosition(at);
+        event.SetEventObject(view);
+        view->GetEventHandler()->ProcessEvent(event);
+    }
+    wxPoint centreOf(unsigned key) const {
+        const wxRect rect = RcxLcdView::keyRect(key);
+        return wxPoint(rect.x + rect.width / 2, rect.y + rect.height / 2);
+    }
+};
+
+TEST_F(RcxLcdViewKeyTest, EachKeyIsHeldWhileTheButtonIsDownAndItsPressOutlivesAShortClick) {
+    struct KeyCase {
+        const char* name;
+        unsigned key;
+    };
+    const KeyCase cases[] = {
+        {"On-Off", kButtonOnOff}, {"View", kButtonView}, {"Prgm", kButtonPrgm}, {"Run", kButtonRun}};
+    for (const KeyCase& each : cases) {
+        SCOPED_TRACE(each.name);
+        const wxRect rect = RcxLcdView::keyRect(each.key);
+        // Every key lies in the strip under the display, inside the view.
+        EXPECT_GE(rect.y, RcxLcdView::kHeight);
+        EXPECT_LE(rect.GetBottom(), RcxLcdView::kViewHeight);
+        EXPECT_EQ(RcxLcdView::keyAt(centreOf(each.key)), each.key);
+
+        mouse(wxEVT_LEFT_DOWN, centreOf(each.key));
+        EXPECT_EQ(view->heldKey(), each.key);
+        EXPECT_EQ(emulator.buttonsDown(), each.key);
+        // Read twice while held: held, and still held.
+        EXPECT_EQ(emulator.readButtons(kAllButtons), each.key);
+        EXPECT_EQ(emulator.readButtons(kAllButtons), each.key);
+        mouse(wxEVT_LEFT_UP, centreOf(each.key));
+        EXPECT_EQ(view->heldKey(), 0u);
+        EXPECT_EQ(emulator.readButtons(kAllButtons), 0u);
+
+        // A click between two reads of the program is still seen once.
+        mouse(wxEVT_LEFT_DOWN, centreOf(each.key));
+        mouse(wxEVT_LEFT_UP, centreOf(each.key));
+        EXPECT_EQ(emulator.readButtons(kAllButtons), each.key);
+        EXPECT_EQ(emulator.readButtons(kAllButtons), 0u);
+    }
+}
+
+TEST_F(RcxLcdViewKeyTest, ClicksBesideTheKeysPressNothingAndLeavingTheViewLetsGo) {
+    for (const wxPoint& at : {wxPoint(100, 40), wxPoint(2, RcxLcdView::kHeight + 2),
+                              wxPoint(RcxLcdView::kWidth - 1, RcxLcdView::kViewHeight - 1)}) {
+        mouse(wxEVT_LEFT_DOWN, at);
+        mouse(wxEVT_LEFT_UP, at);
+    }
+    EXPECT_EQ(emulator.buttonsDown(), 0u);
+
+    mouse(wxEVT_LEFT_DOWN, centreOf(kButtonRun));
+    mouse(wxEVT_LEAVE_WINDOW, wxPoint(-5, -5));
+    EXPECT_EQ(view->heldKey(), 0u);
+    EXPECT_EQ(emulator.readButtons(kAllButtons), kButtonRun);  // the press itself
+    EXPECT_EQ(emulator.readButtons(kAllButtons), 0u);
+
+    // The view going away lets go of a key it holds.
+    mouse(wxEVT_LEFT_DOWN, centreOf(kButtonView));
+    delete frame;
+    frame = nullptr;
+    (void)emulator.readButtons(kAllButtons);
+    EXPECT_EQ(emulator.buttonsDown(), 0u);
 }
 
 struct DisplayCase {

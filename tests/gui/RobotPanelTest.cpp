@@ -122,11 +122,11 @@ TEST_F(RobotPanelTest, EnablingFollowsTheControllerState) {
     robot->settings().programBinary = kCounter;
     ASSERT_TRUE(robot->loadProgram());
     const std::vector<Step> steps = {
-        {"Ready", [] {}, "0100001011", true},
+        {"Ready", [] {}, "0100011011", true},
         {"Configure", [&] { controller.configureRobot(); }, "1000000011", true},
-        {"Ready again", [&] { controller.configureWorld(); }, "0100001011", true},
-        {"Running", [&] { controller.startSimulation(); }, "0001101000", false},
-        {"Ready after running", [&] { controller.configureWorld(); }, "0100001011", true},
+        {"Ready again", [&] { controller.configureWorld(); }, "0100011011", true},
+        {"Running", [&] { controller.startSimulation(); }, "0001111000", false},
+        {"Ready after running", [&] { controller.configureWorld(); }, "0100011011", true},
     };
     for (const Step& step : steps) {
         SCOPED_TRACE(step.state);
@@ -252,7 +252,7 @@ TEST_P(RobotPanelLoadTest, LoadBinaryLoadsTheChosenImageOrSaysItCannot) {
         EXPECT_NE(robot->emulator().state(), EmulatorState::ProgramLoaded);
     }
     // The panel stays usable: the same buttons as before in Ready.
-    EXPECT_EQ(enabling(*panel), "0100001011");
+    EXPECT_EQ(enabling(*panel), "0100011011");
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -1,3 +1,6 @@
+#include <OgreRoot.h>
+#include <OgreSceneManager.h>
+#include <OgreSceneNode.h>
 #include <OgreVector.h>
 #include <gtest/gtest.h>
 #include <wx/frame.h>
@@ -93,6 +96,19 @@ protected:
         return isPlaced;
     }
 
+    // Where the free camera is and where it looks (read between frames).
+    std::pair<Ogre::Vector3, Ogre::Vector3> freeCamera() {
+        std::pair<Ogre::Vector3, Ogre::Vector3> eye(Ogre::Vector3::ZERO, Ogre::Vector3::ZERO);
+        controller_->runExclusive([&] {
+            for (const auto& [name, scene] : Ogre::Root::getSingleton().getSceneManagers()) {
+                if (!scene->hasSceneNode("PlayerCamera_Node")) continue;
+                Ogre::SceneNode* node = scene->getSceneNode("PlayerCamera_Node");
+                eye = {node->_getDerivedPosition(), node->_getDerivedOrientation() * Ogre::Vector3::NEGATIVE_UNIT_Z};
+            }
+        });
+        return eye;
+    }
+
     std::vector<std::string> errorLines() const {
         std::vector<std::string> errors;
         for (const std::string& line : readLines(media_ + "/config/VanduMain.log")) {
@@ -182,6 +198,28 @@ TEST_F(ControllerWindowTest, RobotsDriveWhileRunningAndStopWhenTheWorldIsConfigu
     int created = 0;
     for (const std::string& line : log) created += line.find("create RobotConfScene") != std::string::npos;
     EXPECT_EQ(created, 3);
+}
+
+// Add robot right after New, before the view ever had the focus: the robot
+// stands in the middle of the arena the start view looks at. Show brings the
+// camera to it, while running too.
+TEST_F(ControllerWindowTest, NewRobotStandsWhereTheStartViewLooksAndShowFindsItWhileRunning) {
+    ASSERT_TRUE(controller_->newSimulation(std::make_unique<WorldSettings>()));
+    Robot* robot = controller_->addRobot();
+    ASSERT_NE(robot, nullptr);
+    ASSERT_TRUE(pumpUntil([&] { return placed(*robot); }));
+    const Ogre::Vector3 at = chassisOf(*robot);
+    // The middle of the default terrain, a 6000 x 6000 square.
+    EXPECT_NEAR(at.x, 3000, 1);
+    EXPECT_NEAR(at.z, 3000, 1);
+
+    ASSERT_TRUE(controller_->startSimulation());
+    controller_->showRobot(*robot);
+    EXPECT_TRUE(pumpUntil([&] { return freeCamera().first.distance(chassisOf(*robot)) < 200; }))
+        << "camera at " << freeCamera().first;
+    const auto [eye, sight] = freeCamera();
+    EXPECT_GT(sight.dotProduct((chassisOf(*robot) - eye).normalisedCopy()), 0.99);
+    controller_->configureWorld();
 }
 
 TEST_F(ControllerWindowTest, RenderConfigurationListsTheRenderSystems) {

@@ -3,6 +3,9 @@
 #include <OgreSceneManager.h>
 #include <OgreSceneNode.h>
 
+#include <algorithm>
+#include <cmath>
+#include <functional>
 #include <vector>
 
 #include "physics/DriveMotor.h"
@@ -11,6 +14,7 @@
 #include "render/ManualDriveListener.h"
 #include "render/RunListener.h"
 #include "render/SimulationConfListener.h"
+#include "render/TerrainView.h"
 #include "tests/render/SimulationSceneFixture.h"
 
 namespace vandu::test {
@@ -38,7 +42,8 @@ TEST_F(SceneListenerTest, CameraKeysMoveTheFreeCameraInItsOwnAxes) {
         {KC_UP, {0, 0, -20}},  {KC_DOWN, {0, 0, 20}},  {KC_RIGHT, {20, 0, 0}},
         {KC_LEFT, {-20, 0, 0}}, {KC_PGUP, {0, 20, 0}}, {KC_PGDOWN, {0, -20, 0}},
     };
-    // Turned half round, the camera's own axes point the other way.
+    // Level and turned half round, the camera's own axes point the other way.
+    freeCamera()->setOrientation(Ogre::Quaternion::IDENTITY);
     freeCamera()->yaw(Ogre::Degree(180));
     for (const Case& each : cases) {
         SCOPED_TRACE(each.key);
@@ -55,6 +60,7 @@ TEST_F(SceneListenerTest, CameraKeysMoveTheFreeCameraInItsOwnAxes) {
 }
 
 TEST_F(SceneListenerTest, RightButtonPansAndLeftButtonTurnsTheCamera) {
+    freeCamera()->setOrientation(Ogre::Quaternion::IDENTITY);
     input.mouseMoved(100, 100);
     frame(0.1);
     const Ogre::Vector3 start = freeCamera()->getPosition();
@@ -306,14 +312,157 @@ TEST_F(SceneListenerTest, FollowRobotSelectsTheRobotAndRidesOnIt) {
     EXPECT_EQ(scene->driveListener()->cameraNode()->getName(), first.id() + "_Node_Cam");
 }
 
-TEST_F(SceneListenerTest, ShowRobotTurnsTheFreeCameraTowardTheSelectedRobotAndKeepsItLevel) {
-    Robot& robot = addPlacedRobot(150, 600);
-    scene->confListener()->queue().push([listener = scene->confListener()] { listener->showRobot(); });
+// Show brings the free camera near the robot, looking at it and level, in
+// configuration and in running mode (where the camera may ride on another
+// robot's camera node first); the selected robot is not what is shown.
+TEST_F(SceneListenerTest, ShowRobotBringsTheFreeCameraToTheRobotInEveryMode) {
+    // In the flat arena, so that no hill lifts the camera.
+    Robot& shown = addPlacedRobot(2800, 3100);
+    Robot& other = addPlacedRobot(3200, 2900);
+    settle();
+    struct Case {
+        const char* name;
+        std::function<void()> enter;
+    };
+    const Case cases[] = {
+        {"configuration", [] {}},
+        {"running on another robot's camera",
+         [&] {
+             scene->toggleRun();
+             scene->runListener()->switchCamera();
+             scene->runListener()->switchCamera();
+             ASSERT_EQ(cameraParent(), other.id() + "_Node_Cam");
+         }},
+    };
+    for (const Case& each : cases) {
+        SCOPED_TRACE(each.name);
+        freeCamera()->setPosition(3000, 400, 3000);
+        each.enter();
+        SceneFrameListener* listener = scene->activeListener();
+        ASSERT_NE(listener, nullptr);
+        listener->queue().push([listener, id = shown.id()] { listener->showRobot(id); });
+        frame(0);
+        EXPECT_EQ(cameraParent(), "PlayerCamera_Node");
+        EXPECT_EQ(listener->cameraNode(), freeCamera());
+        const Ogre::Vector3 robot = vehicleOf(shown)->chassis().position();
+        const Ogre::Vector3 eye = freeCamera()->getPosition();
+        EXPECT_NEAR(eye.distance(robot), std::hypot(SimulationScene::showDistance, SimulationScene::showHeight), 15);
+        const Ogre::Vector3 sight = freeCamera()->getOrientation() * Ogre::Vector3::NEGATIVE_UNIT_Z;
+        EXPECT_GT(sight.dotProduct((robot - eye).normalisedCopy()), 0.9999);
+        EXPECT_NEAR((freeCamera()->getOrientation() * Ogre::Vector3::UNIT_X).y, 0, 1e-5);
+        EXPECT_EQ(controller.selectedRobot(), &other);
+    }
+    // An id that names no robot changes nothing.
+    const Ogre::Vector3 before = freeCamera()->getPosition();
+    scene->activeListener()->queue().push([listener = scene->activeListener()] { listener->showRobot("no such"); });
     frame(0);
-    const Ogre::Vector3 sight = freeCamera()->getOrientation() * Ogre::Vector3::NEGATIVE_UNIT_Z;
-    const Ogre::Vector3 toRobot = (vehicleOf(robot)->chassis().position() - freeCamera()->getPosition()).normalisedCopy();
-    EXPECT_GT(sight.dotProduct(toRobot), 0.9999);
-    EXPECT_NEAR((freeCamera()->getOrientation() * Ogre::Vector3::UNIT_X).y, 0, 1e-5);
+    EXPECT_EQ(freeCamera()->getPosition(), before);
+}
+
+// Whatever the keys do, the free camera stays a little above the ground
+// under it, also beside the terrain square.
+TEST_F(SceneListenerTest, FreeCameraNeverGoesBelowTheGround) {
+    struct Case {
+        const char* name;
+        Ogre::Vector3 start;
+        Ogre::Degree pitch;
+        KeyCode key;
+    };
+    const Case cases[] = {
+        {"straight down", {3000, 60, 3000}, Ogre::Degree(0), KC_PGDOWN},
+        {"forward into a hill", {600, 300, 600}, Ogre::Degree(-60), KC_UP},
+        {"down beside the square", {-50, 30, 2000}, Ogre::Degree(0), KC_PGDOWN},
+    };
+    for (const Case& each : cases) {
+        SCOPED_TRACE(each.name);
+        freeCamera()->setPosition(each.start);
+        freeCamera()->setOrientation(Ogre::Quaternion(each.pitch, Ogre::Vector3::UNIT_X));
+        press(each.key);
+        double lowest = 1e9;
+        for (int i = 0; i < 40; ++i) {
+            frame(0.1);
+            const Ogre::Vector3 at = freeCamera()->getPosition();
+            lowest = std::min(lowest, at.y - scene->terrainView()->groundHeight(at.x, at.z));
+        }
+        release(each.key);
+        EXPECT_GE(lowest, SimulationScene::cameraClearance - 1e-3);
+        // It was driven into the ground, not kept away from it.
+        EXPECT_LT(lowest, SimulationScene::cameraClearance + 1.0);
+    }
+}
+
+// Home brings the camera back to the start view from wherever it went, in
+// configuration mode and from a robot's camera while running.
+TEST_F(SceneListenerTest, HomeKeyReturnsToTheStartView) {
+    const Ogre::Vector3 startAt = freeCamera()->getPosition();
+    const Ogre::Quaternion startFacing = freeCamera()->getOrientation();
+    const Ogre::Vector3 startMarker = scene->markerNode()->getPosition();
+    Robot& robot = addPlacedRobot(300, 300, 30);
+
+    // Lost: far off and looking at the sky.
+    freeCamera()->setPosition(-900, 2000, 9000);
+    freeCamera()->pitch(Ogre::Degree(70));
+    press(KC_HOME);
+    frame(0.05);
+    release(KC_HOME);
+    EXPECT_TRUE(freeCamera()->getPosition().positionEquals(startAt, 1e-3f));
+    EXPECT_TRUE(freeCamera()->getOrientation().equals(startFacing, Ogre::Degree(0.01f)));
+    EXPECT_TRUE(scene->markerNode()->getPosition().positionEquals(startMarker, 0.5f));
+
+    scene->toggleRun();
+    scene->runListener()->switchCamera();
+    ASSERT_EQ(cameraParent(), robot.id() + "_Node_Cam");
+    freeCamera()->setPosition(1, 2, 3);
+    press(KC_HOME);
+    frame(0.05);
+    release(KC_HOME);
+    EXPECT_EQ(cameraParent(), "PlayerCamera_Node");
+    EXPECT_EQ(scene->runListener()->cameraNode(), freeCamera());
+    EXPECT_TRUE(freeCamera()->getPosition().positionEquals(startAt, 1e-3f));
+}
+
+// A line of sight that meets no ground (at the sky, or out of the square)
+// puts the marker on the ground point it points at most nearly, never at
+// the origin.
+TEST_F(SceneListenerTest, MarkerWithoutGroundInSightGoesToTheNearestGroundPoint) {
+    struct Case {
+        const char* name;
+        Ogre::Vector3 eye;
+        Ogre::Degree yaw, pitch;
+    };
+    const Case cases[] = {
+        {"over the middle at the sky", {3000, 300, 3000}, Ogre::Degree(0), Ogre::Degree(30)},
+        {"beside the square looking away", {-200, 100, 3000}, Ogre::Degree(90), Ogre::Degree(-10)},
+        {"level at the horizon", {3000, 260, 100}, Ogre::Degree(0), Ogre::Degree(0)},
+    };
+    const TerrainView& terrain = *scene->terrainView();
+    const double side = terrain.sideLength();
+    for (const Case& each : cases) {
+        SCOPED_TRACE(each.name);
+        freeCamera()->setPosition(each.eye);
+        freeCamera()->setOrientation(Ogre::Quaternion(each.yaw, Ogre::Vector3::UNIT_Y) *
+                                     Ogre::Quaternion(each.pitch, Ogre::Vector3::UNIT_X));
+        const Ogre::Vector3 sight = freeCamera()->getOrientation() * Ogre::Vector3::NEGATIVE_UNIT_Z;
+        Ogre::Vector3 unused;
+        ASSERT_FALSE(terrain.intersect(Ogre::Ray(each.eye, sight), unused));
+        frame(0.01);
+        const Ogre::Vector3 marker = scene->markerNode()->getPosition();
+        EXPECT_NEAR(marker.y, terrain.groundHeight(marker.x, marker.z), 1e-3);
+        ASSERT_GE(marker.x, 0);
+        ASSERT_LE(marker.x, side);
+        ASSERT_GE(marker.z, 0);
+        ASSERT_LE(marker.z, side);
+        // No ground point on a grid over the square lies nearer the sight.
+        const double markerNearness = sight.dotProduct((marker - each.eye).normalisedCopy());
+        for (int a = 0; a <= 40; ++a) {
+            for (int b = 0; b <= 40; ++b) {
+                const double x = side * a / 40, z = side * b / 40;
+                const Ogre::Vector3 ground(x, terrain.groundHeight(x, z), z);
+                ASSERT_LE(sight.dotProduct((ground - each.eye).normalisedCopy()), markerNearness + 1e-3)
+                    << x << ", " << z;
+            }
+        }
+    }
 }
 
 TEST_F(SceneListenerTest, StoppedListenersOnlyRunTheirQueue) {

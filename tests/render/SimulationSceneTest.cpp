@@ -55,7 +55,7 @@ protected:
     }
 };
 
-TEST_F(SimulationSceneTest, CreateSceneBuildsTheNamedObjectsWithTheCameraAboveTheTerrainMiddle) {
+TEST_F(SimulationSceneTest, CreateSceneBuildsTheNamedObjectsWithTheCameraLookingDownOnTheTerrainMiddle) {
     EXPECT_EQ(scenery().getAmbientLight(), Ogre::ColourValue(0.25f, 0.25f, 0.25f, 1.0f));
     ASSERT_TRUE(scenery().hasLight("Spot"));
     Ogre::Light* spot = scenery().getLight("Spot");
@@ -67,12 +67,20 @@ TEST_F(SimulationSceneTest, CreateSceneBuildsTheNamedObjectsWithTheCameraAboveTh
 
     const double side = scene->terrainView()->sideLength();
     ASSERT_GT(side, 0);
+    // The start view: back from and above the middle, looking down at it,
+    // with the marker already on the ground there.
+    const double middle = side * 0.5;
+    const Ogre::Vector3 centre(middle, groundAt(middle, middle), middle);
     Ogre::SceneNode* eye = scenery().getSceneNode("PlayerCamera_Node");
-    expectNear(eye->getPosition(), Ogre::Vector3(side * 0.5, 200, side * 0.5));
+    expectNear(eye->getPosition(), centre + Ogre::Vector3(0, 200, 200));
+    const Ogre::Vector3 sight = eye->getOrientation() * Ogre::Vector3::NEGATIVE_UNIT_Z;
+    EXPECT_GT(sight.dotProduct((centre - eye->getPosition()).normalisedCopy()), 0.9999);
+    EXPECT_NEAR((eye->getOrientation() * Ogre::Vector3::UNIT_X).y, 0, 1e-5);
     EXPECT_EQ(cameraParent(), "PlayerCamera_Node");
     EXPECT_EQ(scene->camera()->getNearClipDistance(), 5);
 
     Ogre::SceneNode* marker = scenery().getSceneNode("Marker_Node");
+    expectNear(marker->getPosition(), centre, 0.5);
     expectNear(marker->getScale(), Ogre::Vector3(0.125f, 0.06f, 0.125f));
     EXPECT_EQ(scenery().getEntity("Marker")->getParentSceneNode(), marker);
     EXPECT_FALSE(scenery().getEntity("Torus")->isAttached());
@@ -189,6 +197,19 @@ TEST_F(SimulationSceneTest, FirstPlacementMakesTheVehicleAtTheMarkerAndSelectsIt
     for (std::size_t i = 0; i < wheels.size(); ++i) {
         expectNear(wheels[i]->position(), at + toOgre(robot.settings().wheels[i].position));
     }
+}
+
+// Add robot and Place right after a world opened, before the view ever had
+// the focus: what is placed lands where the start view looks, on the ground
+// in the middle, not at the origin off the terrain.
+TEST_F(SimulationSceneTest, PlacingBeforeTheViewHadTheFocusUsesWhereTheStartViewLooks) {
+    scene->setInputFocus(false);
+    frame(0.01);
+    const double middle = scene->terrainView()->sideLength() * 0.5;
+    Robot& robot = addRobot();
+    scene->placeRobot(robot);
+    ASSERT_NE(vehicleOf(robot), nullptr);
+    expectNear(toOgre(robot.settings().position), Ogre::Vector3(middle, groundAt(middle, middle), middle), 0.5);
 }
 
 TEST_F(SimulationSceneTest, PlacingAPlacedRobotMovesItsVehicleAndKeepsTheSelection) {

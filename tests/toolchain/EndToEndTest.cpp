@@ -132,6 +132,114 @@ TEST_F(EndToEndTest, UncaughtExceptionEndsTheProgramWithTheReport) {
     EXPECT_EQ(lines[2].rfind("--  Exception class   : ", 0), 0u);
 }
 
+// The link tool leaves a debug map beside the image; with it the report of
+// an uncaught exception gains a line naming the exception, the method and
+// the source line, and the report's own lines stay as they are.
+struct ReadableErrorCase {
+    const char* program;
+    const char* source;
+    const char* readable;
+};
+
+TEST_F(EndToEndTest, UncaughtExceptionIsNamedWithItsMethodAndSourceLine) {
+    const ReadableErrorCase cases[] = {
+        {"Chatty", R"(public class Chatty {
+    public static void main(String[] args) {
+        System.out.println("talking");
+        int[] small = new int[10];
+        int[] big = new int[600];
+        System.out.println("never");
+    }
+})",
+         "java.lang.OutOfMemoryError in Chatty.main (Chatty.java:5)"},
+        {"Nested", R"(public class Nested {
+    static class Oops extends RuntimeException {}
+    static class Helper {
+        int depth;
+        void fail() {
+            depth++;
+            throw new Oops();
+        }
+    }
+    public static void main(String[] args) {
+        new Helper().fail();
+    }
+})",
+         "Nested$Oops in Nested$Helper.fail (Nested.java:7)"},
+        {"Nothing", R"(public class Nothing {
+    static String name;
+    public static void main(String[] args) {
+        System.out.println("length");
+        System.out.println(name.length());
+    }
+})",
+         "java.lang.NullPointerException in Nothing.main (Nothing.java:5)"},
+    };
+    for (const ReadableErrorCase& c : cases) {
+        SCOPED_TRACE(c.program);
+        JavaWorkspace ws;
+        const std::string file = std::string(c.program) + ".java";
+        ws.write(file, c.source);
+        ASSERT_EQ(ws.compile({file}).exitCode, 0);
+        ASSERT_EQ(ws.link(c.program).exitCode, 0);
+        const std::string image = std::string(c.program) + ".emu";
+        ASSERT_TRUE(ws.exists(image + ".map"));
+
+        std::vector<std::string> lines = programLines(ws.emulate({image}).out);
+        auto report = std::find(lines.begin(), lines.end(), "*** UNCAUGHT EXCEPTION/ERROR: ");
+        ASSERT_NE(report, lines.end());
+        ASSERT_GE(lines.end() - report, 7);
+        EXPECT_EQ(report[1].rfind("--  Exception class   : ", 0), 0u);
+        EXPECT_EQ(report[5].rfind("--  Bytecode offset   : ", 0), 0u);
+        EXPECT_EQ(report[6], c.readable);
+
+        // Without its map the report is the numbers alone.
+        fs::remove(ws.path(image + ".map"));
+        lines = programLines(ws.emulate({image}).out);
+        report = std::find(lines.begin(), lines.end(), "*** UNCAUGHT EXCEPTION/ERROR: ");
+        ASSERT_GE(lines.end() - report, 6);
+        EXPECT_EQ(std::find(lines.begin(), lines.end(), c.readable), lines.end());
+    }
+}
+
+// A map that does not belong to the image (left from another link) or that
+// is damaged is ignored: the program runs and reports as without one.
+TEST_F(EndToEndTest, ForeignOrDamagedDebugMapIsIgnored) {
+    JavaWorkspace ws;
+    ws.write("Fails.java", R"(public class Fails {
+    public static void main(String[] args) {
+        int[] big = new int[700];
+    }
+})");
+    ws.write("Other.java", R"(public class Other {
+    public static void main(String[] args) {
+        System.out.println("other");
+    }
+})");
+    ASSERT_EQ(ws.compile({"Fails.java", "Other.java"}).exitCode, 0);
+    ASSERT_EQ(ws.link("Fails").exitCode, 0);
+    ASSERT_EQ(ws.link("Other").exitCode, 0);
+    const std::vector<std::uint8_t> own = ws.readBytes("Fails.emu.map");
+    std::vector<std::uint8_t> truncated(own.begin(), own.begin() + static_cast<std::ptrdiff_t>(own.size() / 2));
+    std::vector<std::uint8_t> garbage(own);
+    for (std::size_t i = 0; i < garbage.size(); i += 7) garbage[i] = static_cast<std::uint8_t>(i * 31);
+    const std::vector<std::pair<const char*, std::vector<std::uint8_t>>> maps = {
+        {"another image's map", ws.readBytes("Other.emu.map")},
+        {"half a map", truncated},
+        {"scrambled", garbage},
+    };
+    for (const auto& [name, bytes] : maps) {
+        SCOPED_TRACE(name);
+        ws.writeBytes("Fails.emu.map", bytes);
+        ProcessResult r = ws.emulate({"Fails.emu"});
+        EXPECT_EQ(r.exitCode, 0) << r.err;
+        std::vector<std::string> lines = programLines(r.out);
+        auto report = std::find(lines.begin(), lines.end(), "*** UNCAUGHT EXCEPTION/ERROR: ");
+        ASSERT_GE(lines.end() - report, 6);
+        for (const std::string& line : lines) EXPECT_EQ(line.find(" in Fails."), std::string::npos) << line;
+    }
+}
+
 TEST_F(EndToEndTest, ExamplesRunAsTheyShould) {
     const std::string examples = ToolchainPaths::examples();
     ProcessResult r = runProcess({ToolchainPaths::vanduEmu(), examples + "/LcdCounter.emu"});

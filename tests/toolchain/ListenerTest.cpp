@@ -1,5 +1,6 @@
-// Sensor listeners (the poller) and timers of the class library, run in a
-// real Emulator whose sensor readings change while the program runs.
+// Sensor listeners (the poller), timers and the buttons of the class
+// library, run in a real Emulator whose sensor readings change and whose
+// keys are pressed while the program runs.
 
 #include "rcx/Emulator.h"
 #include "tests/toolchain/JavaWorkspace.h"
@@ -58,6 +59,93 @@ TEST(ListenerTest, SensorListenersHearChangesAndTimersTick) {
     ASSERT_TRUE(log.waitFor("sensor 1 changed 5 -> 9")) << log.all();
     EXPECT_TRUE(log.waitFor("timer ticked 3 times")) << log.all();
     EXPECT_TRUE(log.waitFor("Engine finished.")) << log.all();
+}
+
+// Waits for Run by reading the buttons, for View through a poller, and for
+// the On-Off key; each press is a click shorter than the program's polling.
+const char* const kButtonWait = R"(import josx.platform.rcx.Button;
+import josx.platform.rcx.Poller;
+
+public class ButtonWait {
+    public static void main(String[] args) throws InterruptedException {
+        System.out.println("waiting for run");
+        Button.RUN.waitForPressAndRelease();
+        System.out.println("run pressed");
+        Poller poller = new Poller();
+        System.out.println("waiting for view");
+        int changed = poller.poll(Poller.ALL_BUTTONS, 0);
+        System.out.println("buttons changed " + changed + " view " + Button.VIEW.isPressed()
+                           + " run " + Button.RUN.isPressed());
+        System.out.println("waiting for on-off");
+        while (!Button.isOnOffPressed()) {
+            Thread.sleep(20);
+        }
+        System.out.println("on-off pressed");
+    }
+})";
+
+TEST(ButtonTest, ProgramWaitingForAButtonGetsTheClick) {
+    JavaWorkspace ws;
+    ws.write("ButtonWait.java", kButtonWait);
+    ProcessResult r = ws.compile({"ButtonWait.java"});
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    r = ws.link("ButtonWait");
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+
+    Emulator emulator;
+    // A key clicked before the program starts is no press for it.
+    emulator.pressButtons(kButtonRun);
+    emulator.releaseButtons(kButtonRun);
+    ASSERT_EQ(emulator.load(ws.path("ButtonWait.emu")), EmulatorState::ProgramLoaded);
+    emulator.start();
+    LogWatcher log(emulator);
+    ASSERT_TRUE(log.waitFor("waiting for run")) << log.all();
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    EXPECT_FALSE(log.waitFor("run pressed", std::chrono::seconds(0))) << log.all();
+
+    struct Click {
+        unsigned key;
+        const char* waitingLine;
+        const char* doneLine;
+    };
+    const Click clicks[] = {
+        {kButtonRun, "waiting for run", "run pressed"},
+        {kButtonView, "waiting for view", "buttons changed 16 view true run false"},
+        {kButtonOnOff, "waiting for on-off", "on-off pressed"},
+    };
+    for (const Click& click : clicks) {
+        SCOPED_TRACE(click.doneLine);
+        ASSERT_TRUE(log.waitFor(click.waitingLine)) << log.all();
+        emulator.pressButtons(click.key);
+        emulator.releaseButtons(click.key);
+        EXPECT_TRUE(log.waitFor(click.doneLine)) << log.all();
+    }
+    EXPECT_TRUE(log.waitFor("Engine finished.")) << log.all();
+}
+
+TEST(ButtonTest, VanduEmuPressesKeysAtTheGivenTimes) {
+    JavaWorkspace ws;
+    ws.write("ButtonWait.java", kButtonWait);
+    ASSERT_EQ(ws.compile({"ButtonWait.java"}).exitCode, 0);
+    ASSERT_EQ(ws.link("ButtonWait").exitCode, 0);
+    ProcessResult r =
+        ws.emulate({"--press", "run@0.3", "--press", "view@0.8", "--press", "onoff@1.3", "ButtonWait.emu"});
+    EXPECT_EQ(r.exitCode, 0) << r.out << r.err;
+    const std::vector<std::string> lines = programLines(r.out);
+    const std::vector<std::string> expected = {"waiting for run",  "run pressed", "waiting for view",
+                                               "buttons changed 16 view true run false", "waiting for on-off",
+                                               "on-off pressed"};
+    std::vector<std::string> said;
+    for (const std::string& line : lines) {
+        if (std::find(expected.begin(), expected.end(), line) != expected.end()) said.push_back(line);
+    }
+    EXPECT_EQ(said, expected) << r.out;
+
+    // Without presses the program waits until the time runs out.
+    r = ws.emulate({"--seconds", "0.5", "ButtonWait.emu"});
+    EXPECT_EQ(r.exitCode, 3);
+    const std::vector<std::string> waiting = programLines(r.out);
+    EXPECT_EQ(std::find(waiting.begin(), waiting.end(), "run pressed"), waiting.end());
 }
 
 }  // namespace

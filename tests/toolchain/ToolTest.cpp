@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <sys/stat.h>
 
@@ -83,8 +84,11 @@ TEST(EmuLejosTest, LinksWithTheClassPathFromTheEnvironment) {
     ASSERT_GE(image.size(), 16u);
     EXPECT_EQ(image[0], 0xF6);
     EXPECT_EQ(image[1], 0xCA);
-    // Nothing else is left in the folder (no temporary file).
-    EXPECT_EQ(std::distance(fs::directory_iterator(ws.path("out")), fs::directory_iterator()), 1);
+    // The image and its debug map, nothing else (no temporary file).
+    std::vector<std::string> files;
+    for (const auto& entry : fs::directory_iterator(ws.path("out"))) files.push_back(entry.path().filename().string());
+    std::sort(files.begin(), files.end());
+    EXPECT_EQ(files, (std::vector<std::string>{"Blink.emu", "Blink.emu.map"}));
 }
 
 TEST(EmuLejosTest, FailureKeepsTheOldImageAndExitsNonZero) {

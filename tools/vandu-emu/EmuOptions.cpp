@@ -1,5 +1,7 @@
 #include "tools/vandu-emu/EmuOptions.h"
 
+#include "rcx/Emulator.h"
+
 #include <cerrno>
 #include <cmath>
 #include <cstdlib>
@@ -7,12 +9,14 @@
 namespace vandu::emu {
 
 const char* const kUsage =
-    "usage: vandu-emu [--seconds S] [--sensor P=V]... [--console] IMAGE.emu [IMAGE.emu ...]\n"
+    "usage: vandu-emu [--seconds S] [--sensor P=V]... [--press KEY@T]... [--console] IMAGE.emu [IMAGE.emu ...]\n"
     "  Runs each program image in an emulated RCX of its own (infrared passes\n"
     "  between them) and prints every log line, prefixed by \"[n] \" when more\n"
     "  than one image is given.\n"
     "  --seconds S   stop the programs after S seconds (default 10); exit 3\n"
     "  --sensor P=V  constant 16-bit reading V of input port P (0, 1, 2) on every robot\n"
+    "  --press KEY@T press the key KEY (run, view, prgm or onoff) of every robot T seconds\n"
+    "                after the start, for a tenth of a second\n"
     "  --console     show the emulator's console lines on standard error\n"
     "  Exit status: 0 all programs ended, 2 a load failed, 3 stopped after S seconds,\n"
     "  64 bad arguments.\n";
@@ -38,6 +42,35 @@ bool parseSeconds(const std::string& text, double& out) {
         return false;
     out = value;
     return true;
+}
+
+bool parseTime(const std::string& text, double& out) {
+    if (text.empty()) return false;
+    errno = 0;
+    char* end = nullptr;
+    const double value = std::strtod(text.c_str(), &end);
+    if (errno != 0 || *end != '\0' || !std::isfinite(value) || value < 0 || value > 1e6) return false;
+    out = value;
+    return true;
+}
+
+bool parsePress(const std::string& text, KeyPress& out) {
+    struct Key {
+        const char* name;
+        unsigned button;
+    };
+    static const Key keys[] = {
+        {"run", kButtonRun}, {"view", kButtonView}, {"prgm", kButtonPrgm}, {"onoff", kButtonOnOff}};
+    const auto at = text.find('@');
+    if (at == std::string::npos) return false;
+    const std::string name = text.substr(0, at);
+    for (const Key& key : keys) {
+        if (name == key.name) {
+            out.button = key.button;
+            return parseTime(text.substr(at + 1), out.seconds);
+        }
+    }
+    return false;
 }
 
 bool parseSensor(const std::string& text, std::pair<int, int>& out) {
@@ -66,6 +99,13 @@ bool parseEmuOptions(const std::vector<std::string>& args, EmuOptions& options,
                 return false;
             }
             options.sensors.push_back(sensor);
+        } else if (arg == "--press") {
+            KeyPress press;
+            if (!hasValue || !parsePress(args[++i], press)) {
+                error = "--press needs KEY@T with KEY run, view, prgm or onoff and T seconds";
+                return false;
+            }
+            options.presses.push_back(press);
         } else if (arg == "--console") {
             options.console = true;
         } else if (arg.size() > 1 && arg[0] == '-') {

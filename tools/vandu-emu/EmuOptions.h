@@ -6,11 +6,18 @@
 
 namespace vandu::emu {
 
+// A key of the brick pressed at a time after the start (every robot's).
+struct KeyPress {
+    unsigned button = 0;  // an RcxButton bit
+    double seconds = 0;
+};
+
 // The command line of vandu-emu.
 struct EmuOptions {
     double seconds = 10;
     std::vector<std::pair<int, int>> sensors;  // (port 0..2, 16-bit reading)
     bool console = false;                      // show the engine's console on stderr
+    std::vector<KeyPress> presses;
     std::vector<std::string> images;
 };
 

@@ -1,5 +1,6 @@
 #include "tools/vandu-emu/EmuSession.h"
 
+#include <algorithm>
 #include <chrono>
 
 namespace vandu::emu {
@@ -10,6 +11,26 @@ constexpr std::chrono::milliseconds kPoll{20};
 // How long the robots must stay quiet after their programs ended before the
 // session ends: an engine resets its robot once more on its way out.
 constexpr std::chrono::milliseconds kSettle{100};
+// How long a --press holds its key.
+constexpr double kPressSeconds = 0.1;
+
+struct KeyChange {
+    double seconds;
+    unsigned button;
+    bool down;
+};
+
+// The presses and releases of the command line in time order.
+std::vector<KeyChange> keyChanges(const std::vector<KeyPress>& presses) {
+    std::vector<KeyChange> changes;
+    for (const KeyPress& press : presses) {
+        changes.push_back({press.seconds, press.button, true});
+        changes.push_back({press.seconds + kPressSeconds, press.button, false});
+    }
+    std::stable_sort(changes.begin(), changes.end(),
+                     [](const KeyChange& a, const KeyChange& b) { return a.seconds < b.seconds; });
+    return changes;
+}
 }  // namespace
 
 void EmuSession::Wakeup::post(EmulatorEvent event) {
@@ -95,11 +116,23 @@ int EmuSession::run() {
         robot.emulator->start();
     }
 
-    const auto deadline = Clock::now() + std::chrono::duration_cast<Clock::duration>(
-                                             std::chrono::duration<double>(options_.seconds));
+    const auto started = Clock::now();
+    const auto deadline = started + std::chrono::duration_cast<Clock::duration>(
+                                        std::chrono::duration<double>(options_.seconds));
+    const std::vector<KeyChange> changes = keyChanges(options_.presses);
+    std::size_t nextChange = 0;
     bool stopped = false;
     while (true) {
         waitForEvent(kPoll);
+        const double now = std::chrono::duration<double>(Clock::now() - started).count();
+        for (; nextChange < changes.size() && changes[nextChange].seconds <= now; ++nextChange) {
+            for (Robot& robot : robots_) {
+                if (changes[nextChange].down)
+                    robot.emulator->pressButtons(changes[nextChange].button);
+                else
+                    robot.emulator->releaseButtons(changes[nextChange].button);
+            }
+        }
         printAllLogLines();
         if (allEnded()) break;
         if (!stopped && Clock::now() >= deadline) {

@@ -158,6 +158,7 @@ private:
     std::map<std::pair<int, std::vector<std::uint8_t>>, int> constantIds_;
     std::vector<LinkedConstant> constants_;
     LinkedProgram program_;
+    DebugMap debugMap_;
     std::vector<std::string> errors_;
     std::vector<std::string> warnings_;
 };
@@ -914,17 +915,38 @@ LinkedMethod Linker::linkMethod(LoadedClass* cls, std::size_t index) {
 
 void Linker::buildProgram() {
     program_.classes.resize(byIndex_.size());
+    debugMap_.classes.resize(byIndex_.size());
     for (std::size_t ci = 0; ci < byIndex_.size(); ++ci) {
         LoadedClass* c = byIndex_[ci];
         LinkedClass& out = program_.classes[ci];
-        if (c == nullptr) continue;  // placeholder: an empty class below the root
+        DebugMap::Class& named = debugMap_.classes[ci];
+        if (c == nullptr) {
+            // A placeholder: an empty class below the root.
+            if (ci < static_cast<std::size_t>(kWellKnownCount)) named.name = dotted(kWellKnown[ci]);
+            continue;
+        }
+        named.name = dotted(c->file.name);
+        named.sourceFile = c->file.sourceFile;
         out.instanceWords = static_cast<std::uint16_t>((c->instanceEnd + 1) / 2);
         out.superclass = u8(c->super != nullptr ? c->super->index : img::kRootClass);
         out.flags = u8(c->file.isInterface() ? img::classrec::kFlagInterface : 0);
         for (std::size_t i = 0; i < c->file.methods.size(); ++i) {
             if (!c->included[i]) continue;
-            if (c->file.methods[i].name == "<clinit>") out.flags |= img::classrec::kFlagHasClinit;
+            const MethodInfo& m = c->file.methods[i];
+            if (m.name == "<clinit>") out.flags |= img::classrec::kFlagHasClinit;
             out.methods.push_back(linkMethod(c, i));
+            // Linking keeps every instruction where it was, so the class
+            // file's line table holds for the image's code too.
+            DebugMap::Method method;
+            method.signatureId = out.methods.back().signatureId;
+            method.name = m.name;
+            method.descriptor = m.descriptor;
+            for (const LineNumber& ln : m.lines) method.lines.emplace_back(ln.startPc, ln.line);
+            std::sort(method.lines.begin(), method.lines.end());
+            method.lines.erase(std::unique(method.lines.begin(), method.lines.end(),
+                                           [](const auto& a, const auto& b) { return a.first == b.first; }),
+                               method.lines.end());
+            named.methods.push_back(std::move(method));
         }
     }
     program_.constants = constants_;
@@ -986,6 +1008,8 @@ LinkResult Linker::run(const std::string& entryName) {
     result.warnings = warnings_;
     if (result.ok) {
         result.program = program_;
+        debugMap_.setImage(result.image.data(), result.image.size());
+        result.debugMap = debugMap_;
     } else {
         result.image.clear();
     }

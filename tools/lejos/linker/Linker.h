@@ -1,5 +1,6 @@
 #pragma once
 
+#include "rcx/DebugMap.h"
 #include "tools/lejos/linker/ClassPath.h"
 #include "tools/lejos/linker/ProgramModel.h"
 
@@ -15,6 +16,7 @@ struct LinkResult {
     LinkedProgram program;            // what the image holds, for inspection
     std::vector<std::string> errors;  // "File.java:LINE: ..." messages when not ok
     std::vector<std::string> warnings;  // constructs that link but behave differently on the brick
+    DebugMap debugMap;  // names and source lines of the image when ok, tied to the image
 };
 
 // Links the classes reachable from entryClass's main(String[]) into a program

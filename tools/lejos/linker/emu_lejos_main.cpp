@@ -3,6 +3,9 @@
 //
 //   emu-lejos [-cp PATH] CLASS [-o FILE]
 //
+// Beside the image it writes FILE.map, the image's debug map (class and
+// method names, source files and line numbers).
+//
 // User classes are found through -cp or the CLASSPATH environment variable
 // (':'-separated folders, the current folder when unset); the class library
 // in ../lib/classes next to this program is always searched last.
@@ -114,6 +117,13 @@ int main(int argc, char** argv) {
     if (!writeAtomically(output, result.image, error)) {
         std::fprintf(stderr, "emu-lejos: %s\n", error.c_str());
         return kExitLinkFailed;
+    }
+    // The debug map beside the image names the place of an uncaught
+    // exception. The image works without it, so failing to write it only
+    // warns (a map left from an older link no longer matches and is ignored).
+    const std::string map = result.debugMap.write();
+    if (!writeAtomically(output + ".map", std::vector<std::uint8_t>(map.begin(), map.end()), error)) {
+        std::fprintf(stderr, "emu-lejos: warning: no debug map: %s\n", error.c_str());
     }
     return 0;
 }

@@ -1,6 +1,10 @@
 package josx.platform.rcx;
 
-/** The RCX's buttons. The simulated brick's buttons are never pressed. */
+/**
+ * The RCX's buttons. In the simulator they are pressed by clicking them in
+ * the robot's RCX picture. A press is kept for the program until it reads the
+ * buttons, so that a short click is not missed between two reads.
+ */
 public class Button {
     public static final Button RUN = new Button(0x01);
     public static final Button VIEW = new Button(0x02);
@@ -23,12 +27,31 @@ public class Button {
         return (readButtons() & id) != 0;
     }
 
+    /** Waits until this button is pressed and then released again. */
+    public final void waitForPressAndRelease() throws InterruptedException {
+        while (!isPressed()) {
+            Thread.sleep(10);
+        }
+        while (isPressed()) {
+            Thread.sleep(10);
+        }
+    }
+
     /** Bit mask of the pressed buttons: 0x01 run, 0x02 view, 0x04 prgm. */
     public static int readButtons() {
         synchronized (STATE) {
             STATE[0] = 0;
             ROM.call((short) 0x1FB6, (short) 0x3000, (short) ROM.getDataAddress(STATE));
             return STATE[0];
+        }
+    }
+
+    /** True when the On-Off key is held or was pressed since the last look. */
+    public static boolean isOnOffPressed() {
+        synchronized (STATE) {
+            STATE[0] = 0;
+            ROM.call((short) 0x29F2, (short) 0x4000, (short) ROM.getDataAddress(STATE));
+            return STATE[0] != 0;
         }
     }
 }
