@@ -1,6 +1,7 @@
 #include "tools/vandu-emu/EmuSession.h"
 
 #include <chrono>
+#include <unistd.h>
 
 namespace vandu::emu {
 
@@ -10,6 +11,10 @@ constexpr std::chrono::milliseconds kPoll{20};
 // How long the robots must stay quiet after their programs ended before the
 // session ends: an engine resets its robot once more on its way out.
 constexpr std::chrono::milliseconds kSettle{100};
+// Lines waiting for a slow reader; more are dropped, not stored.
+constexpr std::size_t kMaxPendingOutput = 4u << 20;
+// How long the output may take to drain once the programs have ended.
+constexpr std::chrono::seconds kDrainGrace{2};
 }  // namespace
 
 void EmuSession::Wakeup::post(EmulatorEvent event) {
@@ -17,7 +22,8 @@ void EmuSession::Wakeup::post(EmulatorEvent event) {
     session_.signal();
 }
 
-EmuSession::EmuSession(const EmuOptions& options) : options_(options) {
+EmuSession::EmuSession(const EmuOptions& options)
+    : options_(options), output_(STDOUT_FILENO, kMaxPendingOutput) {
     const bool prefixed = options.images.size() > 1;
     for (std::size_t i = 0; i < options.images.size(); ++i) {
         Robot robot;
@@ -72,7 +78,9 @@ void EmuSession::printLogLines(Robot& robot, std::FILE* out) {
 }
 
 void EmuSession::printAllLogLines() {
-    for (Robot& robot : robots_) printLogLines(robot, stdout);
+    for (Robot& robot : robots_)
+        for (const std::string& line : robot.emulator->takeLogLines()) output_.add(robot.prefix + line + "\n");
+    output_.writeReady();
 }
 
 int EmuSession::run() {
@@ -109,6 +117,7 @@ int EmuSession::run() {
     }
     while (waitForEvent(kSettle)) printAllLogLines();
     printAllLogLines();
+    output_.drain(Clock::now() + kDrainGrace);
     return stopped ? 3 : 0;
 }
 
