@@ -12,6 +12,7 @@
 #include <OGRE/OgreSceneNode.h>
 
 #include <fstream>
+#include <optional>
 #include <sstream>
 
 namespace vandu {
@@ -77,6 +78,49 @@ TEST_F(TerrainTest, HeightAtBehavesLikeADownwardRay) {
     EXPECT_DOUBLE_EQ(terrain.heightAt(Ogre::Vector3(500, 10, 500)), 10.0);
     EXPECT_DOUBLE_EQ(terrain.heightAt(Ogre::Vector3(-5, 100, 500)), 100.0);
     EXPECT_DOUBLE_EQ(terrain.heightAt(Ogre::Vector3(500, 100, 1000.5f)), 100.0);
+}
+
+// The collider's surface straight down from (x, z), found with a ray.
+std::optional<double> colliderHeight(const TerrainShape& terrain, double x, double z) {
+    const double top = 1000.0;
+    dGeomID ray = dCreateRay(nullptr, 2 * top);
+    dGeomRaySet(ray, x, top, z, 0, -1, 0);
+    dContactGeom contact{};
+    const int found = dCollide(terrain.geometry(), ray, 1, &contact, sizeof contact);
+    dGeomDestroy(ray);
+    if (found < 1) return std::nullopt;
+    return contact.pos[1];
+}
+
+// Sides that are not a whole number of world units: the nodes' coordinates
+// pass through floating point, and the last row and column must still lie
+// on the terrain, not just past its edge (where nothing answers and the
+// collider used to stand up a wall at "MaxHeight").
+TEST_F(TerrainTest, TheColliderMatchesTheHeightMapUpToTheFarEdges) {
+    const struct {
+        int pageSize;
+        double side;
+    } cases[] = {{16, 1000.3}, {7, 99.9}, {33, 1234.57}, {5, 10.1}, {10, 0.7}, {31, 77.7}, {12, 3.3}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.pageSize) + " cells over " + std::to_string(c.side));
+        const std::string config =
+            test::writeTerrain(test::temporaryFolder("fraction"), c.pageSize, c.side, 50,
+                               [](int i, int j) { return (7 * i + 3 * j) % 200; });
+        std::string error;
+        ASSERT_TRUE(scene->buildTerrain(config, error)) << error;
+        const TerrainShape& terrain = *scene->terrainShape();
+        const TerrainHeightMap& map = terrain.heightMap();
+        const double spacing = map.spacing();
+        const double edge = map.sideLength() - spacing / 4;  // inside the last cell
+        for (int k = 0; k < map.cells(); ++k) {
+            const double across = (k + 0.25) * spacing;
+            for (const auto& [x, z] : {std::pair{edge, across}, std::pair{across, edge}}) {
+                const std::optional<double> collider = colliderHeight(terrain, x, z);
+                ASSERT_TRUE(collider) << x << ", " << z;
+                EXPECT_NEAR(*collider, *map.heightAt(x, z), 1e-3) << x << ", " << z;
+            }
+        }
+    }
 }
 
 TEST_F(TerrainTest, UnusableConfigurationsBuildNoTerrain) {
