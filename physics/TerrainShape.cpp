@@ -21,8 +21,9 @@ constexpr double floorThickness = 10.0;
 std::unique_ptr<TerrainShape> TerrainShape::create(const std::string& configPath,
                                                    CollisionSpace* space, std::string& error) {
     TerrainConfig config;
-    if (!TerrainConfig::load(configPath, config)) {
-        error = "cannot read the terrain configuration " + configPath;
+    std::string problem;
+    if (!TerrainConfig::load(configPath, config, &problem)) {
+        error = problem.empty() ? "cannot read the terrain configuration " + configPath : problem;
         return nullptr;
     }
     TerrainHeightMap map;

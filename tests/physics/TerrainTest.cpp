@@ -11,7 +11,9 @@
 #include <OGRE/OgreSceneManager.h>
 #include <OGRE/OgreSceneNode.h>
 
+#include <filesystem>
 #include <fstream>
+#include <sys/stat.h>
 #include <optional>
 #include <sstream>
 
@@ -152,6 +154,39 @@ TEST_F(TerrainTest, UnusableConfigurationsBuildNoTerrain) {
     error.clear();
     EXPECT_TRUE(scene->buildTerrain(folder + "/broken.cfg", error));
     EXPECT_FALSE(error.empty());
+}
+
+// Special files are refused before they are read: a FIFO would block the
+// caller in open() for good and /dev/zero would fill the memory.
+TEST_F(TerrainTest, OnlyRegularFilesAreReadForTheTerrain) {
+    const std::string folder = test::temporaryFolder("special");
+    ASSERT_EQ(::mkfifo((folder + "/fifo.cfg").c_str(), 0600), 0);
+    ASSERT_EQ(::mkfifo((folder + "/fifo.png").c_str(), 0600), 0);
+    for (const std::string& config : {folder + "/fifo.cfg", std::string("/dev/zero"), folder}) {
+        SCOPED_TRACE(config);
+        std::string error;
+        EXPECT_FALSE(scene->buildTerrain(config, error));
+        EXPECT_EQ(error, config + " is not a regular file");
+    }
+    {
+        std::ofstream out(folder + "/large.cfg");
+        out << "PageSize=4\nPageWorldX=100\n" << std::string(TerrainConfig::maxFileBytes, '#');
+    }
+    std::string error;
+    EXPECT_FALSE(scene->buildTerrain(folder + "/large.cfg", error));
+    EXPECT_EQ(error, folder + "/large.cfg is larger than " + std::to_string(TerrainConfig::maxFileBytes) + " bytes");
+    // A height map that is no regular file leaves the terrain flat, and says so.
+    std::filesystem::create_symlink("/dev/zero", folder + "/zero.png");
+    for (const char* image : {"fifo.png", "zero.png"}) {
+        SCOPED_TRACE(image);
+        {
+            std::ofstream(folder + "/map.cfg") << "PageSize=4\nPageWorldX=100\nMaxHeight=9\nHeightmap.image=" << image
+                                               << "\n";
+        }
+        error.clear();
+        EXPECT_TRUE(scene->buildTerrain(folder + "/map.cfg", error));
+        EXPECT_NE(error.find("is not a regular file"), std::string::npos) << error;
+    }
 }
 
 // A free body with one shape, placed in its own space like an obstacle.
