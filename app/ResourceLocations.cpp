@@ -1,6 +1,8 @@
 #include "app/ResourceLocations.h"
 
-#include <fstream>
+#include "app/RegularFile.h"
+
+#include <sstream>
 
 namespace vandu {
 namespace {
@@ -19,8 +21,11 @@ std::string trim(const std::string& text) {
 
 bool readResourceLocations(const std::string& path, std::vector<ResourceLocation>& locations) {
     locations.clear();
-    std::ifstream in(path);
-    if (!in) return false;
+    // A configuration of a few lines; anything else is not one.
+    constexpr std::size_t maxBytes = 1u << 20;
+    std::string text;
+    if (readRegularFile(path, maxBytes, text) != FileReadStatus::Read) return false;
+    std::istringstream in(text);
     std::string group;
     std::string line;
     while (std::getline(in, line)) {

@@ -45,3 +45,14 @@ bool parseFloat(const std::string& text, float& value) {
 }
 
 }  // namespace vandu
+
+namespace vandu {
+
+bool parseFloat(const std::string& text, Quantity quantity, float& value) {
+    float parsed = 0.0f;
+    if (!parseFloat(text, parsed) || !rangeOf(quantity).holds(parsed)) return false;
+    value = parsed;
+    return true;
+}
+
+}  // namespace vandu

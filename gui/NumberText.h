@@ -1,5 +1,7 @@
 #pragma once
 
+#include "model/NumberLimits.h"
+
 #include <string>
 
 namespace vandu {
@@ -16,5 +18,8 @@ std::string formatFixed(double value);
 // after the number (leading white space is accepted, trailing is not), and
 // the value is a finite single-precision number; value is then written.
 bool parseFloat(const std::string& text, float& value);
+// The same, and the value must lie in the quantity's range: the dialogs
+// accept exactly what the project file's reader accepts.
+bool parseFloat(const std::string& text, Quantity quantity, float& value);
 
 }  // namespace vandu

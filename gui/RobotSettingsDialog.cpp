@@ -28,6 +28,15 @@ wxString fromUtf8(const std::string& text) { return wxString::FromUTF8(text); }
 // A source file's list entry: the path's last characters.
 wxString sourceEntry(const std::string& path) { return fromUtf8(path).Right(kSourceEntryLength); }
 
+// What each number field measures, for its range.
+Quantity quantityOfField(const std::string& field) {
+    if (field.rfind("TEXT_ROBOT_STARTPOS_", 0) == 0) return Quantity::Position;
+    if (field == "TEXT_ROBOT_GRAVITY_MASS" || field == "TEXT_WHEEL_MASS") return Quantity::Mass;
+    if (field.rfind("TEXT_ROBOT_GRAVITY_", 0) == 0) return Quantity::Position;  // centre of gravity
+    if (field == "TEXT_MOTOR_MIN_TORQUE" || field == "TEXT_MOTOR_MAX_TORQUE") return Quantity::Torque;
+    return Quantity::Coefficient;
+}
+
 std::string invalidValue(const char* label) {
     return std::string("The value for \"") + label + "\" is not a valid number";
 }
@@ -95,7 +104,7 @@ void RobotSettingsDialog::showNumber(const char* field, double value) {
 
 bool RobotSettingsDialog::readNumber(const char* field, float& value, const std::string& message) {
     const auto* text = control<wxTextCtrl>(field);
-    if (text != nullptr && parseFloat(text->GetValue().utf8_string(), value)) return true;
+    if (text != nullptr && parseFloat(text->GetValue().utf8_string(), quantityOfField(field), value)) return true;
     showMessage(message);
     return false;
 }

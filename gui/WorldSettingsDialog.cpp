@@ -34,7 +34,7 @@ void showNumber(wxTextCtrl* field, double value) {
 }
 
 bool readNumber(const wxTextCtrl* field, float& value) {
-    return field != nullptr && parseFloat(field->GetValue().utf8_string(), value);
+    return field != nullptr && parseFloat(field->GetValue().utf8_string(), Quantity::Gravity, value);
 }
 
 }  // namespace

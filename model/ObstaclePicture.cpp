@@ -1,11 +1,12 @@
 #include "model/ObstaclePicture.h"
 
+#include "app/RegularFile.h"
+
 #include <wx/image.h>
 #include <wx/log.h>
+#include <wx/mstream.h>
 
 #include <cstdlib>
-#include <fstream>
-#include <iterator>
 #include <vector>
 
 namespace vandu {
@@ -13,6 +14,7 @@ namespace {
 
 // Larger pictures have no place in the obstacles panel.
 constexpr long kMaxXbmSide = 4096;
+constexpr std::size_t kMaxPictureFileBytes = 16u << 20;
 
 // Only a running application registers the image handlers by itself.
 void addHandlers() {
@@ -72,20 +74,22 @@ wxImage parseXbm(const std::string& text) {
 }
 
 std::shared_ptr<const wxImage> loadObstaclePicture(const std::string& path, const std::string& format) {
+    // Read whole first, from regular files only: the image handlers would
+    // wait on a FIFO for good.
+    std::string bytes;
+    if (readRegularFile(path, kMaxPictureFileBytes, bytes) != FileReadStatus::Read) return nullptr;
     wxLogNull quiet;
     wxImage image;
-    const wxString file = wxString::FromUTF8(path.data(), path.size());
     if (format == "xbm") {
-        std::ifstream in(path, std::ios::binary);
-        if (!in) return nullptr;
-        image = parseXbm(std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()));
+        image = parseXbm(bytes);
     } else {
         addHandlers();
         const wxBitmapType type = format == "bmp"   ? wxBITMAP_TYPE_BMP
                                   : format == "gif" ? wxBITMAP_TYPE_GIF
                                   : format == "xpm" ? wxBITMAP_TYPE_XPM
                                                     : wxBITMAP_TYPE_INVALID;
-        if (type == wxBITMAP_TYPE_INVALID || !image.LoadFile(file, type)) return nullptr;
+        wxMemoryInputStream stream(bytes.data(), bytes.size());
+        if (type == wxBITMAP_TYPE_INVALID || !image.LoadFile(stream, type)) return nullptr;
     }
     if (!image.IsOk()) return nullptr;
     return std::make_shared<const wxImage>(image);

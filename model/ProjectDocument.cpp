@@ -2,6 +2,7 @@
 
 #include "app/AtomicFile.h"
 #include "model/MessageSink.h"
+#include "model/NumberLimits.h"
 #include "model/XmlDocumentLoader.h"
 #include "model/XmlFields.h"
 
@@ -12,8 +13,20 @@
 namespace vandu {
 namespace {
 
-void readRobots(const wxXmlNode& element, std::int64_t firstRobotId, MessageSink& messages,
-                ProjectContents& contents) {
+// Robots and obstacles past the limits are not read: one message per kind
+// says so and names the limit.
+void tooMany(const char* what, std::size_t limit, bool& told, MessageSink& messages) {
+    if (told) return;
+    told = true;
+    messages.showMessage(std::string("Too many ") + what + " in the project file: only the first " +
+                             std::to_string(limit) + " are read",
+                         kMessageCaption);
+}
+
+// Ids go on from nextId, which moves past the ids given: a second "robots"
+// element never hands out an id again.
+void readRobots(const wxXmlNode& element, std::int64_t& nextId, bool& toldTooMany,
+                MessageSink& messages, ProjectContents& contents) {
     bool hasChildren = false;
     for (const wxXmlNode* child = element.GetChildren(); child != nullptr && !hasChildren;
          child = child->GetNext()) {
@@ -23,18 +36,26 @@ void readRobots(const wxXmlNode& element, std::int64_t firstRobotId, MessageSink
         messages.showMessage("No Robots in Project Files", kMessageCaption);
         return;
     }
-    std::int64_t id = firstRobotId;
     for (const wxXmlNode* child = element.GetChildren(); child != nullptr; child = child->GetNext()) {
         if (!xml::isElement(*child) || child->GetName() != "robot") continue;
-        auto robot = std::make_unique<RobotSettings>(std::to_string(id++));
+        if (contents.robots.size() >= kMaxRobots) {
+            tooMany("robots", kMaxRobots, toldTooMany, messages);
+            return;
+        }
+        auto robot = std::make_unique<RobotSettings>(std::to_string(nextId++));
         robot->fromXml(*child, messages);
         contents.robots.push_back(std::move(robot));
     }
 }
 
-void readObstacles(const wxXmlNode& element, MessageSink& messages, ProjectContents& contents) {
+void readObstacles(const wxXmlNode& element, bool& toldTooMany, MessageSink& messages,
+                   ProjectContents& contents) {
     for (const wxXmlNode* child = element.GetChildren(); child != nullptr; child = child->GetNext()) {
         if (!xml::isElement(*child) || child->GetName() != "obstacle") continue;
+        if (contents.obstacles.size() >= kMaxObstacles) {
+            tooMany("obstacles", kMaxObstacles, toldTooMany, messages);
+            return;
+        }
         auto obstacle = std::make_unique<Obstacle>();
         obstacle->readProjectXml(*child, messages);
         contents.obstacles.push_back(std::move(obstacle));
@@ -49,14 +70,17 @@ bool readDocument(const wxXmlDocument* document, std::int64_t firstRobotId, Mess
     }
     ProjectContents read;
     read.world = std::make_unique<WorldSettings>();
+    std::int64_t nextRobotId = firstRobotId;
+    bool toldTooManyRobots = false;
+    bool toldTooManyObstacles = false;
     for (const wxXmlNode* child = document->GetRoot()->GetChildren(); child != nullptr;
          child = child->GetNext()) {
         if (!xml::isElement(*child)) continue;
         const wxString& name = child->GetName();
         if (name == "uistate") continue;
         if (name == "world") read.world->fromXml(*child, messages);
-        else if (name == "robots") readRobots(*child, firstRobotId, messages, read);
-        else if (name == "obstacles") readObstacles(*child, messages, read);
+        else if (name == "robots") readRobots(*child, nextRobotId, toldTooManyRobots, messages, read);
+        else if (name == "obstacles") readObstacles(*child, toldTooManyObstacles, messages, read);
         else messages.showMessage("Unknown Element in Document" + xml::toStd(name), kMessageCaption);
     }
     contents = std::move(read);

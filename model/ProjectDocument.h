@@ -38,9 +38,12 @@ std::unique_ptr<wxXmlDocument> buildProjectDocument(const WorldSettings& world,
 bool writeProjectDocument(const wxXmlDocument& document, const std::string& path);
 
 // Reads a project document. Robots get the ids firstRobotId, firstRobotId+1,
-// ... in file order. Every problem met is told to messages and reading goes
-// on; returns false (with "The Document is not valid.") only when there is
-// no document at all.
+// ... in file order, across every "robots" element. At most kMaxRobots
+// robots and kMaxObstacles obstacles are read. Every problem met is told to
+// messages and reading goes on; returns false (with "The Document is not
+// valid.") only when there is no document at all, which includes a path
+// that is not a regular file (it is never waited on) or a file larger than
+// any project.
 bool readProjectFile(const std::string& path, std::int64_t firstRobotId, MessageSink& messages,
                      ProjectContents& contents);
 bool readProjectText(const std::string& text, std::int64_t firstRobotId, MessageSink& messages,

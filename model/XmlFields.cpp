@@ -1,6 +1,7 @@
 #include "model/XmlFields.h"
 
 #include "model/MessageSink.h"
+#include "model/NumberLimits.h"
 
 #include <wx/xml/xml.h>
 
@@ -94,8 +95,22 @@ wxXmlNode* appendVector(wxXmlNode& parent, const char* name, const Vector3f& val
     return vector;
 }
 
+namespace {
+
+void readNumberOf(Quantity quantity, const wxXmlNode& element, float& field, const char* record,
+                  MessageSink* messages) {
+    float value = field;
+    if (!parseFloat(text(element), value) || !rangeOf(quantity).holds(value)) {
+        reportInvalid(messages, record, element);
+        return;
+    }
+    field = value;
+}
+
+}  // namespace
+
 void readFloat(const wxXmlNode& element, float& field, const char* record, MessageSink* messages) {
-    if (!parseFloat(text(element), field)) reportInvalid(messages, record, element);
+    readNumberOf(quantityOfElement(toStd(element.GetName())), element, field, record, messages);
 }
 
 void readInt(const wxXmlNode& element, int& field, const char* record, MessageSink* messages) {
@@ -104,12 +119,13 @@ void readInt(const wxXmlNode& element, int& field, const char* record, MessageSi
 
 void readVector(const wxXmlNode& element, Vector3f& field, const char* record,
                 MessageSink* messages) {
+    const Quantity quantity = quantityOfElement(toStd(element.GetName()));
     for (const wxXmlNode* child = element.GetChildren(); child != nullptr; child = child->GetNext()) {
         if (!isElement(*child)) continue;
         const wxString& name = child->GetName();
-        if (name == "x") readFloat(*child, field.x, record, messages);
-        else if (name == "y") readFloat(*child, field.y, record, messages);
-        else if (name == "z") readFloat(*child, field.z, record, messages);
+        if (name == "x") readNumberOf(quantity, *child, field.x, record, messages);
+        else if (name == "y") readNumberOf(quantity, *child, field.y, record, messages);
+        else if (name == "z") readNumberOf(quantity, *child, field.z, record, messages);
     }
 }
 

@@ -44,7 +44,8 @@ wxXmlNode* appendInt(wxXmlNode& parent, const char* name, int value);
 // Appends a vector element with the children "x", "y", "z".
 wxXmlNode* appendVector(wxXmlNode& parent, const char* name, const Vector3f& value);
 
-// Readers of one field. A number that is not usable keeps the field's
+// Readers of one field. A number that is not usable, or lies outside the
+// range of what its element measures (NumberLimits), keeps the field's
 // previous value and is reported as "Invalid Number in <record>: <element>".
 void readFloat(const wxXmlNode& element, float& field, const char* record, MessageSink* messages);
 void readInt(const wxXmlNode& element, int& field, const char* record, MessageSink* messages);

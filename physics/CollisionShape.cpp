@@ -5,6 +5,7 @@
 #include "physics/PhysicsWorld.h"
 #include "physics/RigidBody.h"
 
+#include <cmath>
 #include <utility>
 
 namespace vandu {
@@ -52,8 +53,49 @@ CollisionShape* CollisionShape::fromGeometry(dGeomID geometry) {
     return static_cast<CollisionShape*>(dGeomGetData(geometry));
 }
 
+namespace {
+
+dContactGeom& contactAt(dContactGeom* out, int index, int stride) {
+    return *reinterpret_cast<dContactGeom*>(reinterpret_cast<char*>(out) + index * stride);
+}
+
+// A contact the solver can work with: finite place and depth, and a normal
+// of unit length. The triangle-mesh collider gives a depth that is not a
+// number when a sphere's centre lies in a triangle's plane (a ball resting
+// at a ramp's foot, both at the same height); one such contact turns the
+// ball's velocity and then its rotation into NaN, and the stepper aborts.
+bool soundContact(dContactGeom& contact) {
+    const dReal* p = contact.pos;
+    dReal* n = contact.normal;
+    if (!std::isfinite(p[0]) || !std::isfinite(p[1]) || !std::isfinite(p[2]) ||
+        !std::isfinite(contact.depth) || contact.depth < 0) {
+        return false;
+    }
+    const double length = std::sqrt(n[0] * n[0] + n[1] * n[1] + n[2] * n[2]);
+    if (!std::isfinite(length) || length < 1e-6) {
+        return false;
+    }
+    for (int k = 0; k < 3; ++k) {
+        n[k] /= length;
+    }
+    return true;
+}
+
+}  // namespace
+
 int CollisionShape::findContacts(CollisionShape& other, dContactGeom* out, int max, int stride) {
-    return dCollide(geometry_, other.geometry_, max, out, stride);
+    const int found = dCollide(geometry_, other.geometry_, max, out, stride);
+    int kept = 0;
+    for (int i = 0; i < found; ++i) {
+        if (!soundContact(contactAt(out, i, stride))) {
+            continue;
+        }
+        if (kept != i) {
+            contactAt(out, kept, stride) = contactAt(out, i, stride);
+        }
+        ++kept;
+    }
+    return kept;
 }
 
 int CollisionShape::findContactsReversed(CollisionShape& first, dContactGeom* out, int max,

@@ -48,7 +48,9 @@ protected:
     explicit CollisionShape(dGeomID geometry);
 
     // Fills out with the contacts of this shape (first) against other
-    // (second). Shapes with a collider of their own override it.
+    // (second); contacts without a finite place and depth or a usable
+    // normal are left out, the normals made unit length. Shapes with a
+    // collider of their own override it.
     virtual int findContacts(CollisionShape& other, dContactGeom* out, int max, int stride);
     // True for shapes the height-field terrain must never be collided with.
     virtual bool isTriangleMesh() const { return false; }

@@ -19,6 +19,7 @@ int FixedStepper::step(double elapsed) {
     int steps = 0;
     while (accumulated_ > 0.0) {
         if (!listener_ || listener_->preStep(stepSize_)) {
+            world_.keepBodiesInWorld();
             world_.defaultSpace().collide();
             world_.step(stepSize_);
             world_.clearContacts();

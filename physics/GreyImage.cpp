@@ -1,10 +1,12 @@
 #include "physics/GreyImage.h"
 
+#include "app/RegularFile.h"
+
 #include <wx/image.h>
 #include <wx/log.h>
+#include <wx/mstream.h>
 
 #include <algorithm>
-#include <fstream>
 #include <mutex>
 
 namespace vandu {
@@ -13,6 +15,9 @@ namespace {
 
 // Terrain pictures beyond this are refused rather than held in memory.
 constexpr long long largestImage = 8193LL * 8193LL;
+// Files beyond this are refused before they are read: room for the largest
+// picture uncompressed.
+constexpr std::size_t largestFile = 256u << 20;
 
 // A running application registers some handlers itself; the rest are added
 // here once, and only where missing.
@@ -32,14 +37,18 @@ void addHandlers() {
 bool GreyImage::load(const std::string& path, std::string& error) {
     width_ = height_ = 0;
     levels_.clear();
-    if (!std::ifstream(path, std::ios::binary)) {
-        error = "cannot open " + path;
+    // Read whole first: the image handlers would wait on a FIFO for good.
+    std::string bytes;
+    const FileReadStatus read = readRegularFile(path, largestFile, bytes);
+    if (read != FileReadStatus::Read) {
+        error = fileProblem(read, path, largestFile);
         return false;
     }
     addHandlers();
     wxLogNull quiet;  // a broken file is reported below, not in a log window
     wxImage image;
-    if (!image.LoadFile(wxString::FromUTF8(path.c_str()), wxBITMAP_TYPE_ANY) || !image.IsOk()) {
+    wxMemoryInputStream stream(bytes.data(), bytes.size());
+    if (!image.LoadFile(stream, wxBITMAP_TYPE_ANY) || !image.IsOk()) {
         error = path + " is not a picture VANDU can read";
         return false;
     }

@@ -1,8 +1,10 @@
 #include "physics/PhysicsWorld.h"
 
+#include "model/NumberLimits.h"
 #include "physics/FiniteValue.h"
 #include "physics/RigidBody.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <mutex>
 
@@ -44,7 +46,10 @@ PhysicsWorld::~PhysicsWorld() {
 PhysicsWorld* PhysicsWorld::current() { return currentWorld; }
 
 void PhysicsWorld::setGravity(double x, double y, double z) {
-    dWorldSetGravity(world_, finiteOr(x, 0.0), finiteOr(y, 0.0), finiteOr(z, 0.0));
+    // Gravity past any planet's flings everything out of the world in a step.
+    const double bound = rangeOf(Quantity::Gravity).bound;
+    auto held = [bound](double value) { return std::clamp(finiteOr(value, 0.0), -bound, bound); };
+    dWorldSetGravity(world_, held(x), held(y), held(z));
 }
 
 Ogre::Vector3 PhysicsWorld::gravity() const {
@@ -66,7 +71,18 @@ void PhysicsWorld::step(double stepSize) { dWorldQuickStep(world_, stepSize); }
 
 void PhysicsWorld::clearContacts() { dJointGroupEmpty(contactGroup_); }
 
+int PhysicsWorld::keepBodiesInWorld() {
+    int putBack = 0;
+    for (auto& entry : bodies_) {
+        if (entry.second->keepInWorld(kWorldBound)) {
+            ++putBack;
+        }
+    }
+    return putBack;
+}
+
 void PhysicsWorld::synchronise() {
+    keepBodiesInWorld();
     for (auto& entry : bodies_) {
         entry.second->synchronise();
     }

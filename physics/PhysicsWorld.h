@@ -52,7 +52,12 @@ public:
     CollisionSpace& defaultSpace() { return *defaultSpace_; }
     void step(double stepSize);
     void clearContacts();
+    // Moves every scene node to its body, after keepBodiesInWorld.
     void synchronise();
+    // Puts every body that has left the world (kWorldBound), or lost its
+    // numbers, back at its last good pose and stops it: the collision
+    // library must never see it. Returns how many had to be put back.
+    int keepBodiesInWorld();
 
     // Expires when this world is destroyed. ODE frees a world's bodies and
     // joints with it, so their owners check this before destroying them.

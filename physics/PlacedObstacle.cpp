@@ -11,6 +11,9 @@
 #include <OGRE/OgreSceneManager.h>
 #include <OGRE/OgreSceneNode.h>
 
+#include <atomic>
+#include <cstdint>
+
 namespace vandu {
 
 PlacedObstacle::Kind PlacedObstacle::kindOf(const std::string& type) {
@@ -45,13 +48,25 @@ std::unique_ptr<PlacedObstacle> PlacedObstacle::create(const Obstacle& obstacle,
 PlacedObstacle::PlacedObstacle(Ogre::SceneManager* sceneManager, Kind kind)
     : sceneManager_(sceneManager), kind_(kind) {}
 
+namespace {
+
+// Scene names the program makes: an obstacle's id is text from the project
+// file, which may repeat or match another object's name.
+std::string nextSceneName() {
+    static std::atomic<std::uint64_t> placed{0};
+    return "Obstacle#" + std::to_string(++placed);
+}
+
+}  // namespace
+
 bool PlacedObstacle::build(const Obstacle& obstacle, const Ogre::Vector3& position,
                            std::string& message) {
-    entity_ = createEntity(sceneManager_, obstacle.id + "_Entity", obstacle.mesh, message);
+    const std::string name = nextSceneName();
+    entity_ = createEntity(sceneManager_, name + "_Entity", obstacle.mesh, message);
     if (!entity_) {
         return false;
     }
-    node_ = createChildNode(sceneManager_->getRootSceneNode(), obstacle.id, message);
+    node_ = createChildNode(sceneManager_->getRootSceneNode(), name, message);
     if (!node_) {
         return false;
     }

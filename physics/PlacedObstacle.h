@@ -20,7 +20,8 @@ class Obstacle;
 class PhysicsWorld;
 class TriangleMeshShape;
 
-// One obstacle in the world: its entity on the scene node named by its id,
+// One obstacle in the world: its entity on a scene node of a name unique in
+// the process (never the obstacle's id, which comes from the file),
 // its own collision space, and by its type a dynamic box or sphere body
 // fitted to the mesh ("box", "sphere"), a static triangle mesh ("static"),
 // or no physics at all (any other type, compared exactly).

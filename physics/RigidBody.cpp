@@ -1,9 +1,14 @@
 #include "physics/RigidBody.h"
 
+#include "model/NumberLimits.h"
 #include "physics/FiniteValue.h"
 #include "physics/PhysicsWorld.h"
 
+#include <OGRE/OgreLogManager.h>
 #include <OGRE/OgreSceneNode.h>
+
+#include <cmath>
+#include <sstream>
 
 namespace vandu {
 
@@ -100,6 +105,7 @@ void RigidBody::setPosition(const Ogre::Vector3& position) {
     const Ogre::Vector3 p = finiteOr(position, Ogre::Vector3::ZERO);
     if (id()) {
         dBodySetPosition(body_, p.x, p.y, p.z);
+        rememberPose();
     }
     if (node()) {
         node()->setPosition(p);
@@ -115,6 +121,7 @@ void RigidBody::setOrientation(const Ogre::Quaternion& orientation) {
     if (id()) {
         dQuaternion odeQ = {q.w, q.x, q.y, q.z};
         dBodySetQuaternion(body_, odeQ);
+        rememberPose();
     }
     if (node()) {
         node()->setOrientation(q);
@@ -151,10 +158,76 @@ void RigidBody::synchronise() {
 }
 
 void RigidBody::moveNode() {
-    if (node()) {
-        node()->setPosition(position());
-        node()->setOrientation(orientation());
+    if (!node()) {
+        return;
     }
+    const Ogre::Vector3 p = position();
+    const Ogre::Quaternion q = orientation();
+    // A scene node never takes a pose that is not a number.
+    if (p.isNaN() || !std::isfinite(p.x + p.y + p.z) || q.isNaN() ||
+        !std::isfinite(q.w + q.x + q.y + q.z)) {
+        return;
+    }
+    node()->setPosition(p);
+    node()->setOrientation(q);
+}
+
+namespace {
+
+bool inside(const dReal* values, int count, double bound) {
+    for (int i = 0; i < count; ++i) {
+        // Also false for NaN.
+        if (!(std::fabs(values[i]) <= bound)) {
+            return false;
+        }
+    }
+    return true;
+}
+
+}  // namespace
+
+void RigidBody::rememberPose() {
+    const dReal* p = dBodyGetPosition(body_);
+    const dReal* q = dBodyGetQuaternion(body_);
+    if (!inside(p, 3, kWorldBound) || !inside(q, 4, 1.0e3)) {
+        return;
+    }
+    for (int i = 0; i < 3; ++i) {
+        lastPosition_[i] = p[i];
+    }
+    for (int i = 0; i < 4; ++i) {
+        lastOrientation_[i] = q[i];
+    }
+}
+
+bool RigidBody::keepInWorld(double bound) {
+    if (!id()) {
+        return false;
+    }
+    const dReal* q = dBodyGetQuaternion(body_);
+    const bool good = inside(dBodyGetPosition(body_), 3, bound) && inside(q, 4, 1.0e3) &&
+                      (q[0] != 0 || q[1] != 0 || q[2] != 0 || q[3] != 0) &&
+                      inside(dBodyGetLinearVel(body_), 3, bound) &&
+                      inside(dBodyGetAngularVel(body_), 3, bound);
+    if (good) {
+        rememberPose();
+        return false;
+    }
+    dBodySetPosition(body_, lastPosition_[0], lastPosition_[1], lastPosition_[2]);
+    const dQuaternion back = {lastOrientation_[0], lastOrientation_[1], lastOrientation_[2],
+                              lastOrientation_[3]};
+    dBodySetQuaternion(body_, back);
+    dBodySetLinearVel(body_, 0, 0, 0);
+    dBodySetAngularVel(body_, 0, 0, 0);
+    dBodySetForce(body_, 0, 0, 0);
+    dBodySetTorque(body_, 0, 0, 0);
+    if (Ogre::LogManager* log = Ogre::LogManager::getSingletonPtr()) {
+        std::ostringstream line;
+        line << "Body " << getName() << " left the world; put back at (" << lastPosition_[0]
+             << ", " << lastPosition_[1] << ", " << lastPosition_[2] << ") and stopped";
+        log->logMessage(line.str());
+    }
+    return true;
 }
 
 const Ogre::AxisAlignedBox& RigidBody::getBoundingBox() const {

@@ -52,6 +52,14 @@ public:
     // body leaves its node alone.
     void synchronise();
 
+    // The collision library aborts the process on a body far out or with a
+    // state that is no longer a number. A body that has left the box of
+    // -bound..bound on any axis, moves faster than bound per second, or
+    // whose pose or velocity is not finite, is put back at its last pose
+    // inside (its first pose, or the origin) and stopped; true then. Any
+    // other body's pose is remembered as the last good one.
+    bool keepInWorld(double bound);
+
     // Null once the world that held the body is gone.
     dBodyID id() const { return worldLifetime_.expired() ? nullptr : body_; }
 
@@ -64,6 +72,11 @@ public:
 
 private:
     void moveNode();
+    void rememberPose();
+
+    // The last pose that was inside the world, with w first in the rotation.
+    double lastPosition_[3] = {0.0, 0.0, 0.0};
+    double lastOrientation_[4] = {1.0, 0.0, 0.0, 0.0};
 
     dBodyID body_;
     PhysicsWorld* world_;

@@ -1,8 +1,9 @@
 #include "physics/TerrainConfig.h"
 
+#include "app/RegularFile.h"
+
 #include <cmath>
 #include <cstdlib>
-#include <fstream>
 #include <sstream>
 
 namespace vandu {
@@ -65,14 +66,16 @@ TerrainConfig TerrainConfig::parse(const std::string& text) {
     return config;
 }
 
-bool TerrainConfig::load(const std::string& path, TerrainConfig& config) {
-    std::ifstream file(path, std::ios::binary);
-    if (!file) {
+bool TerrainConfig::load(const std::string& path, TerrainConfig& config, std::string* problem) {
+    std::string text;
+    const FileReadStatus read = readRegularFile(path, maxFileBytes, text);
+    if (read != FileReadStatus::Read) {
+        if (problem != nullptr && read != FileReadStatus::CannotOpen) {
+            *problem = fileProblem(read, path, maxFileBytes);
+        }
         return false;
     }
-    std::ostringstream text;
-    text << file.rdbuf();
-    config = parse(text.str());
+    config = parse(text);
     const auto slash = path.find_last_of('/');
     config.folder = slash == std::string::npos ? std::string(".") : path.substr(0, slash);
     return true;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <map>
 #include <string>
 
@@ -18,8 +19,13 @@ struct TerrainConfig {
     double pageWorldZ = 0.0;      // "PageWorldZ": read, not used
     double maxHeight = 0.0;       // "MaxHeight"
 
-    // False when the file cannot be read.
-    static bool load(const std::string& path, TerrainConfig& config);
+    // A configuration is a few lines; a file larger than this is none.
+    static constexpr std::size_t maxFileBytes = 1u << 20;
+
+    // False when the file cannot be read; problem (when given) then says
+    // why a file that is there was refused: not a regular file, or larger
+    // than maxFileBytes.
+    static bool load(const std::string& path, TerrainConfig& config, std::string* problem = nullptr);
     static TerrainConfig parse(const std::string& text);
 
     // A terrain can be built only with at least one cell of positive size.

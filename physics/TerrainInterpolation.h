@@ -1,5 +1,7 @@
 #pragma once
 
+#include "physics/FiniteValue.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -13,8 +15,8 @@ namespace vandu {
 template <typename NodeHeight>
 double interpolateTerrainHeight(double x, double z, double spacing, int cells, NodeHeight&& nodeHeight) {
     const int last = cells - 1;
-    const int i = std::clamp(static_cast<int>(std::floor(x / spacing)), 0, last);
-    const int j = std::clamp(static_cast<int>(std::floor(z / spacing)), 0, last);
+    const int i = std::clamp(saturatingCast(std::floor(x / spacing)), 0, last);
+    const int j = std::clamp(saturatingCast(std::floor(z / spacing)), 0, last);
     const double u = x / spacing - i;
     const double v = z / spacing - j;
     const double h00 = nodeHeight(i, j);

@@ -21,8 +21,9 @@ constexpr double floorThickness = 10.0;
 std::unique_ptr<TerrainShape> TerrainShape::create(const std::string& configPath,
                                                    CollisionSpace* space, std::string& error) {
     TerrainConfig config;
-    if (!TerrainConfig::load(configPath, config)) {
-        error = "cannot read the terrain configuration " + configPath;
+    std::string problem;
+    if (!TerrainConfig::load(configPath, config, &problem)) {
+        error = problem.empty() ? "cannot read the terrain configuration " + configPath : problem;
         return nullptr;
     }
     TerrainHeightMap map;
@@ -59,14 +60,38 @@ dReal TerrainShape::nodeHeight(void* shape, int x, int z) {
     return static_cast<TerrainShape*>(shape)->sourceHeight(x, z);
 }
 
+namespace {
+
+// Where node index lies along a side, as the single-precision coordinate the
+// height source is asked at. i * spacing, and its rounding to float, may
+// land just past the side's end when the side is not a whole number of
+// cells; the last row and column must stay on the terrain.
+Ogre::Real nodeCoordinate(int index, double spacing, double side) {
+    Ogre::Real at = static_cast<Ogre::Real>(std::min(index * spacing, side));
+    while (static_cast<double>(at) > side) {
+        at = std::nextafter(at, Ogre::Real(0));
+    }
+    return at;
+}
+
+// The height the source's downward ray starts from: above every node, a
+// negative "MaxHeight" included, with room for rounding.
+Ogre::Real rayStart(double maxHeight) {
+    const double top = std::max(0.0, maxHeight);
+    return static_cast<Ogre::Real>(top + 1e-4 * (1.0 + top));
+}
+
+}  // namespace
+
 double TerrainShape::sourceHeight(int i, int j) const {
     if (!source_) {
         return 0.0;
     }
     const double spacing = map_.spacing();
-    return source_->heightAt(Ogre::Vector3(static_cast<Ogre::Real>(i * spacing),
-                                           static_cast<Ogre::Real>(map_.maxHeight()),
-                                           static_cast<Ogre::Real>(j * spacing)));
+    const double side = map_.sideLength();
+    return source_->heightAt(Ogre::Vector3(nodeCoordinate(i, spacing, side),
+                                           rayStart(map_.maxHeight()),
+                                           nodeCoordinate(j, spacing, side)));
 }
 
 double TerrainShape::heightAt(const Ogre::Vector3& p) const {
@@ -85,6 +110,12 @@ double TerrainShape::surfaceHeight(double x, double z) const {
 int TerrainShape::findContacts(CollisionShape& other, dContactGeom* out, int max, int stride) {
     dReal box[6];
     dGeomGetAABB(other.geometry(), box);
+    // A box that is not a number would pass every comparison below.
+    for (const dReal bound : box) {
+        if (!std::isfinite(bound)) {
+            return 0;
+        }
+    }
     const double spacing = map_.spacing();
     const int cells = map_.cells();
     const double firstI = std::max(0.0, std::floor(box[0] / spacing));

@@ -1,5 +1,6 @@
 #include "plugins/CompassSensor.h"
 
+#include "physics/FiniteValue.h"
 #include "physics/RobotVehicle.h"
 #include "plugins/NamedPlugin.h"
 
@@ -20,7 +21,7 @@ std::int32_t CompassSensor::value() {
     if (degrees < 0) {
         degrees += 360.0;
     }
-    const auto whole = static_cast<std::int32_t>(std::lround(degrees));
+    const auto whole = saturatingCast<std::int32_t>(std::round(degrees));
     return whole % 360;
 }
 

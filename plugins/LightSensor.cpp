@@ -1,5 +1,6 @@
 #include "plugins/LightSensor.h"
 
+#include "physics/FiniteValue.h"
 #include "physics/RobotVehicle.h"
 #include "physics/SensorHost.h"
 #include "physics/TerrainShape.h"
@@ -51,9 +52,9 @@ std::int32_t LightSensor::value() {
     if (picture->empty()) {
         return 50;
     }
-    const int x = static_cast<int>(spot.x / side * picture->width());
-    const int y = static_cast<int>(spot.z / side * picture->height());
-    return static_cast<std::int32_t>(std::lround(100.0 * picture->level(x, y)));
+    const int x = saturatingCast(spot.x / side * picture->width());
+    const int y = saturatingCast(spot.z / side * picture->height());
+    return saturatingCast<std::int32_t>(std::round(100.0 * picture->level(x, y)));
 }
 
 }  // namespace vandu

@@ -1,5 +1,6 @@
 #include "plugins/RotationSensor.h"
 
+#include "physics/FiniteValue.h"
 #include "physics/RobotVehicle.h"
 #include "plugins/NamedPlugin.h"
 
@@ -22,9 +23,13 @@ std::int32_t RotationSensor::value() {
     RobotVehicle* robot = vehicle();
     if (!robot || robot->wheels().empty()) {
         seen_ = nullptr;
-        return static_cast<std::int32_t>(std::floor(turned_ / (2 * M_PI) * 16));
+        return saturatingCast<std::int32_t>(std::floor(turned_ / (2 * M_PI) * 16));
     }
     const double twist = axleTwist(*robot);
+    if (!std::isfinite(twist)) {
+        // A pose the physics lost says nothing about how far the wheel turned.
+        return saturatingCast<std::int32_t>(std::floor(turned_ / (2 * M_PI) * 16));
+    }
     if (robot == seen_) {
         // Between two readings a wheel turns by less than half a turn.
         double delta = twist - lastTwist_;
@@ -33,7 +38,7 @@ std::int32_t RotationSensor::value() {
     }
     seen_ = robot;
     lastTwist_ = twist;
-    return static_cast<std::int32_t>(std::floor(turned_ / (2 * M_PI) * 16));
+    return saturatingCast<std::int32_t>(std::floor(turned_ / (2 * M_PI) * 16));
 }
 
 }  // namespace vandu

@@ -7,10 +7,10 @@
 #include "Machine.h"
 #include "PauseGate.h"
 #include "ProgramImage.h"
+#include "app/RegularFile.h"
 
 #include <atomic>
 #include <cstdio>
-#include <fstream>
 #include <thread>
 
 #include <sys/resource.h>
@@ -77,25 +77,21 @@ int Engine::Impl::install(std::vector<std::uint8_t> bytes) {
 }
 
 int Engine::load(const std::string& path) {
-    std::ifstream file(path, std::ios::binary);
-    if (!file) {
-        impl_->owner.log(1, "Error opening file");
+    std::string text;
+    const FileReadStatus read = readRegularFile(path, ProgramImage::kMaxSize, text);
+    if (read == FileReadStatus::NotRegular) {
+        impl_->owner.log(1, fileProblem(read, path, ProgramImage::kMaxSize));
         return image::kLoadCannotOpen;
     }
-    file.seekg(0, std::ios::end);
-    std::streamoff length = file.tellg();
-    if (length < 0 || std::uint64_t(length) > ProgramImage::kMaxSize) {
+    if (read == FileReadStatus::TooLarge) {
         impl_->owner.log(1, "Fatal: bad image: larger than any program image");
         return image::kLoadTooLarge;
     }
-    file.seekg(0, std::ios::beg);
-    std::vector<std::uint8_t> bytes(static_cast<std::size_t>(length));
-    file.read(reinterpret_cast<char*>(bytes.data()), length);
-    if (!file) {
+    if (read != FileReadStatus::Read) {
         impl_->owner.log(1, "Error opening file");
         return image::kLoadCannotOpen;
     }
-    const int status = impl_->install(std::move(bytes));
+    const int status = impl_->install(std::vector<std::uint8_t>(text.begin(), text.end()));
     // The map is a help only: a missing, broken or stale one is left out.
     if (status == image::kLoadOk)
         DebugMap::readFor(path + ".map", impl_->image.data(), impl_->image.size(), impl_->debugMap);

@@ -1,5 +1,7 @@
 #include "render/TerrainView.h"
 
+#include "app/RegularFile.h"
+
 #include <OgreException.h>
 #include <OgreCamera.h>
 #include <OgreManualObject.h>
@@ -14,8 +16,8 @@
 
 #include <algorithm>
 #include <cmath>
-#include <fstream>
 #include <limits>
+#include <sstream>
 #include <utility>
 
 namespace vandu {
@@ -30,7 +32,9 @@ void addProblem(std::string& problems, const std::string& problem) {
 // rule as the rest of the file: "key value" split at the first tab, ':' or
 // '='. 0 when missing or not a number.
 double readNumber(const std::string& path, const std::string& key) {
-    std::ifstream file(path);
+    std::string text;
+    if (readRegularFile(path, TerrainConfig::maxFileBytes, text) != FileReadStatus::Read) return 0.0;
+    std::istringstream file(text);
     for (std::string line; std::getline(file, line);) {
         const std::size_t first = line.find_first_not_of(" \t");
         if (first == std::string::npos || line[first] == '#') continue;
@@ -91,8 +95,9 @@ bool TerrainView::load(Ogre::SceneManager& sceneManager, const std::string& terr
     unload();
     config_ = TerrainConfig();
     heights_ = TerrainHeightMap();
-    if (!TerrainConfig::load(terrainCfg, config_)) {
-        error = "cannot read the terrain configuration " + terrainCfg;
+    std::string unreadable;
+    if (!TerrainConfig::load(terrainCfg, config_, &unreadable)) {
+        error = unreadable.empty() ? "cannot read the terrain configuration " + terrainCfg : unreadable;
         return false;
     }
     std::string problem;

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 namespace vandu {
 namespace {
 
@@ -41,6 +43,17 @@ TEST(ResourceLocations, AMissingFileGivesNothing) {
     std::vector<ResourceLocation> locations{{"g", "t", "l"}};
     EXPECT_FALSE(readResourceLocations(folder.file("resources.cfg"), locations));
     EXPECT_TRUE(locations.empty());
+}
+
+// A FIFO would block in open() for good, /dev/zero would never end.
+TEST(ResourceLocations, SpecialFilesGiveNothingAtOnce) {
+    TempFolder folder;
+    ASSERT_EQ(::mkfifo(folder.file("fifo.cfg").c_str(), 0600), 0);
+    for (const std::string& path : {folder.file("fifo.cfg"), std::string("/dev/zero"), folder.file("")}) {
+        std::vector<ResourceLocation> locations{{"g", "t", "l"}};
+        EXPECT_FALSE(readResourceLocations(path, locations)) << path;
+        EXPECT_TRUE(locations.empty()) << path;
+    }
 }
 
 }  // namespace

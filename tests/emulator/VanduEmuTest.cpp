@@ -5,7 +5,10 @@
 
 #include <fstream>
 #include <sstream>
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 namespace vandu {
 namespace {
@@ -31,8 +34,9 @@ protected:
     ToolRun run(const std::string& arguments) {
         const std::string out = folder.path() + "/out.txt";
         const std::string err = folder.path() + "/err.txt";
+        // `timeout` turns a tool that hangs into a failed check (status 124).
         const std::string command =
-            std::string(VANDU_EMU_PATH) + " " + arguments + " >" + out + " 2>" + err;
+            "timeout 60 " + std::string(VANDU_EMU_PATH) + " " + arguments + " >" + out + " 2>" + err;
         const int status = std::system(command.c_str());
         ToolRun result;
         if (WIFEXITED(status)) result.exitCode = WEXITSTATUS(status);
@@ -107,6 +111,33 @@ TEST_F(VanduEmu, StopsProgramsThatRunPastTheTimeLimit) {
     EXPECT_EQ(result.exitCode, 3) << result.err;
     EXPECT_TRUE(hasLine(result.out, "[0] Engine finished.")) << result.out;
     EXPECT_TRUE(hasLine(result.out, "[1] Engine finished.")) << result.out;
+}
+
+// The output goes to a FIFO whose reader never reads: the tool must still
+// stop the program at the limit and end.
+TEST_F(VanduEmu, TheTimeLimitHoldsWhenNobodyReadsTheOutput) {
+    const std::string chatty = image("chatty.emu", programs::setsMotorForever());
+    const std::string fifo = folder.path() + "/stalled";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    const int reader = ::open(fifo.c_str(), O_RDONLY | O_NONBLOCK);
+    ASSERT_GE(reader, 0);
+    const std::string command = "timeout 60 " + std::string(VANDU_EMU_PATH) + " --seconds 0.5 " +
+                                chatty + " >" + fifo + " 2>" + folder.path() + "/err.txt";
+    const int status = std::system(command.c_str());
+    ::close(reader);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 3) << readFile(folder.path() + "/err.txt");
+}
+
+TEST_F(VanduEmu, ImagesThatAreNotRegularFilesAreRefusedAtOnce) {
+    const std::string fifo = folder.path() + "/pipe.emu";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    const std::string cases[] = {fifo, folder.path()};
+    for (const std::string& path : cases) {
+        const ToolRun result = run("--seconds 5 " + path);
+        EXPECT_EQ(result.exitCode, 2) << path;
+        EXPECT_TRUE(hasLine(result.err, path + " is not a regular file")) << result.err;
+    }
 }
 
 TEST_F(VanduEmu, ALoadFailureExplainsItselfOnStandardError) {

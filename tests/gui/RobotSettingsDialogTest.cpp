@@ -143,7 +143,17 @@ INSTANTIATE_TEST_SUITE_P(
         FieldCase{"GravityZ", "TEXT_ROBOT_GRAVITY_Z", "-", invalid("Gravity Z")},
         FieldCase{"MotorMaxTorque", "TEXT_MOTOR_MAX_TORQUE", "0,4", invalid("Max Touque")},
         FieldCase{"WheelBreak", "TEXT_WHEEL_BREAK", ".", invalid("Break")},
-        FieldCase{"WheelFds", "TEXT_WHEEL_FDS", "+3", ""}),
+        FieldCase{"WheelFds", "TEXT_WHEEL_FDS", "+3", ""},
+        // Only what the world can hold: the same ranges as the project file's.
+        FieldCase{"StartFarOut", "TEXT_ROBOT_STARTPOS_X", "1e12", "\"Start Position X\" is not a valid number"},
+        FieldCase{"StartAtTheBound", "TEXT_ROBOT_STARTPOS_X", "-100000", ""},
+        FieldCase{"StartPastTheBound", "TEXT_ROBOT_STARTPOS_Y", "100001", "\"Start Position Y\" is not a valid number"},
+        FieldCase{"HugeMass", "TEXT_ROBOT_GRAVITY_MASS", "1e7", invalid("Gravity Mass")},
+        FieldCase{"CentreFarOut", "TEXT_ROBOT_GRAVITY_X", "1e12", invalid("Gravity X")},
+        FieldCase{"HugeTorque", "TEXT_MOTOR_MAX_TORQUE", "1e30", invalid("Max Touque")},
+        FieldCase{"LargestTorque", "TEXT_MOTOR_MIN_TORQUE", "1e6", ""},
+        FieldCase{"HugeWheelMass", "TEXT_WHEEL_MASS", "-2e6", invalid("Mass")},
+        FieldCase{"HugeSpring", "TEXT_ROBOT_SPRING", "1e20", invalid("Spring")}),
     [](const ::testing::TestParamInfo<FieldCase>& paramInfo) { return std::string(paramInfo.param.name); });
 
 TEST_F(RobotSettingsDialogTest, FieldsBeforeAFailureAreWrittenTheRestAreNot) {

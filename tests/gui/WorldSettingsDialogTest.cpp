@@ -89,6 +89,9 @@ TEST(WorldSettingsDialog, AnInvalidComponentKeepsTheDialogOpenAndTheGravityUncha
         {"0", "nan", "0", "Y"},     // no gravity the physics cannot use
         {"0", "0", "1e999", "Z"},
         {"0", "1e39", "0", "Y"},    // beyond single precision
+        {"1e30", "0", "0", "X"},    // beyond any planet's gravity
+        {"0", "-1e8", "0", "Y"},
+        {"0", "0", "10001", "Z"},
     };
     for (const InvalidGravity& invalid : cases) {
         SCOPED_TRACE(std::string(invalid.x) + " | " + invalid.y + " | " + invalid.z);

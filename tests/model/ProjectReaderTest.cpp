@@ -1,10 +1,16 @@
 #include "model/ProjectDocument.h"
+#include "model/XmlDocumentLoader.h"
 #include "tests/model/RecordingSink.h"
 
 #include <gtest/gtest.h>
 
 #include <array>
+#include <filesystem>
+#include <fstream>
 #include <functional>
+
+#include <stdlib.h>
+#include <sys/stat.h>
 
 namespace vandu {
 namespace {
@@ -154,6 +160,60 @@ std::vector<ReaderCase> readerCases() {
         {"infinite gravity", "<vandusimulation><world><gravity><y>1e39</y></gravity></world></vandusimulation>",
          {"Invalid Number in WorldSettings: y"},
          [](const ProjectContents& c) { EXPECT_EQ(c.world->gravity, WorldSettings::kDefaultGravity); }},
+        {"numbers beyond what the world holds",
+         robotWith("<position><x>1e12</x><y>100000</y><z>-100001</z></position><mass>2e6</mass>"
+                   "<spring>1e6</spring><damping>-1.5e6</damping>"
+                   "<wheels><wheel><position><x>3e5</x></position><mass>1e30</mass></wheel></wheels>"
+                   "<motors><motor><maxtorque>1e30</maxtorque><mintorque>-1e6</mintorque></motor></motors>"),
+         {"Invalid Number in RobotSettings: x", "Invalid Number in RobotSettings: z",
+          "Invalid Number in RobotSettings: mass", "Invalid Number in RobotSettings: damping",
+          "Invalid Number in WheelSettings: x", "Invalid Number in WheelSettings: mass",
+          "Invalid Number in MotorSettings: maxtorque"},
+         [](const ProjectContents& c) {
+             const RobotSettings& r = onlyRobot(c);
+             EXPECT_EQ(r.position, (Vector3f{0, 100000, 0}));  // the bound itself is in
+             EXPECT_EQ(r.mass, 0.1f);
+             EXPECT_EQ(r.spring, 1e6f);
+             EXPECT_EQ(r.damping, 0.1f);
+             EXPECT_EQ(r.wheel(0)->position, (Vector3f{6.5f, -2.5f, 2.5f}));
+             EXPECT_EQ(r.wheel(0)->mass, 0.01f);
+             EXPECT_EQ(r.motor(0)->maxtorque, 0.4f);
+             EXPECT_EQ(r.motor(0)->mintorque, -1e6f);
+         }},
+        {"gravity beyond any planet's",
+         "<vandusimulation><world><gravity><x>1e30</x><y>-10001</y><z>274</z></gravity></world>"
+         "</vandusimulation>",
+         {"Invalid Number in WorldSettings: x", "Invalid Number in WorldSettings: y"},
+         [](const ProjectContents& c) { EXPECT_EQ(c.world->gravity, (Vector3f{0, -9.80665f, 274})); }},
+        {"obstacle far out",
+         "<vandusimulation><obstacles><obstacle><position><x>1e12</x><y>7</y></position><mass>1e7</mass>"
+         "</obstacle></obstacles></vandusimulation>",
+         {"Invalid Number in Obstacle: x", "Invalid Number in Obstacle: mass"},
+         [](const ProjectContents& c) {
+             ASSERT_EQ(c.obstacles.size(), 1u);
+             EXPECT_EQ(c.obstacles[0]->position, (Vector3f{0, 7, 0}));
+             EXPECT_EQ(c.obstacles[0]->mass, -99.0f);
+         }},
+        {"blank lines and comments between elements",
+         "<vandusimulation>" + std::string(1u << 20, '\n') + "<robots><!--" + std::string(1u << 20, 'c') +
+             "--><robot>\n\n<name>R</name>\n</robot>\n</robots>\n</vandusimulation>",
+         {}, [](const ProjectContents& c) { EXPECT_EQ(onlyRobot(c).name, "R"); }},
+        {"more robots than the limit",
+         [] {
+             std::string text = "<vandusimulation><robots>";
+             for (int i = 0; i < 1002; ++i) text += "<robot/>";
+             return text + "</robots><robots><robot/></robots></vandusimulation>";
+         }(),
+         {"Too many robots in the project file: only the first 1000 are read"},
+         [](const ProjectContents& c) { EXPECT_EQ(c.robots.size(), 1000u); }},
+        {"more obstacles than the limit",
+         [] {
+             std::string text = "<vandusimulation><obstacles>";
+             for (int i = 0; i < 10001; ++i) text += "<obstacle/>";
+             return text + "</obstacles></vandusimulation>";
+         }(),
+         {"Too many obstacles in the project file: only the first 10000 are read"},
+         [](const ProjectContents& c) { EXPECT_EQ(c.obstacles.size(), 10000u); }},
         {"entity expansion",
          "<?xml version=\"1.0\"?><!DOCTYPE v [<!ENTITY a \"aaaaaaaaaa\"><!ENTITY b \"&a;&a;&a;&a;&a;&a;&a;&a;\">"
          "<!ENTITY c \"&b;&b;&b;&b;&b;&b;&b;&b;&b;\">]><vandusimulation><robots><robot><name>&c;</name>"
@@ -206,6 +266,43 @@ TEST(ProjectReader, RobotsAreNumberedFromTheGivenId) {
     EXPECT_EQ(contents.robots[1]->id, "501");
     EXPECT_EQ(contents.robots[1]->name, "B");
     EXPECT_EQ(contents.robots[2]->id, "502");
+}
+
+TEST(ProjectReader, IdsStayUniqueAcrossRobotsElements) {
+    RecordingSink sink;
+    ProjectContents contents;
+    ASSERT_TRUE(readProjectText("<vandusimulation><robots><robot/><robot/></robots><obstacles/>"
+                                "<robots><robot/></robots></vandusimulation>",
+                                500, sink, contents));
+    ASSERT_EQ(contents.robots.size(), 3u);
+    EXPECT_EQ(contents.robots[0]->id, "500");
+    EXPECT_EQ(contents.robots[1]->id, "501");
+    EXPECT_EQ(contents.robots[2]->id, "502");
+}
+
+// Files that are not regular files are refused before anything waits on
+// them (a FIFO froze the window in open()); so are files larger than any
+// project. Either holds no document.
+TEST(ProjectReader, OnlyRegularFilesOfAProjectsSizeAreOpened) {
+    char folderTemplate[] = "/tmp/vandu-reader-XXXXXX";
+    const char* made = ::mkdtemp(folderTemplate);
+    ASSERT_NE(made, nullptr);
+    const std::string folder = made;
+    const std::string fifo = folder + "/project.vandu";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    const std::string large = folder + "/large.vandu";
+    {
+        std::ofstream out(large, std::ios::binary);
+        out << "<vandusimulation>" << std::string(kMaxXmlFileSize, ' ') << "</vandusimulation>";
+    }
+    for (const std::string& path : {fifo, folder, std::string("/dev/zero"), large, folder + "/missing.vandu"}) {
+        SCOPED_TRACE(path);
+        RecordingSink sink;
+        ProjectContents contents;
+        EXPECT_FALSE(readProjectFile(path, 1, sink, contents));
+        EXPECT_EQ(sink.texts, std::vector<std::string>{"The Document is not valid."});
+    }
+    std::filesystem::remove_all(folder);
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 #include "physics/MotorOutputs.h"
 #include "tests/physics/PhysicsFixture.h"
 
+#include <OGRE/OgreEntity.h>
 #include <OGRE/OgreSceneNode.h>
 
 namespace vandu {
@@ -174,6 +175,68 @@ TEST_F(BehaviourTest, ObstacleTypesDecideTheirPhysics) {
     ASSERT_TRUE(dropped && dropped->body());
     run(3, false);
     EXPECT_NEAR(dropped->body()->position().y, 5 + 3, 0.5);
+}
+
+// Obstacles read from a project file stand where the file says, lying into
+// each other at will. A ball resting beside or inside a ramp, both at
+// y = 0, must neither stop the program nor leave the world.
+class ObstaclesTogetherTest : public test::PhysicsFixture {};
+
+// An obstacle's name is text from the project file: names that repeat, or
+// that match a robot's id, still give every obstacle its own scene objects.
+TEST_F(ObstaclesTogetherTest, ObstaclesOfOneNameAreAllShown) {
+    placeRobot("7", Ogre::Vector3(0, 4, 0));
+    const char* const types[] = {"box", "sphere", "static", "box", "visual"};
+    std::vector<PlacedObstacle*> placed;
+    int n = 0;
+    for (const char* type : types) {
+        SCOPED_TRACE(type);
+        Obstacle same = obstacle("7", type, "Crate.mesh", 1);
+        same.position = Vector3f{40.0f * static_cast<float>(++n), 5, 40};
+        std::string message;
+        placed.push_back(scene->buildObstacle(same, message));
+        ASSERT_TRUE(placed.back()) << message;
+        EXPECT_TRUE(placed.back()->entity()->isAttached());
+    }
+    for (std::size_t i = 0; i < placed.size(); ++i) {
+        for (std::size_t k = i + 1; k < placed.size(); ++k) {
+            EXPECT_NE(placed[i]->node()->getName(), placed[k]->node()->getName());
+            EXPECT_NE(placed[i]->node()->getPosition(), placed[k]->node()->getPosition());
+        }
+    }
+}
+
+TEST_F(ObstaclesTogetherTest, ABallAtARampsFootStaysInTheWorld) {
+    flatTerrain(0);
+    const Ogre::Vector3 offsets[] = {{0, 0, 0},   {5, 0, 0},    {10, 0, 10},  {20, 0, 0},  {25, 0, 0},
+                                     {0, 0, 20},  {15, 0, -15}, {-20, 0, 40}, {0, 0, 45}, {23, 0, 43},
+                                     {20, 0, 10}, {-14, 0, 33}, {3, 0, -12},  {20, 0, 40}, {-26, 0, -5}};
+    std::vector<PlacedObstacle*> balls;
+    int n = 0;
+    for (const Ogre::Vector3& offset : offsets) {
+        const Ogre::Vector3 ramp(100.0f + 120.0f * static_cast<float>(n % 7), 0, 100.0f + 150.0f * static_cast<float>(n / 7));
+        std::string message;
+        Obstacle wedge = obstacle(std::to_string(3000 + n), "static", "Ramp.mesh", 1);
+        wedge.position = Vector3f{ramp.x, ramp.y, ramp.z};
+        ASSERT_TRUE(scene->buildObstacle(wedge, message)) << message;
+        Obstacle ball = obstacle(std::to_string(4000 + n), "sphere", "Ball.mesh", 0.02f);
+        ball.position = Vector3f{ramp.x + offset.x, 0, ramp.z + offset.z};
+        PlacedObstacle* placed = scene->buildObstacle(ball, message);
+        ASSERT_TRUE(placed && placed->body()) << message;
+        balls.push_back(placed);
+        ++n;
+    }
+    run(15, false);
+    for (std::size_t i = 0; i < balls.size(); ++i) {
+        SCOPED_TRACE(offsets[i]);
+        const Ogre::Vector3 at = balls[i]->body()->position();
+        EXPECT_TRUE(std::isfinite(at.x) && std::isfinite(at.y) && std::isfinite(at.z));
+        EXPECT_LT(at.length(), 2000.0f);
+        EXPECT_GT(at.y, -10.0f);  // not through the ground
+        const Ogre::Quaternion turn = balls[i]->body()->orientation();
+        EXPECT_NEAR(turn.Norm(), 1.0, 1e-3);
+        EXPECT_EQ(balls[i]->node()->getPosition(), at);
+    }
 }
 
 }  // namespace

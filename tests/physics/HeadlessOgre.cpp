@@ -41,6 +41,31 @@ void makeFlatMesh(Ogre::SceneManager* sceneManager) {
     sceneManager->destroyManualObject(manual);
 }
 
+// The media folder's ramp: 40 wide along x, up from z = -40 to a flat top
+// 8 high between z = -10 and 10, down again to z = 40, closed underneath.
+void makeRampMesh(Ogre::SceneManager* sceneManager) {
+    Ogre::ManualObject* manual = sceneManager->createManualObject("RampMaker");
+    manual->begin("BaseWhite", Ogre::RenderOperation::OT_TRIANGLE_LIST);
+    const float w = 20, h = 8, foot = 40, shoulder = 10;
+    const Ogre::Vector3 corners[] = {{-w, 0, -foot}, {w, 0, -foot}, {w, h, -shoulder}, {-w, h, -shoulder},
+                                     {-w, h, shoulder}, {w, h, shoulder}, {w, 0, foot},   {-w, 0, foot}};
+    for (const Ogre::Vector3& corner : corners) {
+        manual->position(corner);
+    }
+    // a b c d e f g k = 0 .. 7
+    manual->quad(1, 0, 3, 2);
+    manual->quad(2, 3, 4, 5);
+    manual->quad(5, 4, 7, 6);
+    manual->quad(6, 7, 0, 1);
+    manual->triangle(1, 2, 5);
+    manual->triangle(1, 5, 6);
+    manual->triangle(0, 4, 3);
+    manual->triangle(0, 7, 4);
+    manual->end();
+    manual->convertToMesh("Ramp.mesh");
+    sceneManager->destroyManualObject(manual);
+}
+
 }  // namespace
 
 Ogre::Root& headlessRoot() {
@@ -58,6 +83,7 @@ Ogre::Root& headlessRoot() {
         makeBoxMesh("Ball.mesh", Ogre::Vector3(6, 6, 6));
         Ogre::SceneManager* maker = engine->root->createSceneManager();
         makeFlatMesh(maker);
+        makeRampMesh(maker);
         engine->root->destroySceneManager(maker);
     }
     return *engine->root;

@@ -18,6 +18,7 @@ namespace vandu::test {
 //   "Robot.mesh"  8 x 5 x 12.6   "Wheel.mesh"  1 x 2 x 2 (radius 1)
 //   "Crate.mesh"  10 x 10 x 10   "Ball.mesh"   6 x 6 x 6
 //   "Flat.mesh"   a 40 x 40 square at y = 0, two triangles
+//   "Ramp.mesh"   the media folder's ramp: 40 x 8 x 80, its base at y = 0
 Ogre::Root& headlessRoot();
 // Destroys the root and everything made with it (at the end of a program).
 void shutdownHeadlessRoot();

@@ -11,7 +11,10 @@
 #include <OGRE/OgreSceneManager.h>
 #include <OGRE/OgreSceneNode.h>
 
+#include <filesystem>
 #include <fstream>
+#include <sys/stat.h>
+#include <optional>
 #include <sstream>
 
 namespace vandu {
@@ -79,6 +82,49 @@ TEST_F(TerrainTest, HeightAtBehavesLikeADownwardRay) {
     EXPECT_DOUBLE_EQ(terrain.heightAt(Ogre::Vector3(500, 100, 1000.5f)), 100.0);
 }
 
+// The collider's surface straight down from (x, z), found with a ray.
+std::optional<double> colliderHeight(const TerrainShape& terrain, double x, double z) {
+    const double top = 1000.0;
+    dGeomID ray = dCreateRay(nullptr, 2 * top);
+    dGeomRaySet(ray, x, top, z, 0, -1, 0);
+    dContactGeom contact{};
+    const int found = dCollide(terrain.geometry(), ray, 1, &contact, sizeof contact);
+    dGeomDestroy(ray);
+    if (found < 1) return std::nullopt;
+    return contact.pos[1];
+}
+
+// Sides that are not a whole number of world units: the nodes' coordinates
+// pass through floating point, and the last row and column must still lie
+// on the terrain, not just past its edge (where nothing answers and the
+// collider used to stand up a wall at "MaxHeight").
+TEST_F(TerrainTest, TheColliderMatchesTheHeightMapUpToTheFarEdges) {
+    const struct {
+        int pageSize;
+        double side;
+    } cases[] = {{16, 1000.3}, {7, 99.9}, {33, 1234.57}, {5, 10.1}, {10, 0.7}, {31, 77.7}, {12, 3.3}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.pageSize) + " cells over " + std::to_string(c.side));
+        const std::string config =
+            test::writeTerrain(test::temporaryFolder("fraction"), c.pageSize, c.side, 50,
+                               [](int i, int j) { return (7 * i + 3 * j) % 200; });
+        std::string error;
+        ASSERT_TRUE(scene->buildTerrain(config, error)) << error;
+        const TerrainShape& terrain = *scene->terrainShape();
+        const TerrainHeightMap& map = terrain.heightMap();
+        const double spacing = map.spacing();
+        const double edge = map.sideLength() - spacing / 4;  // inside the last cell
+        for (int k = 0; k < map.cells(); ++k) {
+            const double across = (k + 0.25) * spacing;
+            for (const auto& [x, z] : {std::pair{edge, across}, std::pair{across, edge}}) {
+                const std::optional<double> collider = colliderHeight(terrain, x, z);
+                ASSERT_TRUE(collider) << x << ", " << z;
+                EXPECT_NEAR(*collider, *map.heightAt(x, z), 1e-3) << x << ", " << z;
+            }
+        }
+    }
+}
+
 TEST_F(TerrainTest, UnusableConfigurationsBuildNoTerrain) {
     const std::string folder = test::temporaryFolder("bad");
     std::string error;
@@ -108,6 +154,39 @@ TEST_F(TerrainTest, UnusableConfigurationsBuildNoTerrain) {
     error.clear();
     EXPECT_TRUE(scene->buildTerrain(folder + "/broken.cfg", error));
     EXPECT_FALSE(error.empty());
+}
+
+// Special files are refused before they are read: a FIFO would block the
+// caller in open() for good and /dev/zero would fill the memory.
+TEST_F(TerrainTest, OnlyRegularFilesAreReadForTheTerrain) {
+    const std::string folder = test::temporaryFolder("special");
+    ASSERT_EQ(::mkfifo((folder + "/fifo.cfg").c_str(), 0600), 0);
+    ASSERT_EQ(::mkfifo((folder + "/fifo.png").c_str(), 0600), 0);
+    for (const std::string& config : {folder + "/fifo.cfg", std::string("/dev/zero"), folder}) {
+        SCOPED_TRACE(config);
+        std::string error;
+        EXPECT_FALSE(scene->buildTerrain(config, error));
+        EXPECT_EQ(error, config + " is not a regular file");
+    }
+    {
+        std::ofstream out(folder + "/large.cfg");
+        out << "PageSize=4\nPageWorldX=100\n" << std::string(TerrainConfig::maxFileBytes, '#');
+    }
+    std::string error;
+    EXPECT_FALSE(scene->buildTerrain(folder + "/large.cfg", error));
+    EXPECT_EQ(error, folder + "/large.cfg is larger than " + std::to_string(TerrainConfig::maxFileBytes) + " bytes");
+    // A height map that is no regular file leaves the terrain flat, and says so.
+    std::filesystem::create_symlink("/dev/zero", folder + "/zero.png");
+    for (const char* image : {"fifo.png", "zero.png"}) {
+        SCOPED_TRACE(image);
+        {
+            std::ofstream(folder + "/map.cfg") << "PageSize=4\nPageWorldX=100\nMaxHeight=9\nHeightmap.image=" << image
+                                               << "\n";
+        }
+        error.clear();
+        EXPECT_TRUE(scene->buildTerrain(folder + "/map.cfg", error));
+        EXPECT_NE(error.find("is not a regular file"), std::string::npos) << error;
+    }
 }
 
 // A free body with one shape, placed in its own space like an obstacle.

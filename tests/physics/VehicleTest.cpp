@@ -166,6 +166,37 @@ TEST_F(VehicleTest, TorqueCurveAndRedline) {
     EXPECT_NEAR(fmax2(*v.wheels()[0]), 0.4, 1e-6);
 }
 
+// The largest torques and the lightest masses the settings accept: the
+// robot may be flung about, but every body stays in the world with a pose
+// that is a number.
+TEST_F(VehicleTest, ARobotFlungByHugeTorquesStaysInTheWorld) {
+    flatTerrain(0);
+    RobotSettings robot("r");
+    robot.mass = 1e-6f;
+    for (auto& motor : robot.motors) {
+        motor.mintorque = 1e6f;
+        motor.maxtorque = 1e6f;
+        motor.redline = 1e6f;
+    }
+    for (auto& wheel : robot.wheels) {
+        wheel.mass = 1e-6f;
+        wheel.power = 1e6f;
+    }
+    RobotVehicle& v = placeRobot("r", Ogre::Vector3(500, 4, 500), &robot);
+    for (int frame = 0; frame < 250; ++frame) {
+        scene->advance(0.02);
+        driveFromMotorModes(v, frame % 100 < 50 ? MotorForward : MotorBackward, MotorForward, 0.02);
+    }
+    std::vector<const RigidBody*> bodies{&v.chassis()};
+    for (const auto& wheel : v.wheels()) bodies.push_back(&wheel->body());
+    for (const RigidBody* body : bodies) {
+        const Ogre::Vector3 at = body->position();
+        EXPECT_TRUE(std::isfinite(at.x) && std::isfinite(at.y) && std::isfinite(at.z)) << body->getName();
+        EXPECT_LE(at.length(), 2e6f) << body->getName();
+        EXPECT_FALSE(body->node()->getPosition().isNaN()) << body->getName();
+    }
+}
+
 TEST_F(VehicleTest, AnUnpoweredWheelHasNoDriveButIsHeldByTheBrake) {
     RobotSettings robot("r");
     robot.wheels[1].power = 0;

@@ -14,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <limits>
 #include <memory>
 
@@ -49,6 +50,54 @@ TEST_F(WorldTest, WritesItsMessageAndIsCurrentWhileItExists) {
 TEST_F(WorldTest, NonFiniteGravityBecomesZero) {
     world->setGravity(1, std::numeric_limits<double>::quiet_NaN(), INFINITY);
     EXPECT_EQ(world->gravity(), Ogre::Vector3(1, 0, 0));
+}
+
+TEST_F(WorldTest, GravityStaysWithinAnyPlanetsRange) {
+    world->setGravity(1e30, -1e8, 250);
+    EXPECT_EQ(world->gravity(), Ogre::Vector3(1e4f, -1e4f, 250));
+}
+
+// However a body is thrown out of the world, or loses its numbers, the
+// collision library never sees it there: it is back at its last pose inside,
+// stopped, and its node never takes a pose that is not a number.
+TEST_F(WorldTest, BodiesThatLeaveTheWorldAreBroughtBackAndStopped) {
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const struct {
+        const char* how;
+        std::function<void(RigidBody&)> fling;
+    } cases[] = {
+        {"placed far out", [](RigidBody& b) { b.setPosition(Ogre::Vector3(1e12f, 0, 0)); }},
+        {"placed just past the bound", [](RigidBody& b) { b.setPosition(Ogre::Vector3(0, 0, -1.01e6f)); }},
+        {"far too fast", [](RigidBody& b) { dBodySetLinearVel(b.id(), 0, 1e12, 0); }},
+        {"spinning without end", [](RigidBody& b) { dBodySetAngularVel(b.id(), 0, 1e300, 0); }},
+        {"speed not a number", [nan](RigidBody& b) { dBodySetLinearVel(b.id(), nan, 0, 0); }},
+        {"pose not a number", [nan](RigidBody& b) { dBodySetPosition(b.id(), 0, nan, 0); }},
+        {"thrown by a force", [](RigidBody& b) { dBodyAddForce(b.id(), 1e300, 0, 0); }},
+    };
+    world->setGravity(0, 0, 0);
+    int n = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.how);
+        Ogre::SceneNode* node = sceneManager->getRootSceneNode()->createChildSceneNode("Flung" + std::to_string(n++));
+        RigidBody body("Vandu::Body_" + node->getName());
+        body.attachTo(node);
+        ASSERT_TRUE(body.setSphereMass(1, 1));
+        SphereShape shape(1, &world->defaultSpace());
+        shape.setBody(&body);
+        body.setPosition(Ogre::Vector3(5, 6, 7));
+        FixedStepper stepper(*world, 0.01);
+        stepper.step(0.02);
+        world->synchronise();
+
+        c.fling(body);
+        stepper.step(0.05);
+        world->synchronise();
+        EXPECT_EQ(body.position(), Ogre::Vector3(5, 6, 7));
+        EXPECT_EQ(body.linearVelocity(), Ogre::Vector3::ZERO);
+        EXPECT_EQ(body.angularVelocity(), Ogre::Vector3::ZERO);
+        EXPECT_EQ(node->getPosition(), Ogre::Vector3(5, 6, 7));
+        EXPECT_FALSE(node->getOrientation().isNaN());
+    }
 }
 
 // Counts the steps that ran; refuses every other one when asked to.

@@ -6,6 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -72,6 +75,29 @@ TEST(Loader, AFileThatCannotBeOpenedKeepsThePreviousImage) {
     EXPECT_EQ(h.emulator.takeLogLines(), std::vector<std::string>{"Error opening file"});
     EXPECT_EQ(h.engine.image().size(), size);
     EXPECT_EQ(h.engine.open("/nonexistent/program.emu"), EmulatorState::LoadFailed);
+}
+
+// A FIFO would block the caller in open() for good, and a folder is no
+// image of any size: both are refused at once and the image stays.
+TEST(Loader, OnlyRegularFilesAreReadAsImages) {
+    Program p = validProgram();
+    EngineHarness h;
+    ASSERT_EQ(h.load(p.image), EmulatorState::ProgramLoaded);
+    const std::size_t size = h.engine.image().size();
+    char folderTemplate[] = "/tmp/vandu-loader-XXXXXX";
+    ASSERT_NE(::mkdtemp(folderTemplate), nullptr);
+    const std::string folder = folderTemplate;
+    const std::string fifo = folder + "/program.emu";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    for (const std::string& path : {fifo, folder, std::string("/dev/zero")}) {
+        SCOPED_TRACE(path);
+        h.emulator.takeLogLines();
+        EXPECT_EQ(h.engine.load(path), kLoadCannotOpen);
+        EXPECT_EQ(h.emulator.takeLogLines(), std::vector<std::string>{path + " is not a regular file"});
+        EXPECT_EQ(h.engine.image().size(), size);
+    }
+    ::unlink(fifo.c_str());
+    ::rmdir(folder.c_str());
 }
 
 TEST(Loader, AnImageLinkedForTheRcxIsRejectedByItsMagicNumber) {

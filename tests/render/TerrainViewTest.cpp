@@ -25,6 +25,7 @@
 #include <string>
 #include <vector>
 
+#include "physics/TerrainHeightSource.h"
 #include "physics/TerrainShape.h"
 #include "render/TerrainView.h"
 #include "tests/render/StudioTestEngine.h"
@@ -180,6 +181,44 @@ TEST_F(TerrainViewTest, DrawnSurfaceIsThePhysicsTerrain) {
         ASSERT_NEAR(hit.y, physics->heightAt(Ogre::Vector3(x, above, z)), 1e-2) << x << ", " << z;
         ASSERT_NEAR(hit.x, x, 1e-3);
         ASSERT_NEAR(hit.z, z, 1e-3);
+    }
+}
+
+// The collider asks for node heights at coordinates that pass through
+// floating point; with a side that is not a whole number the last row and
+// column must still meet the drawn nodes instead of standing up as walls.
+TEST_F(TerrainViewTest, TheColliderMeetsTheDrawnNodesForAnySide) {
+    struct FromMap : TerrainHeightSource {
+        double heightAt(const Ogre::Vector3& point) override { return shape->heightAt(point); }
+        TerrainShape* shape = nullptr;
+    };
+    const std::vector<std::vector<int>> levels = {
+        {10, 20, 30, 40, 50}, {15, 25, 35, 45, 55}, {5, 60, 5, 60, 5}, {90, 80, 70, 60, 50}, {33, 44, 55, 66, 77}};
+    for (const double side : {7.7, 99.9, 1000.3, 0.3, 77.7}) {
+        SCOPED_TRACE(side);
+        std::string error;
+        const std::string config = writeTerrain(levels, side);
+        ASSERT_TRUE(view_.load(scene(), config, error)) << error;
+        std::unique_ptr<TerrainShape> physics = TerrainShape::create(config, nullptr, error);
+        ASSERT_NE(physics, nullptr) << error;
+        FromMap source;
+        source.shape = physics.get();
+        physics->setHeightSource(&source);
+        const double spacing = view_.heights().spacing();
+        const double centre = view_.sideLength() / 2;
+        for (Ogre::ManualObject* tile : view_.tiles()) {
+            for (const Ogre::Vector3& p : TileGeometry(*tile).positions) {
+                // Just inside the square, where a ray meets the collider.
+                const double x = p.x + (centre - p.x) * 1e-4, z = p.z + (centre - p.z) * 1e-4;
+                dGeomID ray = dCreateRay(nullptr, 1000);
+                dGeomRaySet(ray, x, 500, z, 0, -1, 0);
+                dContactGeom contact{};
+                const int found = dCollide(physics->geometry(), ray, 1, &contact, sizeof contact);
+                dGeomDestroy(ray);
+                ASSERT_EQ(found, 1) << p;
+                EXPECT_NEAR(contact.pos[1], p.y, 1e-2 + 2e-4 * 255 * side / spacing) << p;
+            }
+        }
     }
 }
 

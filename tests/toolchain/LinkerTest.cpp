@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
@@ -462,6 +464,18 @@ TEST_F(LinkerTest, BrokenClassFilesAreReportedNotTrusted) {
     r = link("Broken");
     ASSERT_FALSE(r.ok);
     EXPECT_NE(joined(r.errors).find("Helper.class: truncated"), std::string::npos) << joined(r.errors);
+
+    // A FIFO is refused at once instead of waited on; a folder likewise.
+    std::filesystem::remove(ws.path("Helper.class"));
+    ASSERT_EQ(::mkfifo(ws.path("Helper.class").c_str(), 0600), 0);
+    r = link("Broken");
+    ASSERT_FALSE(r.ok);
+    EXPECT_NE(joined(r.errors).find("Helper.class is not a regular file"), std::string::npos) << joined(r.errors);
+    std::filesystem::remove(ws.path("Helper.class"));
+    std::filesystem::create_directory(ws.path("Helper.class"));
+    r = link("Broken");
+    ASSERT_FALSE(r.ok);
+    EXPECT_NE(joined(r.errors).find("Helper.class is not a regular file"), std::string::npos) << joined(r.errors);
 
     r = link("NoSuchEntry");
     ASSERT_FALSE(r.ok);

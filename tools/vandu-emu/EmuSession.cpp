@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <unistd.h>
 
 namespace vandu::emu {
 
@@ -31,6 +32,10 @@ std::vector<KeyChange> keyChanges(const std::vector<KeyPress>& presses) {
                      [](const KeyChange& a, const KeyChange& b) { return a.seconds < b.seconds; });
     return changes;
 }
+// Lines waiting for a slow reader; more are dropped, not stored.
+constexpr std::size_t kMaxPendingOutput = 4u << 20;
+// How long the output may take to drain once the programs have ended.
+constexpr std::chrono::seconds kDrainGrace{2};
 }  // namespace
 
 void EmuSession::Wakeup::post(EmulatorEvent event) {
@@ -38,7 +43,8 @@ void EmuSession::Wakeup::post(EmulatorEvent event) {
     session_.signal();
 }
 
-EmuSession::EmuSession(const EmuOptions& options) : options_(options) {
+EmuSession::EmuSession(const EmuOptions& options)
+    : options_(options), output_(STDOUT_FILENO, kMaxPendingOutput) {
     const bool prefixed = options.images.size() > 1;
     for (std::size_t i = 0; i < options.images.size(); ++i) {
         Robot robot;
@@ -93,7 +99,9 @@ void EmuSession::printLogLines(Robot& robot, std::FILE* out) {
 }
 
 void EmuSession::printAllLogLines() {
-    for (Robot& robot : robots_) printLogLines(robot, stdout);
+    for (Robot& robot : robots_)
+        for (const std::string& line : robot.emulator->takeLogLines()) output_.add(robot.prefix + line + "\n");
+    output_.writeReady();
 }
 
 int EmuSession::run() {
@@ -142,6 +150,7 @@ int EmuSession::run() {
     }
     while (waitForEvent(kSettle)) printAllLogLines();
     printAllLogLines();
+    output_.drain(Clock::now() + kDrainGrace);
     return stopped ? 3 : 0;
 }
 

@@ -2,6 +2,7 @@
 
 #include "rcx/Emulator.h"
 #include "tools/vandu-emu/EmuOptions.h"
+#include "tools/vandu-emu/LineOutput.h"
 
 #include <atomic>
 #include <condition_variable>
@@ -50,12 +51,15 @@ private:
     bool ended(const Robot& robot) const;
     bool allEnded() const;
     void printLogLines(Robot& robot, std::FILE* out);
+    // Queues the robots' new log lines for standard output and writes what
+    // the reader takes now; never waits on the reader.
     void printAllLogLines();
     // Waits until a robot posts an event or the timeout passes; false on timeout.
     bool waitForEvent(std::chrono::milliseconds timeout);
     void signal();
 
     const EmuOptions& options_;
+    LineOutput output_;
     std::vector<Robot> robots_;
     std::mutex wakeMutex_;
     std::condition_variable wake_;

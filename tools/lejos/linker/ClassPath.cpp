@@ -1,7 +1,6 @@
 #include "tools/lejos/linker/ClassPath.h"
 
-#include <fstream>
-#include <iterator>
+#include "app/RegularFile.h"
 
 namespace vandu::lejos {
 
@@ -9,18 +8,24 @@ namespace {
 
 constexpr std::size_t kMaxClassFileBytes = 16 * 1024 * 1024;
 
-bool readFile(const std::string& path, std::vector<std::uint8_t>& bytes, bool& tooLarge) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return false;
-    in.seekg(0, std::ios::end);
-    std::streamoff size = in.tellg();
-    if (size < 0) return false;
-    tooLarge = static_cast<std::size_t>(size) > kMaxClassFileBytes;
-    if (tooLarge) return true;
-    in.seekg(0, std::ios::beg);
-    bytes.resize(static_cast<std::size_t>(size));
-    if (size > 0) in.read(reinterpret_cast<char*>(bytes.data()), size);
-    return static_cast<bool>(in);
+enum class Lookup { Missing, Read, Refused };
+
+// A class file that is there but cannot be taken (a FIFO, a directory, a
+// giant) is refused with a reason instead of being waited on or skipped.
+Lookup readFile(const std::string& path, std::vector<std::uint8_t>& bytes, std::string& why) {
+    std::string text;
+    const FileReadStatus read = readRegularFile(path, kMaxClassFileBytes, text);
+    if (read == FileReadStatus::TooLarge) {
+        why = path + ": file too large for a class file";
+        return Lookup::Refused;
+    }
+    if (read == FileReadStatus::NotRegular) {
+        why = fileProblem(read, path, kMaxClassFileBytes);
+        return Lookup::Refused;
+    }
+    if (read != FileReadStatus::Read) return Lookup::Missing;
+    bytes.assign(text.begin(), text.end());
+    return Lookup::Read;
 }
 
 // Internal names come from class files too: keep them inside the folder.
@@ -83,10 +88,11 @@ ClassPath::Status ClassPath::load(const std::string& internalName, ClassFile& ou
     for (const std::string& folder : folders_) {
         std::string path = folder + "/" + internalName + ".class";
         std::vector<std::uint8_t> bytes;
-        bool tooLarge = false;
-        if (!readFile(path, bytes, tooLarge)) continue;
-        if (tooLarge) {
-            error = path + ": file too large for a class file";
+        std::string why;
+        const Lookup found = readFile(path, bytes, why);
+        if (found == Lookup::Missing) continue;
+        if (found == Lookup::Refused) {
+            error = why;
             return Status::Malformed;
         }
         return parseFound(path, internalName, bytes, out, error);
