@@ -1,5 +1,7 @@
 #include "rcx/DebugMap.h"
 
+#include "app/RegularFile.h"
+
 #include <charconv>
 #include <cstdio>
 #include <fstream>
@@ -155,14 +157,10 @@ bool DebugMap::parse(const std::string& text, DebugMap& out) {
 
 bool DebugMap::readFor(const std::string& path, const std::uint8_t* image, std::size_t size, DebugMap& out) {
     out = DebugMap();
-    std::ifstream file(path, std::ios::binary);
-    if (!file) return false;
+    // Only a regular file, read without blocking: a map named like a pipe
+    // must not hold up the load of its image.
     std::string text;
-    char buffer[4096];
-    while (file.read(buffer, sizeof buffer) || file.gcount() > 0) {
-        text.append(buffer, std::size_t(file.gcount()));
-        if (text.size() > kMaxFileBytes) return false;
-    }
+    if (readRegularFile(path, kMaxFileBytes, text) != FileReadStatus::Read) return false;
     DebugMap parsed;
     if (!parse(text, parsed) || parsed.imageSize != size || parsed.imageHash != hashImage(image, size)) return false;
     out = std::move(parsed);
