@@ -70,6 +70,13 @@ ImageBuilder spinsForever() {
     return p.finish(code);
 }
 
+ImageBuilder drivesForever() {
+    Program p;
+    Code code;
+    romCall(code, p, kNativeCallRomMotor, 0x1A4E, 0x2000, 1, 7).branch(op::goto_, 0);
+    return p.finish(code);
+}
+
 ImageBuilder sleepsForever() {
     Program p;
     const int sleep = p.native(kNativeSleep, 2);

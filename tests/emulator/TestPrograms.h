@@ -18,6 +18,9 @@ ImageBuilder setsMotorAndEnds();
 ImageBuilder readsSensorAndEnds(int port);
 // Runs until a stop is requested.
 ImageBuilder spinsForever();
+// Sets motor 0 forward through the ROM motor call, over and over, until a
+// stop is requested.
+ImageBuilder drivesForever();
 // Sleeps 5 ms at a time until a stop is requested.
 ImageBuilder sleepsForever();
 // A robot at work until stopped: reads sensor 0, drives motor 0 forward or
