@@ -140,12 +140,12 @@ public:
         }
         case WorldCommand::PlaceObstacle:
             journal_.add("placeObstacle");
-            // As the scene does: the obstacle takes the marker's position.
-            queue_.push([this, id = command.obstacleId] {
-                if (controller_ == nullptr) return;
+            // As the scene does, the frame writes the obstacle's position
+            // (the marker's) with no lock of the controller held.
+            if (controller_ != nullptr)
                 for (Obstacle* obstacle : controller_->obstacles())
-                    if (obstacle->id == id) obstacle->position = markerPosition;
-            });
+                    if (obstacle->id == command.obstacleId)
+                        queue_.push([this, obstacle] { obstacle->position = markerPosition; });
             break;
         case WorldCommand::ShowRobot: journal_.add("showRobot"); break;
         case WorldCommand::UpdateRobotPhysics: journal_.add("updateRobotPhysicsAction" + robot); break;
