@@ -11,6 +11,7 @@
 #include "render/RenderEngine.h"
 
 #include <algorithm>
+#include <optional>
 #include <utility>
 
 namespace vandu {
@@ -127,14 +128,16 @@ bool ControllerCore::openSimulation(const std::string& path) {
 }
 
 bool ControllerCore::saveSimulation(const std::string& path) {
-    bool saved = false;
-    {
-        // The render thread may take a robot out meanwhile.
+    // A consistent copy between two frames (frames place robots and
+    // obstacles, and take robots out); the file is written afterwards,
+    // while the frames go on.
+    std::optional<SimulationSnapshot> snapshot;
+    render_.exclusive([&] {
         std::lock_guard<std::mutex> lock(listMutex_);
-        if (!simulation_) return false;
-        saved = vandu::saveSimulation(*simulation_, path);
-    }
-    if (saved) return true;
+        if (simulation_) snapshot = snapshotOf(*simulation_);
+    });
+    if (!snapshot) return false;
+    if (vandu::saveSimulation(*snapshot, path)) return true;
     messages().showMessage("The file " + path + " could not be written.", kMessageCaption);
     return false;
 }
@@ -170,16 +173,16 @@ Robot* ControllerCore::addRobot() {
         std::lock_guard<std::mutex> lock(listMutex_);
         robot = &simulation_->addRobot();
     });
-    render_.queueWorld({WorldCommand::PlaceRobot, robot});
+    render_.queueWorld({WorldCommand::PlaceRobot, robot->id()});
     RenderEngine::log("create RobotConfScene");
     render_.startRendering();
     notifyListeners();
     return robot;
 }
 
-void ControllerCore::placeRobot(Robot& robot) { render_.queueWorld({WorldCommand::PlaceRobot, &robot}); }
+void ControllerCore::placeRobot(Robot& robot) { render_.queueWorld({WorldCommand::PlaceRobot, robot.id()}); }
 
-void ControllerCore::removeRobot(Robot& robot) { render_.queueWorld({WorldCommand::RemoveRobot, &robot}); }
+void ControllerCore::removeRobot(Robot& robot) { render_.queueWorld({WorldCommand::RemoveRobot, robot.id()}); }
 
 bool ControllerCore::startSimulation() {
     Simulation* open = simulation();
@@ -217,12 +220,12 @@ void ControllerCore::manualDrive() {
     render_.queueView(ViewCommand::SwitchToManualDrive);
 }
 
-void ControllerCore::selectRobot(Robot* robot) { render_.selectRobot(robot); }
+void ControllerCore::selectRobot(Robot* robot) { render_.selectRobot(robot != nullptr ? robot->id() : std::string()); }
 
-void ControllerCore::showRobot(Robot& robot) { render_.queueWorld({WorldCommand::ShowRobot, &robot}); }
+void ControllerCore::showRobot(Robot& robot) { render_.queueWorld({WorldCommand::ShowRobot, robot.id()}); }
 
 void ControllerCore::robotSettingsChanged(Robot& robot) {
-    render_.queueWorld({WorldCommand::UpdateRobotPhysics, &robot});
+    render_.queueWorld({WorldCommand::UpdateRobotPhysics, robot.id()});
 }
 
 void ControllerCore::setRobotColour(float r, float g, float b) { render_.queueRobotColour(r, g, b); }
@@ -250,7 +253,7 @@ Obstacle* ControllerCore::addObstacle() {
         obstacle = &simulation_->addObstacle(placed);
     });
     WorldCommand command{WorldCommand::PlaceObstacle};
-    command.obstacle = obstacle;
+    command.obstacleId = obstacle->id;
     render_.queueWorld(command);
     notifyListeners();
     return obstacle;
@@ -294,6 +297,8 @@ void ControllerCore::removeAllRobots() {
         from = simulation_.get();
         if (simulation_) robots = simulation_->takeRobots();
     }
+    // The selection must not outlive the robots on their way to deletion.
+    selectedRobot_.store(nullptr);
     for (auto& robot : robots) robot->takeBody().reset();
     removals_->postRobotsRemoved(std::move(robots), from);
 }

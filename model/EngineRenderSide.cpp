@@ -2,21 +2,17 @@
 
 #include "app/ConfigStore.h"
 #include "model/MessageBoxSink.h"
-#include "model/Robot.h"
 #include "render/LogoScene.h"
 #include "render/MainFrameListener.h"
-#include "render/ManualDriveListener.h"
 #include "render/RenderEngine.h"
 #include "render/RenderPanel.h"
 #include "render/RenderThread.h"
 #include "render/RenderWindowSetup.h"
 #include "render/RobotConfScene.h"
-#include "render/RunListener.h"
 #include "render/SceneController.h"
 #include "render/SceneRegistry.h"
-#include "render/SceneView.h"
-#include "render/SimulationConfListener.h"
 #include "render/SimulationScene.h"
+#include "render/WorldCommands.h"
 
 #include <OgreCamera.h>
 #include <OgreException.h>
@@ -192,36 +188,14 @@ void EngineRenderSide::queueWorld(const WorldCommand& command) {
         // Shown in every mode, so through the main frame listener: after the
         // mode switches queued before it. The robot goes by its id, looked
         // up when the command runs.
-        if (mainListener_ && command.robot != nullptr)
+        if (mainListener_ && !command.robotId.empty())
             mainListener_->queue().push(
-                [scene = simulationScene_.get(), id = command.robot->id()] { scene->showRobot(id); });
+                [scene = simulationScene_.get(), id = command.robotId] { scene->showRobot(id); });
         return;
     }
     // The scene makes and replaces its listeners on the render thread, so
     // the listener is looked up there.
-    exclusive([this, command] {
-        SimulationConfListener* listener = simulationScene_->confListener();
-        if (listener == nullptr) return;
-        Robot* robot = command.robot;
-        Obstacle* obstacle = command.obstacle;
-        CommandQueue& queue = listener->queue();
-        switch (command.kind) {
-        case WorldCommand::PlaceRobot: queue.push([listener, robot] { listener->placeRobot(*robot); }); break;
-        case WorldCommand::RemoveRobot: queue.push([listener, robot] { listener->removeRobot(*robot); }); break;
-        case WorldCommand::PlaceObstacle:
-            queue.push([listener, obstacle] { listener->placeObstacle(*obstacle); });
-            break;
-        case WorldCommand::ShowRobot: break;  // above
-        case WorldCommand::UpdateRobotPhysics:
-            queue.push([listener, robot] { listener->updateRobotPhysicsAction(*robot); });
-            break;
-        case WorldCommand::SetGravity:
-            queue.push([listener, x = command.x, y = command.y, z = command.z] { listener->setGravity(x, y, z); });
-            break;
-        case WorldCommand::BuildRobots: queue.push([listener] { listener->buildRobots(); }); break;
-        case WorldCommand::BuildObstacles: queue.push([listener] { listener->buildObstacles(); }); break;
-        }
-    });
+    exclusive([this, &command] { queueWorldCommand(*simulationScene_, command); });
 }
 
 void EngineRenderSide::queueRobotColour(float r, float g, float b) {
@@ -229,21 +203,9 @@ void EngineRenderSide::queueRobotColour(float r, float g, float b) {
     exclusive([this, r, g, b] { robotConfScene_->queueRobotColour(r, g, b); });
 }
 
-void EngineRenderSide::selectRobot(Robot* robot) {
+void EngineRenderSide::selectRobot(const std::string& robotId) {
     if (!simulationScene_) return;
-    exclusive([this, robot] {
-        SceneView* view = registry_->view(1);
-        Ogre::SceneNode* cameraNode =
-            view != nullptr ? view->camera().getParentSceneNode() : nullptr;
-        if (cameraNode != nullptr && cameraNode->getName() == SimulationScene::cameraNodeName) {
-            if (SimulationConfListener* listener = simulationScene_->confListener())
-                listener->queue().push([listener, robot] { listener->selectRobot(robot); });
-        } else if (ManualDriveListener* drive = simulationScene_->driveListener()) {
-            drive->queue().push([drive, robot] { drive->followRobot(robot); });
-        } else if (RunListener* run = simulationScene_->runListener()) {
-            run->queue().push([run] { run->switchCamera(); });
-        }
-    });
+    exclusive([this, &robotId] { queueRobotSelection(*simulationScene_, robotId); });
 }
 
 }  // namespace vandu

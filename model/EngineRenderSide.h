@@ -65,7 +65,7 @@ public:
     bool queueView(ViewCommand command) override;
     void queueWorld(const WorldCommand& command) override;
     void queueRobotColour(float r, float g, float b) override;
-    void selectRobot(Robot* robot) override;
+    void selectRobot(const std::string& robotId) override;
 
 private:
     SceneController& controller_;

@@ -1,11 +1,9 @@
 #pragma once
 
 #include <functional>
+#include <string>
 
 namespace vandu {
-
-class Obstacle;
-class Robot;
 
 // The commands of the main frame listener that the controller sends.
 enum class ViewCommand {
@@ -20,7 +18,10 @@ enum class ViewCommand {
 };
 
 // The commands of the simulation scene's configuration listener: robot,
-// obstacle and gravity take part only where the kind needs them.
+// obstacle and gravity take part only where the kind needs them. Robots and
+// obstacles are named by id: the render thread looks the id up in the open
+// simulation when the command runs, so a command for a robot that has left
+// the simulation meanwhile finds nothing and does nothing.
 struct WorldCommand {
     enum Kind {
         PlaceRobot,
@@ -33,8 +34,8 @@ struct WorldCommand {
         BuildObstacles,
     };
     Kind kind;
-    Robot* robot = nullptr;
-    Obstacle* obstacle = nullptr;
+    std::string robotId = std::string();
+    std::string obstacleId = std::string();
     double x = 0.0, y = 0.0, z = 0.0;
 };
 
@@ -72,8 +73,9 @@ public:
     virtual void queueWorld(const WorldCommand& command) = 0;
     // To the robot configuration scene.
     virtual void queueRobotColour(float r, float g, float b) = 0;
-    // Hands the robot to the active view of the simulation scene.
-    virtual void selectRobot(Robot* robot) = 0;
+    // Hands the robot (by id; empty for none) to the active view of the
+    // simulation scene.
+    virtual void selectRobot(const std::string& robotId) = 0;
 };
 
 }  // namespace vandu

@@ -10,19 +10,31 @@
 
 namespace vandu {
 
-bool saveSimulation(const Simulation& simulation, const std::string& path) {
-    // Placing a robot writes its start position on the render thread: each
-    // robot's position stays locked until the document is built.
-    std::vector<std::unique_lock<std::mutex>> positionsHeld;
-    std::vector<const RobotSettings*> robots;
+SimulationSnapshot snapshotOf(const Simulation& simulation) {
+    SimulationSnapshot snapshot;
+    snapshot.world = std::make_unique<WorldSettings>(simulation.world());
     for (const Robot* robot : simulation.robots()) {
-        positionsHeld.push_back(robot->lockPosition());
-        robots.push_back(&robot->settings());
+        // The start position has a lock of its own (the render thread writes
+        // it when it places the robot).
+        std::unique_lock<std::mutex> position = robot->lockPosition();
+        snapshot.robots.push_back(std::make_unique<RobotSettings>(robot->settings()));
     }
+    for (const Obstacle* obstacle : simulation.obstacles()) snapshot.obstacles.push_back(*obstacle);
+    return snapshot;
+}
+
+bool saveSimulation(const SimulationSnapshot& snapshot, const std::string& path) {
+    if (!snapshot.world) return false;
+    std::vector<const RobotSettings*> robots;
+    for (const auto& robot : snapshot.robots) robots.push_back(robot.get());
     std::vector<const Obstacle*> obstacles;
-    for (const Obstacle* obstacle : simulation.obstacles()) obstacles.push_back(obstacle);
-    const auto document = buildProjectDocument(simulation.world(), robots, obstacles);
+    for (const Obstacle& obstacle : snapshot.obstacles) obstacles.push_back(&obstacle);
+    const auto document = buildProjectDocument(*snapshot.world, robots, obstacles);
     return writeProjectDocument(*document, path);
+}
+
+bool saveSimulation(const Simulation& simulation, const std::string& path) {
+    return saveSimulation(snapshotOf(simulation), path);
 }
 
 std::unique_ptr<Simulation> readSimulation(const std::string& path, MessageSink& messages) {

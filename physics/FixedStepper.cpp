@@ -3,12 +3,23 @@
 #include "physics/PhysicsWorld.h"
 #include "physics/StepListener.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace vandu {
 
-FixedStepper::FixedStepper(PhysicsWorld& world, double stepSize)
-    : world_(world), stepSize_(stepSize > 0.0 && std::isfinite(stepSize) ? stepSize : 0.01) {}
+namespace {
+
+bool usable(double seconds) { return seconds > 0.0 && std::isfinite(seconds); }
+
+}  // namespace
+
+FixedStepper::FixedStepper(PhysicsWorld& world, double stepSize, double maxCatchUp)
+    : world_(world), stepSize_(usable(stepSize) ? stepSize : 0.01) {
+    const double catchUp = usable(maxCatchUp) ? maxCatchUp : kDefaultMaxCatchUp;
+    // Counted in steps, so that rounding cannot add one.
+    maxStepsPerCall_ = std::max(1, static_cast<int>(std::lround(std::min(catchUp / stepSize_, 1e6))));
+}
 
 int FixedStepper::step(double elapsed) {
     // A broken clock must not make the loop below endless.
@@ -17,7 +28,7 @@ int FixedStepper::step(double elapsed) {
     }
     accumulated_ += elapsed;
     int steps = 0;
-    while (accumulated_ > 0.0) {
+    for (int taken = 0; accumulated_ > 0.0 && taken < maxStepsPerCall_; ++taken) {
         if (!listener_ || listener_->preStep(stepSize_)) {
             world_.keepBodiesInWorld();
             world_.defaultSpace().collide();
@@ -26,6 +37,11 @@ int FixedStepper::step(double elapsed) {
             ++steps;
         }
         accumulated_ -= stepSize_;
+    }
+    if (accumulated_ > 0.0) {
+        // More than one call may catch up: the rest is let go.
+        behind_ += accumulated_;
+        accumulated_ = 0.0;
     }
     return steps;
 }

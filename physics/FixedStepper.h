@@ -7,10 +7,15 @@ class StepListener;
 
 // Advances a world in whole steps of a fixed size covering the time it is
 // given. The last step of a call may run past that time; the overshoot is
-// carried into the next call as negative time.
+// carried into the next call as negative time. One call catches up at most
+// maxCatchUp seconds: after a stall the simulated time falls behind the real
+// time instead of one frame running the whole stall in steps (during which
+// every thread waiting for the frame would wait too).
 class FixedStepper {
 public:
-    FixedStepper(PhysicsWorld& world, double stepSize);
+    static constexpr double kDefaultMaxCatchUp = 0.1;  // seconds per call
+
+    FixedStepper(PhysicsWorld& world, double stepSize, double maxCatchUp = kDefaultMaxCatchUp);
 
     void setStepListener(StepListener* listener) { listener_ = listener; }
     // Runs the steps for elapsed seconds and returns how many it ran.
@@ -18,11 +23,16 @@ public:
 
     double stepSize() const { return stepSize_; }
     double accumulatedTime() const { return accumulated_; }
+    // Seconds of real time the simulation has let go by without simulating
+    // them, summed over all calls.
+    double behindTime() const { return behind_; }
 
 private:
     PhysicsWorld& world_;
     double stepSize_;
+    int maxStepsPerCall_;
     double accumulated_ = 0.0;
+    double behind_ = 0.0;
     StepListener* listener_ = nullptr;
 };
 

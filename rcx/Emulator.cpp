@@ -233,8 +233,12 @@ int Emulator::start() {
 
     std::lock_guard<std::mutex> lifecycle(impl_->lifecycleMutex);
     auto engine = impl_->currentEngine();
-    if (engine->state() == EmulatorState::ProgramLoaded && engine->launch())
-        consoleWrite("[DEBUG]: emulator_start(): thread launched... \n");
+    if (engine->state() == EmulatorState::ProgramLoaded) {
+        // A stop is meant for the run it was asked of: one that came after
+        // that run had ended (and reset the flag) must not end this one.
+        stopRequested_.store(0, std::memory_order_release);
+        if (engine->launch()) consoleWrite("[DEBUG]: emulator_start(): thread launched... \n");
+    }
     return 3;
 }
 
@@ -250,6 +254,11 @@ int Emulator::pause() {
     auto engine = impl_->currentEngine();
     if (engine->state() == EmulatorState::ProgramRunning) {
         engine->pause();
+        // Wakes a program whose threads all wait, so that it reaches the
+        // gate now; then waits until it is held there, so that a native
+        // still under way (a motor command) is done before the caller goes on.
+        impl_->signalActivity();
+        engine->waitUntilHeld();
         notify(0);
     }
     return 4;

@@ -34,6 +34,7 @@ struct Engine::Impl {
     PauseGate gate;
     std::thread worker;
     std::atomic<bool> launched{false};
+    bool runsProgram = false;  // set by launch() before the thread starts
     std::atomic<bool> ended{false};
     std::atomic<bool> finished{false};
     std::unique_ptr<Machine> machine;
@@ -130,6 +131,12 @@ EmulatorState Engine::openImage(std::vector<std::uint8_t> bytes, const std::stri
 
 bool Engine::launch() {
     if (impl_->launched.exchange(true)) return false;
+    // A loaded program is running from here on, before the thread gets
+    // going: a load that comes next finds it running and leaves its image
+    // alone. Without one the thread only resets the owner.
+    EmulatorState loaded = EmulatorState::ProgramLoaded;
+    impl_->runsProgram = impl_->state.compare_exchange_strong(loaded, EmulatorState::ProgramRunning);
+    if (impl_->runsProgram) impl_->finished = false;
     impl_->worker = std::thread([impl = impl_.get()] { impl->threadEntry(); });
     return true;
 }
@@ -138,6 +145,7 @@ void Engine::Impl::threadEntry() {
     // Busy robot programs must not starve the GUI and render threads.
     setpriority(PRIO_PROCESS, id_t(syscall(SYS_gettid)), 10);
     runProgram();
+    gate.finish();  // a pause waiting for the program to halt waits no more
     owner.reset();
     owner.notify(0);
     ended.store(true);  // the last touch of this object
@@ -145,10 +153,9 @@ void Engine::Impl::threadEntry() {
 
 void Engine::Impl::runProgram() {
     consoleWrite("[DEBUG]: emulator_start(): start \n");
-    if (state.load() != EmulatorState::ProgramLoaded) return;
-    state = EmulatorState::ProgramRunning;
+    // launch() marked the program running (a pause may have followed).
+    if (!runsProgram) return;
     owner.notify(0);
-    finished = false;
     self->runEngine();
     consoleWrite("[DEBUG]: emulator_start(): thread launched... ");
 }
@@ -169,6 +176,10 @@ EmulatorState Engine::pause() {
     impl_->state = EmulatorState::ProgramPaused;
     impl_->gate.close();
     return EmulatorState::ProgramPaused;
+}
+
+void Engine::waitUntilHeld() {
+    if (impl_->launched.load()) impl_->gate.waitUntilHeld();
 }
 
 void Engine::resume() {

@@ -38,9 +38,13 @@ public:
 
     // Lets the worker thread run: it runs the program, then asks the owner to
     // reset and notifies a state change. Returns false when already launched.
+    // A loaded program's state is ProgramRunning when it returns.
     bool launch();
     // Holds the program before its next instruction until resume().
     EmulatorState pause();
+    // After pause(): returns once the program is held between two
+    // instructions (or its run is over), so nothing it does is still under way.
+    void waitUntilHeld();
     void resume();
     EmulatorState state() const;
 

@@ -5,6 +5,7 @@
 #include "physics/RobotVehicle.h"
 #include "render/RenderEngine.h"
 #include "render/SceneController.h"
+#include "render/SimulationConfListener.h"
 #include "render/SimulationScene.h"
 
 namespace vandu {
@@ -51,6 +52,10 @@ ManualDriveListener::ManualDriveListener(SimulationScene& scene) : SceneFrameLis
 
 bool ManualDriveListener::frameStarted(const Ogre::FrameEvent& event) {
     queue().runPending();
+    // The configuration listener rests while a robot is driven by hand; what
+    // the windows asked of it (place, remove, show, settings, gravity) is
+    // done now rather than left waiting unseen.
+    if (SimulationConfListener* configuration = scene_.confListener()) configuration->queue().runPending();
     if (stopped_) return true;
     const bool result = baseFrameStarted(event);
     if (inputEnabled_) applyDriveKeys(event.timeSinceLastFrame);
@@ -77,9 +82,13 @@ void ManualDriveListener::applyDriveKeys(double elapsed) {
 }
 
 void ManualDriveListener::followRobot(Robot* robot) {
-    controller_.setSelectedRobot(robot);
     RobotVehicle* vehicle = robot != nullptr ? SimulationScene::vehicleOf(*robot) : nullptr;
-    if (vehicle == nullptr) return;
+    if (vehicle == nullptr) {
+        // A robot that is not placed cannot be driven: the driven one stays.
+        RenderEngine::log("ManualDriveListener: the robot is not placed, manual drive stays on the robot it drives");
+        return;
+    }
+    controller_.setSelectedRobot(robot);
     setCameraNode(vehicle->cameraNode());
     scene_.moveCameraTo(vehicle->cameraNode());
 }

@@ -43,8 +43,11 @@ bool SceneFrameListener::baseFrameStarted(const Ogre::FrameEvent& event) {
 }
 
 void SceneFrameListener::baseFrameEnded(const Ogre::FrameEvent& event) {
-    // This engine's render windows keep no debug text of their own.
-    StatisticsOverlay::update(renderWindow_, std::string());
+    // This engine's render windows keep no debug text of their own: the line
+    // tells how far the simulation has fallen behind the real time instead.
+    const PhysicsScene* physics = scene_.physics();
+    const FixedStepper* stepper = physics != nullptr ? physics->stepper() : nullptr;
+    StatisticsOverlay::update(renderWindow_, StatisticsOverlay::behindText(stepper != nullptr ? stepper->behindTime() : 0.0));
     keyTimer_ += event.timeSinceLastFrame;
 }
 

@@ -73,6 +73,20 @@ std::vector<Robot*> SimulationScene::robots() const {
     return simulation != nullptr ? simulation->robots() : std::vector<Robot*>();
 }
 
+Robot* SimulationScene::robotById(const std::string& id) const {
+    for (Robot* robot : robots())
+        if (robot->id() == id) return robot;
+    return nullptr;
+}
+
+Obstacle* SimulationScene::obstacleById(const std::string& id) const {
+    Simulation* simulation = controller_.simulation();
+    if (simulation == nullptr) return nullptr;
+    for (Obstacle* obstacle : simulation->obstacles())
+        if (obstacle->id == id) return obstacle;
+    return nullptr;
+}
+
 RobotVehicle* SimulationScene::vehicleOf(Robot& robot) {
     RobotBody* body = robot.body();
     return body != nullptr ? body->vehicle() : nullptr;
@@ -373,14 +387,15 @@ void SimulationScene::enterConfiguration() {
 
 void SimulationScene::switchToManualDrive() {
     RenderEngine::log("SimulationScene::switchToManualDrive");
-    RobotVehicle* vehicle = selectedVehicle();
-    if (vehicle == nullptr || sceneManager_ == nullptr) return;
+    if (sceneManager_ == nullptr) return;
+    // Leaving needs no vehicle: whatever became of the selection meanwhile,
+    // manual drive can always be switched off.
     if (manualDriveOn_) {
         leaveManualDrive();
-        if (!confListener_) confListener_ = std::make_unique<SimulationConfListener>(*this);
-        registerListener(confListener_.get());
         return;
     }
+    RobotVehicle* vehicle = selectedVehicle();
+    if (vehicle == nullptr) return;
     if (!configurationMode_) {
         // While the programs run they drive the robots.
         RenderEngine::log("SimulationScene: no manual drive while the simulation runs");
@@ -397,11 +412,16 @@ void SimulationScene::switchToManualDrive() {
 }
 
 void SimulationScene::leaveManualDrive() {
+    manualDriveOn_ = false;
     attachMarker();
     attachSelectionRing();
     moveCameraTo(playerCameraNode_);
     unregisterListener(driveListener_.get());
-    manualDriveOn_ = false;
+    if (driveListener_) driveListener_->setCameraNode(playerCameraNode_);
+    if (configurationMode_) {
+        if (!confListener_) confListener_ = std::make_unique<SimulationConfListener>(*this);
+        registerListener(confListener_.get());
+    }
 }
 
 void SimulationScene::setInputFocus(bool enabled) {
@@ -433,6 +453,7 @@ void SimulationScene::colourSelectedRobot() {
 void SimulationScene::selectRobot(Robot* robot) {
     controller_.setSelectedRobot(robot);
     detachSelectionRing();
+    if (manualDriveOn_) return;  // no ring while a robot is driven by hand
     RobotVehicle* vehicle = robot != nullptr ? vehicleOf(*robot) : nullptr;
     if (vehicle != nullptr && ringEntity_ != nullptr) vehicle->markerNode()->attachObject(ringEntity_);
 }
@@ -471,7 +492,8 @@ void SimulationScene::placeRobot(Robot& robot) {
     RenderEngine::log("placeRobot: x = " + Ogre::StringConverter::toString(at.x) +
                       "; y = " + Ogre::StringConverter::toString(at.y) +
                       "; z = " + Ogre::StringConverter::toString(at.z) + "\n");
-    if (created) selectRobot(&robot);
+    // While a robot is driven by hand it stays the selected one.
+    if (created && !manualDriveOn_) selectRobot(&robot);
 }
 
 void SimulationScene::buildRobots() {
@@ -500,6 +522,8 @@ void SimulationScene::removeRobot(Robot& robot) {
     if (RobotVehicle* vehicle = vehicleOf(robot)) {
         // Nothing may keep hanging on the nodes that go with the vehicle.
         Ogre::SceneNode* robotCamera = vehicle->cameraNode();
+        // Driving a robot by hand ends with the robot.
+        if (manualDriveOn_ && camera_ != nullptr && camera_->getParentSceneNode() == robotCamera) leaveManualDrive();
         if (camera_ != nullptr && camera_->getParentSceneNode() == robotCamera) moveCameraTo(playerCameraNode_);
         for (SceneFrameListener* listener :
              {static_cast<SceneFrameListener*>(confListener_.get()), static_cast<SceneFrameListener*>(runListener_.get()),

@@ -116,6 +116,9 @@ public:
 
     // The robots of the open simulation, in list order.
     std::vector<Robot*> robots() const;
+    // The robot or obstacle of the open simulation with this id, or null.
+    Robot* robotById(const std::string& id) const;
+    Obstacle* obstacleById(const std::string& id) const;
     // The vehicle of a placed robot, or null.
     static RobotVehicle* vehicleOf(Robot& robot);
     // Hands every robot's sensor readings to its emulator, in robot order.

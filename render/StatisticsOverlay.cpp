@@ -6,6 +6,7 @@
 #include <Overlay/OgreOverlayManager.h>
 
 #include <array>
+#include <cstdio>
 
 namespace vandu {
 
@@ -41,6 +42,12 @@ bool StatisticsOverlay::update(const Ogre::RenderTarget::FrameStats& stats, cons
         return false;
     }
     return true;
+}
+
+std::string StatisticsOverlay::behindText(double seconds) {
+    char figure[32];
+    std::snprintf(figure, sizeof figure, "%.1f", seconds > 0.0 ? seconds : 0.0);
+    return std::string("Behind real time: ") + figure + " s";
 }
 
 bool StatisticsOverlay::update(const Ogre::RenderTarget* window, const std::string& debugText) {

@@ -17,6 +17,10 @@ public:
     static bool update(const Ogre::RenderTarget::FrameStats& stats, const std::string& debugText);
     // The same with the statistics of a render window (none: nothing).
     static bool update(const Ogre::RenderTarget* window, const std::string& debugText);
+    // The debug line of the simulation view: how many seconds of real time
+    // the physics has let go by unsimulated (it catches up a bounded time
+    // per frame), e.g. "Behind real time: 2.5 s".
+    static std::string behindText(double seconds);
 };
 
 }  // namespace vandu

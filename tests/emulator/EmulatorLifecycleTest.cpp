@@ -152,6 +152,60 @@ TEST_F(EmulatorLifecycle, AStopWhilePausedTakesEffectAfterResume) {
     ASSERT_TRUE(waitUntil([&] { return runEnded(); }));
 }
 
+TEST_F(EmulatorLifecycle, ALoadRightAfterStartFindsTheProgramRunning) {
+    const std::string spinning = folder.write("spin.emu", programs::spinsForever());
+    const std::string other = folder.write("other.emu", programs::endsAtOnce());
+    for (int run = 0; run < 10; ++run) {
+        SCOPED_TRACE("run " + std::to_string(run));
+        ASSERT_EQ(emulator->load(spinning), EmulatorState::ProgramLoaded);
+        lines.clear();
+        emulator->start();
+        EXPECT_EQ(emulator->state(), EmulatorState::ProgramRunning);
+        // The image under the starting program stays; the path waits for
+        // the next reset.
+        EXPECT_EQ(emulator->load(other), EmulatorState::ProgramRunning);
+        EXPECT_FALSE(logged("Reading binary: " + other));
+        emulator->stop();
+        ASSERT_TRUE(waitUntil([&] { return runEnded(); }));
+        EXPECT_TRUE(logged("Received Stop-Signal will terminate...."));
+    }
+}
+
+TEST_F(EmulatorLifecycle, PauseReturnsOnlyOnceTheProgramIsHeld) {
+    ASSERT_EQ(emulator->load(folder.write("drive.emu", programs::drivesForever())),
+              EmulatorState::ProgramLoaded);
+    emulator->start();
+    for (int round = 0; round < 30; ++round) {
+        SCOPED_TRACE("round " + std::to_string(round));
+        ASSERT_TRUE(waitUntil([&] { return emulator->motorValue(0) == 1; }));
+        EXPECT_EQ(emulator->pause(), 4);
+        // As a robot's pause does: its motors stop, and no motor command of
+        // the program that was under way may turn them on again.
+        emulator->setMotorValue(0, 0);
+        console.take();
+        std::this_thread::sleep_for(2ms);
+        EXPECT_EQ(emulator->motorValue(0), 0);
+        EXPECT_EQ(console.take().find("Emulator: Motor 0 value changed: 1"), std::string::npos);
+        EXPECT_EQ(emulator->resume(), 3);
+    }
+    emulator->stop();
+    ASSERT_TRUE(waitUntil([&] { return runEnded(); }));
+}
+
+TEST_F(EmulatorLifecycle, AStopThatComesAfterTheProgramEndedLeavesTheNextRunAlone) {
+    ASSERT_EQ(emulator->load(folder.write("log.emu", programs::logsAndEnds())),
+              EmulatorState::ProgramLoaded);
+    emulator->start();
+    ASSERT_TRUE(waitUntil([&] { return runEnded(); }));
+    // Meant for the run that has just ended by itself.
+    emulator->stop();
+    lines.clear();
+    emulator->start();
+    ASSERT_TRUE(waitUntil([&] { return runEnded(); }));
+    EXPECT_TRUE(logged("Init Buttons"));
+    EXPECT_FALSE(logged("Received Stop-Signal will terminate...."));
+}
+
 TEST_F(EmulatorLifecycle, PauseAndResumeOfAProgramThatDoesNotRunChangeNothing) {
     ASSERT_EQ(emulator->load(folder.write("ends.emu", programs::endsAtOnce())),
               EmulatorState::ProgramLoaded);

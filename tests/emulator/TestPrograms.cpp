@@ -71,6 +71,7 @@ ImageBuilder spinsForever() {
 }
 
 ImageBuilder setsMotorForever() {
+ImageBuilder drivesForever() {
     Program p;
     Code code;
     romCall(code, p, kNativeCallRomMotor, 0x1A4E, 0x2000, 1, 7).branch(op::goto_, 0);

@@ -20,6 +20,9 @@ ImageBuilder readsSensorAndEnds(int port);
 ImageBuilder spinsForever();
 // Sets motor 0 forward over and over, a log line each time, until stopped.
 ImageBuilder setsMotorForever();
+// Sets motor 0 forward through the ROM motor call, over and over, until a
+// stop is requested.
+ImageBuilder drivesForever();
 // Sleeps 5 ms at a time until a stop is requested.
 ImageBuilder sleepsForever();
 // A robot at work until stopped: reads sensor 0, drives motor 0 forward or

@@ -600,6 +600,33 @@ TEST_F(ControllerCoreTest, RobotsComeAndGoWhileTheLoopRuns) {
     core.requestRenderStop();
 }
 
+TEST_F(ControllerCoreTest, SavingWhileFramesPlaceObstaclesWritesWhatWasPlaced) {
+    render.allowLoop(true);
+    newWithRobots(2);
+    Obstacle templ;
+    templ.type = "box";
+    const std::string path = folder.path() + "/busy.vandu";
+    // Frames place the obstacles while the file is written again and again.
+    for (int round = 0; round < 20; ++round) {
+        core.setSelectedObstacle(&templ);
+        EXPECT_TRUE(core.saveSimulation(path));
+    }
+    ASSERT_TRUE(waitUntil([&] { return render.queued() == 0; }));
+    ASSERT_TRUE(core.saveSimulation(path));
+    core.requestRenderStop();
+
+    RecordingSink readBack;
+    std::unique_ptr<Simulation> saved = readSimulation(path, readBack);
+    ASSERT_NE(saved, nullptr);
+    EXPECT_EQ(saved->robots().size(), 2u);
+    const std::vector<Obstacle*> obstacles = saved->obstacles();
+    ASSERT_EQ(obstacles.size(), 20u);
+    for (const Obstacle* obstacle : obstacles) {
+        EXPECT_EQ(obstacle->position.x, render.markerPosition.x);
+        EXPECT_EQ(obstacle->position.z, render.markerPosition.z);
+    }
+}
+
 TEST_F(ControllerCoreTest, CloseWithoutARenderLoopFinishesAtOnce) {
     const std::size_t sensorsBefore = liveRobotSensors();
     render.setManualFrames(false);

@@ -1,3 +1,4 @@
+#include <OgreCamera.h>
 #include <OgreRoot.h>
 #include <OgreSceneManager.h>
 #include <OgreSceneNode.h>
@@ -107,6 +108,19 @@ protected:
             }
         });
         return eye;
+    }
+
+    // The node the 3D view's camera hangs at (read between frames).
+    std::string cameraParent() {
+        std::string parent;
+        controller_->runExclusive([&] {
+            for (const auto& [name, manager] : Ogre::Root::getSingleton().getSceneManagers()) {
+                if (!manager->hasCamera("PlayerCam")) continue;
+                Ogre::SceneNode* node = manager->getCamera("PlayerCam")->getParentSceneNode();
+                if (node != nullptr) parent = node->getName();
+            }
+        });
+        return parent;
     }
 
     std::vector<std::string> errorLines() const {
@@ -220,6 +234,44 @@ TEST_F(ControllerWindowTest, NewRobotStandsWhereTheStartViewLooksAndShowFindsItW
     const auto [eye, sight] = freeCamera();
     EXPECT_GT(sight.dotProduct((chassisOf(*robot) - eye).normalisedCopy()), 0.99);
     controller_->configureWorld();
+}
+
+// Remove robot while a robot is driven by hand, then Place on the page that
+// still shows the removed robot, then leave manual drive: the removed robot
+// gets no body again and does not become the selection; the robot that is
+// left does.
+TEST_F(ControllerWindowTest, ARobotRemovedDuringManualDriveIsNotPlacedAgain) {
+    ASSERT_TRUE(controller_->newSimulation(std::make_unique<WorldSettings>()));
+    std::vector<Robot*> robots;
+    for (int i = 0; i < 2; ++i) {
+        Robot* robot = controller_->addRobot();
+        ASSERT_NE(robot, nullptr);
+        ASSERT_TRUE(pumpUntil([&] { return placed(*robot); }));
+        robots.push_back(robot);
+    }
+    Robot* removed = robots[0];
+    Robot* kept = robots[1];
+    ASSERT_TRUE(pumpUntil([&] { return controller_->selectedRobot() == kept; }));
+    controller_->manualDrive();
+    ASSERT_TRUE(pumpUntil([&] { return cameraParent() == kept->id() + "_Node_Cam"; })) << cameraParent();
+
+    controller_->removeRobot(*removed);
+    controller_->placeRobot(*removed);
+    controller_->manualDrive();
+    ASSERT_TRUE(pumpUntil([&] { return cameraParent() == "PlayerCamera_Node"; })) << cameraParent();
+    EXPECT_TRUE(pumpUntil([&] { return controller_->robots() == std::vector<Robot*>{kept}; }));
+    pumpEvents(300ms);  // the removed robot comes back to this thread and is deleted
+    EXPECT_EQ(controller_->robots(), std::vector<Robot*>{kept});
+    EXPECT_EQ(controller_->selectedRobot(), kept);
+    EXPECT_TRUE(placed(*kept));
+
+    // Manual drive works on for the robot that is left.
+    controller_->manualDrive();
+    EXPECT_TRUE(pumpUntil([&] { return cameraParent() == kept->id() + "_Node_Cam"; })) << cameraParent();
+    controller_->manualDrive();
+    EXPECT_TRUE(pumpUntil([&] { return cameraParent() == "PlayerCamera_Node"; })) << cameraParent();
+    controller_->requestRenderStop();
+    EXPECT_EQ(errorLines(), std::vector<std::string>{});
 }
 
 TEST_F(ControllerWindowTest, RenderConfigurationListsTheRenderSystems) {

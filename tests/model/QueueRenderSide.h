@@ -1,6 +1,7 @@
 #pragma once
 
 #include "model/ControllerCore.h"
+#include "model/Obstacle.h"
 #include "model/RenderSide.h"
 #include "model/Robot.h"
 #include "render/CommandQueue.h"
@@ -72,6 +73,8 @@ public:
         queue_.runPending();
     }
     std::size_t queued() const { return queue_.size(); }
+    // Where placed obstacles go (written by frames only).
+    Vector3f markerPosition{12.0f, 3.0f, 45.0f};
 
     void saveEngineConfiguration() override { journal_.add("saveEngineConfiguration"); }
     bool createView() override {
@@ -121,19 +124,29 @@ public:
     }
 
     void queueWorld(const WorldCommand& command) override {
-        const std::string robot = command.robot != nullptr ? "(" + command.robot->settings().name + ")" : "";
+        const std::string robot = command.robotId.empty() ? "" : "(" + nameOf(command.robotId) + ")";
         switch (command.kind) {
         case WorldCommand::PlaceRobot: journal_.add("placeRobot" + robot); break;
         case WorldCommand::RemoveRobot: {
             journal_.add("removeRobot" + robot);
-            Robot* removed = command.robot;
-            queue_.push([this, removed] {
-                removed->takeBody();
-                controller_->robotRemoved(removed);
+            // As the scene does: the robot is looked up when the command runs.
+            queue_.push([this, id = command.robotId] {
+                if (Robot* removed = robotById(id)) {
+                    removed->takeBody();
+                    controller_->robotRemoved(removed);
+                }
             });
             break;
         }
-        case WorldCommand::PlaceObstacle: journal_.add("placeObstacle"); break;
+        case WorldCommand::PlaceObstacle:
+            journal_.add("placeObstacle");
+            // As the scene does, the frame writes the obstacle's position
+            // (the marker's) with no lock of the controller held.
+            if (controller_ != nullptr)
+                for (Obstacle* obstacle : controller_->obstacles())
+                    if (obstacle->id == command.obstacleId)
+                        queue_.push([this, obstacle] { obstacle->position = markerPosition; });
+            break;
         case WorldCommand::ShowRobot: journal_.add("showRobot"); break;
         case WorldCommand::UpdateRobotPhysics: journal_.add("updateRobotPhysicsAction" + robot); break;
         case WorldCommand::SetGravity:
@@ -145,11 +158,22 @@ public:
         }
     }
     void queueRobotColour(float, float, float) override { journal_.add("changeRobotColour"); }
-    void selectRobot(Robot* robot) override {
-        journal_.add("selectRobot(" + (robot != nullptr ? robot->settings().name : std::string()) + ")");
+    void selectRobot(const std::string& robotId) override {
+        journal_.add("selectRobot(" + (robotId.empty() ? std::string() : nameOf(robotId)) + ")");
     }
 
 private:
+    Robot* robotById(const std::string& id) const {
+        if (controller_ == nullptr) return nullptr;
+        for (Robot* robot : controller_->robots())
+            if (robot->id() == id) return robot;
+        return nullptr;
+    }
+    std::string nameOf(const std::string& id) const {
+        const Robot* robot = robotById(id);
+        return robot != nullptr ? robot->settings().name : "gone " + id;
+    }
+
     void loop() {
         while (!stopRequested_.load()) {
             if (!paused_.load()) runFrame();

@@ -135,6 +135,29 @@ TEST_F(WorldTest, StepperConsumesWholeStepsAndCarriesTheOvershoot) {
     EXPECT_EQ(listener.asked, total);
 }
 
+TEST_F(WorldTest, AStallIsCaughtUpOnlyATenthOfASecondAndTheRestFallsBehind) {
+    struct Frame {
+        double elapsed;
+        int steps;
+        double behind;
+    };
+    // After a stall the simulated time falls behind instead of one frame
+    // stepping through the whole stall; ordinary frames lose nothing.
+    const Frame frames[] = {{5.0, 10, 4.9}, {0.01, 1, 4.9}, {0.1, 10, 4.9},
+                            {0.25, 10, 5.05}, {0.025, 3, 5.05}, {0.0, 0, 5.05}};
+    FixedStepper stepper(*world, 0.01);
+    for (const Frame& frame : frames) {
+        SCOPED_TRACE(frame.elapsed);
+        EXPECT_EQ(stepper.step(frame.elapsed), frame.steps);
+        EXPECT_NEAR(stepper.behindTime(), frame.behind, 1e-9);
+        EXPECT_LE(stepper.accumulatedTime(), 1e-9);
+    }
+    // The bound is the stepper's own: half a tenth allows five steps.
+    FixedStepper tight(*world, 0.01, 0.05);
+    EXPECT_EQ(tight.step(1.0), 5);
+    EXPECT_NEAR(tight.behindTime(), 0.95, 1e-9);
+}
+
 TEST_F(WorldTest, RefusedStepsStillConsumeTheirTime) {
     FixedStepper stepper(*world, 0.01);
     CountingListener listener;

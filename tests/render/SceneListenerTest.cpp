@@ -14,6 +14,7 @@
 #include "render/ManualDriveListener.h"
 #include "render/RunListener.h"
 #include "render/SimulationConfListener.h"
+#include "render/WorldCommands.h"
 #include "render/TerrainView.h"
 #include "tests/render/SimulationSceneFixture.h"
 
@@ -314,6 +315,92 @@ TEST_F(SceneListenerTest, FollowRobotSelectsTheRobotAndRidesOnIt) {
 
 // Show brings the free camera near the robot, looking at it and level, in
 // configuration and in running mode (where the camera may ride on another
+TEST_F(SceneListenerTest, CommandsNamingARobotThatHasLeftTheSimulationDoNothing) {
+    controller.deleteRemovedRobots(true);
+    Robot& stays = addPlacedRobot(400, 300);
+    const std::string goneId = addPlacedRobot(200, 300).id();
+    controller.setSelectedRobot(&stays);
+    for (const bool manualDrive : {false, true}) {
+        SCOPED_TRACE(manualDrive ? "in manual drive" : "with the free camera");
+        const std::string id = manualDrive ? addPlacedRobot(600, 300).id() : goneId;
+        controller.setSelectedRobot(&stays);
+        if (manualDrive) scene->switchToManualDrive();
+        // All in one batch: the robot is gone (and deleted) after the first.
+        for (WorldCommand::Kind kind : {WorldCommand::RemoveRobot, WorldCommand::PlaceRobot,
+                                        WorldCommand::UpdateRobotPhysics, WorldCommand::RemoveRobot})
+            queueWorldCommand(*scene, {kind, id});
+        frame(0.02);
+        queueRobotSelection(*scene, id);
+        frame(0.02);
+        EXPECT_EQ(controller.simulation()->robots(), std::vector<Robot*>{&stays});
+        EXPECT_EQ(controller.selectedRobot(), &stays);
+        EXPECT_FALSE(scene->sceneManager()->hasSceneNode(id + "_Node"));
+        EXPECT_NE(vehicleOf(stays), nullptr);
+        if (manualDrive) {
+            EXPECT_EQ(cameraParent(), stays.id() + "_Node_Cam");
+            scene->switchToManualDrive();
+        }
+    }
+}
+
+TEST_F(SceneListenerTest, ManualDriveCanAlwaysBeSwitchedOff) {
+    struct Case {
+        const char* name;
+        // What happens to the selection while the robot is driven.
+        std::function<void(Robot& driven, Robot& unplaced)> meanwhile;
+    };
+    const Case cases[] = {
+        {"a robot that is not placed is handed to manual drive",
+         [this](Robot&, Robot& unplaced) { queueRobotSelection(*scene, unplaced.id()); }},
+        {"a robot that is not placed becomes the selection",
+         [this](Robot&, Robot& unplaced) { controller.setSelectedRobot(&unplaced); }},
+        {"nothing is selected any more", [this](Robot&, Robot&) { controller.setSelectedRobot(nullptr); }},
+        {"the driven robot is removed",
+         [this](Robot& driven, Robot&) { queueWorldCommand(*scene, {WorldCommand::RemoveRobot, driven.id()}); }},
+    };
+    double x = 200;
+    for (const Case& each : cases) {
+        SCOPED_TRACE(each.name);
+        Robot& driven = addPlacedRobot(x += 150, 300);
+        Robot& unplaced = addRobot();
+        controller.setSelectedRobot(&driven);
+        scene->switchToManualDrive();
+        ASSERT_TRUE(scene->manualDriveOn());
+        each.meanwhile(driven, unplaced);
+        frame(0.02);
+        if (scene->manualDriveOn()) scene->switchToManualDrive();
+        EXPECT_FALSE(scene->manualDriveOn());
+        EXPECT_EQ(cameraParent(), "PlayerCamera_Node");
+        EXPECT_TRUE(scene->markerEntity()->isAttached());
+        // The configuration listener is back: its queue runs.
+        bool ran = false;
+        scene->confListener()->queue().push([&ran] { ran = true; });
+        frame(0.02);
+        EXPECT_TRUE(ran);
+        scene->removeRobot(unplaced);
+    }
+}
+
+TEST_F(SceneListenerTest, WorldCommandsRunWhileARobotIsDrivenByHand) {
+    Robot& driven = addPlacedRobot(200, 300);
+    scene->switchToManualDrive();
+    ASSERT_TRUE(scene->manualDriveOn());
+    Robot& added = addRobot();
+    putMarker(600, 300, 3);
+    queueWorldCommand(*scene, {WorldCommand::PlaceRobot, added.id()});
+    WorldCommand gravity{WorldCommand::SetGravity};
+    gravity.y = -3;
+    queueWorldCommand(*scene, gravity);
+    frame(0.02);
+    EXPECT_NE(vehicleOf(added), nullptr);
+    EXPECT_NEAR(scene->physics()->world()->gravity().y, -3, 1e-9);
+    // The driven robot stays the selected one, the camera stays on it.
+    EXPECT_TRUE(scene->manualDriveOn());
+    EXPECT_EQ(controller.selectedRobot(), &driven);
+    EXPECT_EQ(cameraParent(), driven.id() + "_Node_Cam");
+    EXPECT_FALSE(scene->ringEntity()->isAttached());
+}
+
 // robot's camera node first); the selected robot is not what is shown.
 TEST_F(SceneListenerTest, ShowRobotBringsTheFreeCameraToTheRobotInEveryMode) {
     // In the flat arena, so that no hill lifts the camera.

@@ -5,6 +5,10 @@
 
 #include <map>
 
+#include "physics/FixedStepper.h"
+#include "physics/PhysicsScene.h"
+#include "physics/RigidBody.h"
+#include "physics/RobotVehicle.h"
 #include "render/StatisticsOverlay.h"
 #include "tests/render/SimulationSceneFixture.h"
 
@@ -87,6 +91,21 @@ TEST_F(SceneStatisticsTest, TheSceneShowsTheStatisticsOverlay) {
     clearCaptions();
     EXPECT_TRUE(frame(0.02));
     for (const auto& [name, caption] : captions()) EXPECT_EQ(caption, "") << name;
+}
+
+TEST_F(SceneStatisticsTest, AStalledFrameCatchesUpATenthOfASecondAndTellsHowFarItIsBehind) {
+    const FixedStepper* stepper = scene->physics()->stepper();
+    ASSERT_NE(stepper, nullptr);
+    Robot& robot = addPlacedRobot(500, 500, 200);
+    const double start = vehicleOf(robot)->chassis().position().y;
+    EXPECT_TRUE(frame(3.0));
+    EXPECT_NEAR(stepper->behindTime(), 2.9, 1e-6);
+    // Falling for a tenth of a second, not for three.
+    const double fallen = start - vehicleOf(robot)->chassis().position().y;
+    EXPECT_GT(fallen, 0.0);
+    EXPECT_LT(fallen, 0.5 * 9.81 * 0.2 * 0.2);
+    EXPECT_EQ(StatisticsOverlay::behindText(stepper->behindTime()), "Behind real time: 2.9 s");
+    EXPECT_EQ(StatisticsOverlay::behindText(0.0), "Behind real time: 0.0 s");
 }
 
 }  // namespace

@@ -20,7 +20,9 @@ public:
     void robotRemoved(Robot* robot) override {
         if (selected_ == robot) selected_ = nullptr;
         if (!simulation_) return;
-        if (std::unique_ptr<Robot> taken = simulation_->removeRobot(*robot)) removed_.push_back(std::move(taken));
+        std::unique_ptr<Robot> taken = simulation_->removeRobot(*robot);
+        // The program's GUI thread may delete a robot handed back at any time.
+        if (taken && !deleteRemoved_) removed_.push_back(std::move(taken));
     }
     void resizeRenderWindow() override {}
     void removeAllRobots() override {
@@ -29,6 +31,8 @@ public:
     }
 
     void open(std::unique_ptr<Simulation> simulation) { simulation_ = std::move(simulation); }
+    // Robots handed back are deleted at once instead of kept.
+    void deleteRemovedRobots(bool deleting) { deleteRemoved_ = deleting; }
     // Deletes the simulation and every robot handed back.
     void dropRobots() {
         removed_.clear();
@@ -40,6 +44,7 @@ public:
 private:
     std::unique_ptr<Simulation> simulation_;
     Robot* selected_ = nullptr;
+    bool deleteRemoved_ = false;
     std::vector<std::unique_ptr<Robot>> removed_;
 };
 
