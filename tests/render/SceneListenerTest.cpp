@@ -313,8 +313,6 @@ TEST_F(SceneListenerTest, FollowRobotSelectsTheRobotAndRidesOnIt) {
     EXPECT_EQ(scene->driveListener()->cameraNode()->getName(), first.id() + "_Node_Cam");
 }
 
-// Show brings the free camera near the robot, looking at it and level, in
-// configuration and in running mode (where the camera may ride on another
 TEST_F(SceneListenerTest, CommandsNamingARobotThatHasLeftTheSimulationDoNothing) {
     controller.deleteRemovedRobots(true);
     Robot& stays = addPlacedRobot(400, 300);
@@ -401,6 +399,8 @@ TEST_F(SceneListenerTest, WorldCommandsRunWhileARobotIsDrivenByHand) {
     EXPECT_FALSE(scene->ringEntity()->isAttached());
 }
 
+// Show brings the free camera near the robot, looking at it and level, in
+// configuration and in running mode (where the camera may ride on another
 // robot's camera node first); the selected robot is not what is shown.
 TEST_F(SceneListenerTest, ShowRobotBringsTheFreeCameraToTheRobotInEveryMode) {
     // In the flat arena, so that no hill lifts the camera.
