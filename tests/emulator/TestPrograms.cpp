@@ -70,7 +70,6 @@ ImageBuilder spinsForever() {
     return p.finish(code);
 }
 
-ImageBuilder setsMotorForever() {
 ImageBuilder drivesForever() {
     Program p;
     Code code;

@@ -18,8 +18,6 @@ ImageBuilder setsMotorAndEnds();
 ImageBuilder readsSensorAndEnds(int port);
 // Runs until a stop is requested.
 ImageBuilder spinsForever();
-// Sets motor 0 forward over and over, a log line each time, until stopped.
-ImageBuilder setsMotorForever();
 // Sets motor 0 forward through the ROM motor call, over and over, until a
 // stop is requested.
 ImageBuilder drivesForever();

@@ -116,7 +116,7 @@ TEST_F(VanduEmu, StopsProgramsThatRunPastTheTimeLimit) {
 // The output goes to a FIFO whose reader never reads: the tool must still
 // stop the program at the limit and end.
 TEST_F(VanduEmu, TheTimeLimitHoldsWhenNobodyReadsTheOutput) {
-    const std::string chatty = image("chatty.emu", programs::setsMotorForever());
+    const std::string chatty = image("chatty.emu", programs::drivesForever());
     const std::string fifo = folder.path() + "/stalled";
     ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
     const int reader = ::open(fifo.c_str(), O_RDONLY | O_NONBLOCK);
