@@ -4,7 +4,11 @@
 
 #include <wx/filename.h>
 
+#include <cstdlib>
+#include <filesystem>
 #include <mutex>
+#include <system_error>
+#include <unistd.h>
 
 namespace vandu {
 namespace {
@@ -43,6 +47,35 @@ bool setMediaFolder(const std::string& folder) {
     std::lock_guard<std::mutex> guard(folderLock);
     folderValue() = normalised;
     return written;
+}
+
+std::string installedFolder(const std::string& name) {
+    std::error_code error;
+    const std::filesystem::path program = std::filesystem::read_symlink("/proc/self/exe", error);
+    if (error || !program.has_parent_path()) return std::string();
+    const std::filesystem::path folder = program.parent_path().parent_path() / "share" / "vandu" / name;
+    if (!std::filesystem::is_directory(folder, error)) return std::string();
+    return normalisePath(folder.string());
+}
+
+std::string writableMediaFolder(const std::string& installed) {
+    if (installed.empty()) return std::string();
+    if (access((installed + "/config").c_str(), W_OK) == 0) return installed;
+    const char* dataHome = std::getenv("XDG_DATA_HOME");
+    const char* home = std::getenv("HOME");
+    std::string base;
+    if (dataHome != nullptr && dataHome[0] == '/') base = dataHome;
+    else if (home != nullptr && home[0] == '/') base = std::string(home) + "/.local/share";
+    else return std::string();
+    const std::filesystem::path copy = std::filesystem::path(base) / "VANDU" / "media";
+    std::error_code error;
+    if (!std::filesystem::is_directory(copy / "xrc", error)) {
+        std::filesystem::create_directories(copy, error);
+        if (error) return std::string();
+        std::filesystem::copy(installed, copy, std::filesystem::copy_options::recursive, error);
+        if (error) return std::string();
+    }
+    return normalisePath(copy.string());
 }
 
 std::string xrcPath(const std::string& name) { return normalisePath(mediaFolder() + "/xrc/" + name); }

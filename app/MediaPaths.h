@@ -23,6 +23,17 @@ std::string iconPath(int size, const std::string& name);
 // MediaFolder + "/" + relative.
 std::string mediaPath(const std::string& relative);
 
+// A folder of an installation, found from the running program's own path:
+// the program in PREFIX/bin, its folders in PREFIX/share/vandu/NAME. Empty
+// when that folder does not exist.
+std::string installedFolder(const std::string& name);
+
+// The media folder to use for an installed one: itself when the program may
+// write its configuration folder (logs and engine settings go there), else
+// a copy in the user's data folder ($XDG_DATA_HOME, else ~/.local/share, +
+// "/VANDU/media"), made on first use. Empty when no copy could be made.
+std::string writableMediaFolder(const std::string& installed);
+
 // The normalisation the functions above apply.
 std::string normalisePath(const std::string& path);
 

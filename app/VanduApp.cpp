@@ -76,6 +76,12 @@ bool VanduApp::findMediaFolder() {
         setMediaFolder(folder);
         return true;
     }
+    // An installed program brings its media folder along.
+    const std::string installed = writableMediaFolder(installedFolder("media"));
+    if (!installed.empty() && wxFileName::FileExists(toWx(installed + "/xrc/" + kLayoutFiles[0]))) {
+        setMediaFolder(installed);
+        return true;
+    }
     const wxRect screen = wxDisplay(0u).GetGeometry();
     wxDirDialog chooser(nullptr, kMediaChooserTitle, "", wxDD_DEFAULT_STYLE,
                         wxPoint(screen.GetWidth() / 4, screen.GetHeight() / 4),
@@ -120,6 +126,9 @@ void VanduApp::showSplash() {
 void VanduApp::checkSettings() {
     std::string lejosHome;
     if (ConfigStore::read(ConfigStore::kLejosHome, lejosHome)) return;
+    // An installed program brings its leJOS home along.
+    const std::string installed = installedFolder("lejos");
+    if (!installed.empty() && ConfigStore::write(ConfigStore::kLejosHome, installed)) return;
     // The only way on is OK.
     for (;;) {
         RenderConfigDialog preferences(mainFrame_);
@@ -171,13 +180,15 @@ void VanduApp::openFromCommandLine() {
     pointers.push_back(nullptr);
     static const wxCmdLineEntryDesc options[] = {
         {wxCMD_LINE_OPTION, "f", "file", "input file", wxCMD_LINE_VAL_STRING, 0},
+        {wxCMD_LINE_SWITCH, nullptr, "start", "start the simulation once it is built", wxCMD_LINE_VAL_NONE, 0},
         {wxCMD_LINE_NONE, nullptr, nullptr, nullptr, wxCMD_LINE_VAL_NONE, 0},
     };
     wxCmdLineParser parser(options, static_cast<int>(arguments.size()), pointers.data());
     // A command line that does not parse shows the usage text; start-up goes on.
     if (parser.Parse(true) != 0) return;
     wxString file;
-    if (parser.Found("f", &file)) mainFrame_->openFile(file.utf8_string());
+    if (!parser.Found("f", &file)) return;
+    if (mainFrame_->openFile(file.utf8_string()) && parser.Found("start")) mainFrame_->startWhenBuilt();
 }
 
 }  // namespace vandu

@@ -2,6 +2,7 @@
 
 #include "app/ConfigStore.h"
 #include "app/IconBitmap.h"
+#include "app/MediaPaths.h"
 #include "app/RenderConfigDialog.h"
 #include "gui/RobotPanel.h"
 #include "gui/WorldSettingsDialog.h"
@@ -14,6 +15,8 @@
 #include "render/RenderThread.h"
 
 #include <wx/filedlg.h>
+#include <wx/filename.h>
+#include <wx/stattext.h>
 #include <wx/menu.h>
 #include <wx/msgdlg.h>
 #include <wx/notebook.h>
@@ -57,7 +60,7 @@ constexpr CommandRule kCommandRules[] = {
     {"TOOLBAR_CONFIGURE_ROBOT", Use::Off, Use::Off, Use::WithRobots},
     {"TOOLBAR_SIMULATION_MODE", Use::Off, Use::Off, Use::WithRobots},
     {"MENU_FILE_SAVE_SIMULATION_AS", Use::Off, Use::On, Use::On},
-    {"MENU_FILE_SAVE_SIMULATION", Use::Off, Use::Off, Use::Off},
+    {"MENU_FILE_SAVE_SIMULATION", Use::Off, Use::On, Use::On},
     {"MENU_FILE_NEW_SIMULATION", Use::On, Use::Off, Use::Off},
     {"MENU_FILE_OPEN_SIMULATION", Use::On, Use::Off, Use::Off},
     {"MENU_FILE_CLOSE_SIMULATION", Use::Off, Use::On, Use::On},
@@ -67,6 +70,7 @@ constexpr CommandRule kCommandRules[] = {
     {"MENU_SIMULATION_SETTINGS", Use::Off, Use::Off, Use::On},
     {"MENU_SIMULATION_CONFIGURE", Use::Off, Use::On, Use::Off},
     {"MENU_SIMULATION_START", Use::Off, Use::Off, Use::WithRobots},
+    {"MENU_SIMULATION_RESET", Use::Off, Use::WithRobots, Use::WithRobots},
 };
 
 struct MenuIcon {
@@ -101,6 +105,16 @@ Use ruleFor(const CommandRule& rule, ControllerState state) {
 
 bool isToolName(const char* name) { return std::string(name).rfind("TOOLBAR_", 0) == 0; }
 
+wxString toWx(const std::string& text) { return wxString::FromUTF8(text.c_str()); }
+
+// A name the user typed without an extension gets the project files' own,
+// so that the file shows in the Open dialog's filter.
+std::string withProjectExtension(const std::string& path) {
+    const wxFileName name(toWx(path));
+    return name.HasExt() ? path : path + VanduMainFrame::kProjectExtension;
+}
+
+
 }  // namespace
 
 // The render panel's focus changes, passed to the controller.
@@ -116,6 +130,9 @@ VanduMainFrame::VanduMainFrame() {
     splitter_ = XRCCTRL(*this, "SPLITTERWINDOW_CONTENT", wxSplitterWindow);
     toolBar_ = GetToolBar();
     if (toolBar_ == nullptr) toolBar_ = XRCCTRL(*this, "VanduMainFrame_toolbar", wxToolBar);
+    startHint_ = XRCCTRL(*this, "TEXT_START_HINT", wxStaticText);
+    if (startHint_ != nullptr) startHint_->SetLabel(toWx(startHintText()));
+    startTimer_.SetOwner(this);
 
     SimulationController::get().addListener(this);
     SimulationController::get().setFrameRateLimit(configuredFrameRateLimit());
@@ -152,6 +169,7 @@ void VanduMainFrame::bindCommands() {
     command("MENU_ROBOT_VIEW", &VanduMainFrame::onConfigureRobot);
     command("TOOLBAR_SIMULATION_MODE", &VanduMainFrame::onStartSimulation);
     command("MENU_SIMULATION_START", &VanduMainFrame::onStartSimulation);
+    command("MENU_SIMULATION_RESET", &VanduMainFrame::onResetSimulation);
     command("MENU_FILE_NEW_SIMULATION", &VanduMainFrame::onNewSimulation);
     command("MENU_FILE_OPEN_SIMULATION", &VanduMainFrame::onOpenSimulation);
     command("MENU_FILE_SAVE_SIMULATION_AS", &VanduMainFrame::onSaveSimulationAs);
@@ -164,6 +182,7 @@ void VanduMainFrame::bindCommands() {
     Bind(wxEVT_CLOSE_WINDOW, &VanduMainFrame::onClose, this);
     Bind(wxEVT_SIZE, &VanduMainFrame::onSize, this);
     Bind(wxEVT_IDLE, &VanduMainFrame::onIdle, this);
+    Bind(wxEVT_TIMER, &VanduMainFrame::onStartTimer, this, startTimer_.GetId());
     if (splitter_ != nullptr) splitter_->Bind(wxEVT_SPLITTER_SASH_POS_CHANGED, &VanduMainFrame::onSashMoved, this);
     if (notebook_ != nullptr) notebook_->Bind(wxEVT_NOTEBOOK_PAGE_CHANGED, &VanduMainFrame::onPageChanged, this);
 }
@@ -201,6 +220,7 @@ void VanduMainFrame::refresh() {
     enableCommands();
 
     const ControllerState state = controller.state();
+    showStartHint(state == ControllerState::NoSimulation);
     if (state == ControllerState::NoSimulation && notebook_ != nullptr) {
         robotPanels_.clear();
         notebook_->DeleteAllPages();
@@ -249,7 +269,69 @@ void VanduMainFrame::moveSash(int position) {
     resizePending_ = true;
 }
 
-void VanduMainFrame::openFile(const std::string& path) { SimulationController::get().openSimulation(path); }
+bool VanduMainFrame::openFile(const std::string& path) { return SimulationController::get().openSimulation(path); }
+
+void VanduMainFrame::showStartHint(bool shown) {
+    if (startHint_ == nullptr || startHint_->IsShown() == shown) return;
+    startHint_->Show(shown);
+    if (wxWindow* parent = startHint_->GetParent()) parent->Layout();
+    // The 3D view below it changed its size.
+    resizePending_ = true;
+}
+
+std::string VanduMainFrame::startHintText() {
+    std::string text = "To begin, make a simulation with File > New simulation, or open one with File > Open simulation.";
+    // The example simulation lies next to the media folder, in the build
+    // folder as in an installation.
+    const std::string example = normalisePath(mediaFolder() + "/../examples/Arena.vandu");
+    if (!example.empty() && wxFileName::FileExists(toWx(example)))
+        text += "\nThe example simulation with three robots is " + example + ".";
+    return text;
+}
+
+void VanduMainFrame::startWhenBuilt() {
+    startTicks_ = 0;
+    startTimer_.Start(kStartPollMilliseconds);
+}
+
+// Started once every robot's vehicle is in the world (or after a while, when
+// one of them cannot be built), so that none drives off before the others.
+void VanduMainFrame::onStartTimer(wxTimerEvent&) {
+    SimulationController& controller = SimulationController::get();
+    if (controller.state() != ControllerState::Ready) {
+        startTimer_.Stop();
+        return;
+    }
+    const std::vector<Robot*> robots = controller.robots();
+    const bool built = std::all_of(robots.begin(), robots.end(), [](Robot* robot) { return robot->body() != nullptr; });
+    if (!built && ++startTicks_ < kStartPollLimit) return;
+    startTimer_.Stop();
+    wxCommandEvent start;
+    onStartSimulation(start);
+}
+
+bool VanduMainFrame::askToSaveChanges() {
+    SimulationController& controller = SimulationController::get();
+    if (controller.simulation() == nullptr || !controller.modified()) return true;
+    wxMessageDialog question(this, kSaveChangesQuestion, "VANDU", wxYES_NO | wxCANCEL | wxICON_QUESTION);
+    switch (question.ShowModal()) {
+        case wxID_YES: return save();
+        case wxID_NO: return true;
+        default: return false;
+    }
+}
+
+bool VanduMainFrame::save() {
+    SimulationController& controller = SimulationController::get();
+    if (!controller.filePath().empty()) return controller.saveSimulation(controller.filePath());
+    return saveAs();
+}
+
+bool VanduMainFrame::saveAs() {
+    wxFileDialog dialog(this, "Save file", "", "", kProjectFileFilter, wxFD_SAVE);
+    if (dialog.ShowModal() != wxID_OK) return false;
+    return SimulationController::get().saveSimulation(withProjectExtension(chosenPath(dialog)));
+}
 
 void VanduMainFrame::attachRenderPanel() {
     if (!loaded_ || renderPanel_) return;
@@ -309,7 +391,10 @@ void VanduMainFrame::onStartSimulation(wxCommandEvent&) {
     SimulationController::get().startSimulation();
 }
 
+void VanduMainFrame::onResetSimulation(wxCommandEvent&) { SimulationController::get().resetSimulation(); }
+
 void VanduMainFrame::onNewSimulation(wxCommandEvent&) {
+    if (!askToSaveChanges()) return;
     auto world = std::make_unique<WorldSettings>();
     {
         // Only the edited record matters, not how the dialog ended.
@@ -320,39 +405,46 @@ void VanduMainFrame::onNewSimulation(wxCommandEvent&) {
 }
 
 void VanduMainFrame::onOpenSimulation(wxCommandEvent&) {
+    if (!askToSaveChanges()) return;
     wxFileDialog dialog(this, "Open file", "", "", kProjectFileFilter, wxFD_OPEN);
     if (dialog.ShowModal() != wxID_OK) return;
     openFile(chosenPath(dialog));
 }
 
-void VanduMainFrame::onSaveSimulationAs(wxCommandEvent&) {
-    wxFileDialog dialog(this, "Save file", "", "", kProjectFileFilter, wxFD_SAVE);
-    if (dialog.ShowModal() != wxID_OK) return;
-    SimulationController::get().saveSimulation(chosenPath(dialog));
-}
+void VanduMainFrame::onSaveSimulationAs(wxCommandEvent&) { saveAs(); }
 
 std::string VanduMainFrame::chosenPath(const wxFileDialog& dialog) const { return dialog.GetPath().utf8_string(); }
 
-void VanduMainFrame::onSaveSimulation(wxCommandEvent&) {
-    wxMessageBox("Not yet implemented...", "Message", wxOK | wxCENTRE, this);
-}
+void VanduMainFrame::onSaveSimulation(wxCommandEvent&) { save(); }
 
-void VanduMainFrame::onCloseSimulation(wxCommandEvent&) { SimulationController::get().closeSimulation(); }
+void VanduMainFrame::onCloseSimulation(wxCommandEvent&) {
+    if (!askToSaveChanges()) return;
+    SimulationController::get().closeSimulation();
+}
 
 void VanduMainFrame::onPreferences(wxCommandEvent&) {
     RenderConfigDialog dialog(this);
     dialog.ShowModal();
 }
 
-void VanduMainFrame::onExit(wxCommandEvent&) { Close(true); }
+void VanduMainFrame::onExit(wxCommandEvent&) {
+    if (!askToSaveChanges()) return;
+    Close(true);
+}
 
 void VanduMainFrame::onDocumentation(wxCommandEvent&) {}
 
 void VanduMainFrame::onAbout(wxCommandEvent&) {
-    wxMessageBox("This is a wxWindows' Hello world sample", "About Hello World", wxOK | wxICON_INFORMATION, this);
+    wxMessageBox(kAboutText, kAboutCaption, wxOK | wxICON_INFORMATION, this);
 }
 
-void VanduMainFrame::onClose(wxCloseEvent&) {
+void VanduMainFrame::onClose(wxCloseEvent& event) {
+    // The window manager's close asks first; Exit asked already (a forced close).
+    if (event.CanVeto() && !askToSaveChanges()) {
+        event.Veto();
+        return;
+    }
+    startTimer_.Stop();
     // The render loop ends (and its thread is joined) before any window goes.
     SimulationController::get().requestRenderStop();
     Destroy();

@@ -3,6 +3,7 @@
 #include "model/StateListener.h"
 
 #include <wx/frame.h>
+#include <wx/timer.h>
 
 #include <memory>
 #include <string>
@@ -17,6 +18,7 @@ class wxNotebook;
 class wxSizeEvent;
 class wxSplitterEvent;
 class wxSplitterWindow;
+class wxStaticText;
 class wxToolBar;
 
 namespace vandu {
@@ -34,6 +36,14 @@ public:
     static constexpr const char* kResourceName = "VanduMainFrame";
     // Both file dialogs offer project files.
     static constexpr const char* kProjectFileFilter = "Vandu Simulation Files|*.vandu|All Files|*.*";
+    static constexpr const char* kProjectExtension = ".vandu";
+    static constexpr const char* kSaveChangesQuestion = "The simulation has changed. Save the changes?";
+    static constexpr const char* kAboutCaption = "About VANDU";
+    static constexpr const char* kAboutText =
+        "VANDU " VANDU_VERSION "\n\n"
+        "A simulator for small wheeled robots built around the LEGO RCX brick: robot programs "
+        "written in Java for leJOS drive their robots in a physics world drawn in 3D.\n\n"
+        "Licence: " VANDU_LICENCE;
 
     // Loads the layout "VanduMainFrame" with no parent. When the layout is
     // missing the frame stays uncreated (isLoaded() false) and touches
@@ -47,8 +57,18 @@ public:
     bool isLoaded() const { return loaded_; }
 
     void refresh() override;
-    // Opens a project file, as File > Open does after its dialog.
-    void openFile(const std::string& path);
+    // Opens a project file, as File > Open does after its dialog; false
+    // when it could not be read.
+    bool openFile(const std::string& path);
+    // Starts the simulation as Start simulation does, once every robot of
+    // the simulation just opened is built into the world.
+    void startWhenBuilt();
+    // Asks whether to save a changed simulation: true when the action may go
+    // on (saved, or the changes discarded), false when it is cancelled or
+    // the save did not happen.
+    bool askToSaveChanges();
+    // What the empty window says to do first.
+    static std::string startHintText();
     // Wraps "PANEL_RENDER_WINDOW" (focus changes go to the controller) and
     // hands it to the controller for the render window. After the frame is
     // shown and laid out, once.
@@ -74,6 +94,11 @@ private:
     void rebuildRobotPages();
     void moveSash(int position);
     void setCommandEnabled(const char* name, bool enabled);
+    void showStartHint(bool shown);
+    // Save to the simulation's file, or Save as when it has none; false when
+    // nothing was saved.
+    bool save();
+    bool saveAs();
 
     void onAddRobot(wxCommandEvent& event);
     void onRemoveRobot(wxCommandEvent& event);
@@ -81,6 +106,8 @@ private:
     void onConfigureWorld(wxCommandEvent& event);
     void onConfigureRobot(wxCommandEvent& event);
     void onStartSimulation(wxCommandEvent& event);
+    void onResetSimulation(wxCommandEvent& event);
+    void onStartTimer(wxTimerEvent& event);
     void onNewSimulation(wxCommandEvent& event);
     void onOpenSimulation(wxCommandEvent& event);
     void onSaveSimulationAs(wxCommandEvent& event);
@@ -104,6 +131,11 @@ private:
     wxNotebook* notebook_ = nullptr;
     wxSplitterWindow* splitter_ = nullptr;
     wxToolBar* toolBar_ = nullptr;
+    wxStaticText* startHint_ = nullptr;
+    static constexpr int kStartPollMilliseconds = 100;
+    static constexpr int kStartPollLimit = 100;
+    wxTimer startTimer_;
+    int startTicks_ = 0;
     std::unique_ptr<FocusForwarder> focusForwarder_;
     std::unique_ptr<RenderPanel> renderPanel_;
 };

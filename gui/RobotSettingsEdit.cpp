@@ -12,6 +12,7 @@ void editRobotSettings(Robot& robot, const std::function<void(RobotSettings&)>& 
         std::unique_lock<std::mutex> position = robot.lockPosition();
         edit(robot.settings());
     });
+    SimulationController::get().markModified();
 }
 
 }  // namespace vandu

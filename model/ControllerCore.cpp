@@ -105,6 +105,8 @@ bool ControllerCore::newSimulation(std::unique_ptr<WorldSettings> world) {
     if (!world) return false;
     render_.saveEngineConfiguration();
     install(std::make_unique<Simulation>(std::move(world)));
+    modified_ = false;
+    filePath_.clear();
     showSimulation();
     return true;
 }
@@ -113,6 +115,8 @@ bool ControllerCore::openSimulation(const std::string& path) {
     std::unique_ptr<Simulation> read = readSimulation(path, messages());
     if (!read) return false;
     install(std::move(read));
+    modified_ = false;
+    filePath_ = path;
     showSimulation([this] {
         // Plug-ins attach to the physics world, which frames step: all at
         // once, before the first frame, so nobody waits for one.
@@ -137,7 +141,11 @@ bool ControllerCore::saveSimulation(const std::string& path) {
         if (simulation_) snapshot = snapshotOf(*simulation_);
     });
     if (!snapshot) return false;
-    if (vandu::saveSimulation(*snapshot, path)) return true;
+    if (vandu::saveSimulation(*snapshot, path)) {
+        modified_ = false;
+        filePath_ = path;
+        return true;
+    }
     messages().showMessage("The file " + path + " could not be written.", kMessageCaption);
     return false;
 }
@@ -157,6 +165,8 @@ void ControllerCore::closeSimulation() {
     // A second close before the first has finished would empty whatever
     // simulation is open when its command runs: the first one is on its way.
     if (closePending_) return;
+    modified_ = false;
+    filePath_.clear();
     setState(ControllerState::NoSimulation);
     closePending_ = true;
     if (render_.rendering() && render_.queueView(ViewCommand::ClearScene)) return;
@@ -174,15 +184,22 @@ Robot* ControllerCore::addRobot() {
         robot = &simulation_->addRobot();
     });
     render_.queueWorld({WorldCommand::PlaceRobot, robot->id()});
+    modified_ = true;
     RenderEngine::log("create RobotConfScene");
     render_.startRendering();
     notifyListeners();
     return robot;
 }
 
-void ControllerCore::placeRobot(Robot& robot) { render_.queueWorld({WorldCommand::PlaceRobot, robot.id()}); }
+void ControllerCore::placeRobot(Robot& robot) {
+    render_.queueWorld({WorldCommand::PlaceRobot, robot.id()});
+    modified_ = true;
+}
 
-void ControllerCore::removeRobot(Robot& robot) { render_.queueWorld({WorldCommand::RemoveRobot, robot.id()}); }
+void ControllerCore::removeRobot(Robot& robot) {
+    render_.queueWorld({WorldCommand::RemoveRobot, robot.id()});
+    modified_ = true;
+}
 
 bool ControllerCore::startSimulation() {
     Simulation* open = simulation();
@@ -193,6 +210,21 @@ bool ControllerCore::startSimulation() {
     }
     render_.queueView(ViewCommand::ToggleRun);
     setState(ControllerState::Running);
+    return true;
+}
+
+bool ControllerCore::resetSimulation() {
+    if (closePending_ || simulation() == nullptr) return false;
+    if (state_ == ControllerState::Running) configureWorld();
+    // Programs started one by one from their robot's page run in Ready too.
+    {
+        std::lock_guard<std::mutex> lock(listMutex_);
+        if (simulation_) simulation_->stopAll();
+    }
+    // Building puts every robot's vehicle at its start position, at rest.
+    render_.queueWorld({WorldCommand::BuildRobots});
+    for (Robot* robot : robots()) robot->loadProgram();
+    notifyListeners();
     return true;
 }
 
@@ -226,9 +258,13 @@ void ControllerCore::showRobot(Robot& robot) { render_.queueWorld({WorldCommand:
 
 void ControllerCore::robotSettingsChanged(Robot& robot) {
     render_.queueWorld({WorldCommand::UpdateRobotPhysics, robot.id()});
+    modified_ = true;
 }
 
-void ControllerCore::setRobotColour(float r, float g, float b) { render_.queueRobotColour(r, g, b); }
+void ControllerCore::setRobotColour(float r, float g, float b) {
+    render_.queueRobotColour(r, g, b);
+    modified_ = true;
+}
 
 void ControllerCore::setGravity(double x, double y, double z) {
     WorldCommand command{WorldCommand::SetGravity};
@@ -236,6 +272,7 @@ void ControllerCore::setGravity(double x, double y, double z) {
     command.y = y;
     command.z = z;
     render_.queueWorld(command);
+    modified_ = true;
 }
 
 void ControllerCore::setSelectedObstacle(const Obstacle* obstacleTemplate) {
@@ -255,6 +292,7 @@ Obstacle* ControllerCore::addObstacle() {
     WorldCommand command{WorldCommand::PlaceObstacle};
     command.obstacleId = obstacle->id;
     render_.queueWorld(command);
+    modified_ = true;
     notifyListeners();
     return obstacle;
 }

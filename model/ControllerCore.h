@@ -58,6 +58,10 @@ public:
     void placeRobot(Robot& robot);
     void removeRobot(Robot& robot);
     bool startSimulation();
+    // Stops every program, puts every robot back at its start position and
+    // loads its program again; the world keeps its obstacles. False without
+    // a simulation.
+    bool resetSimulation();
     void configureWorld();
     void configureRobot();
     void manualDrive();
@@ -73,6 +77,15 @@ public:
     void setRenderFocus(bool focused);
     void resizeRenderWindow();
     void requestRenderStop();
+
+    // Whether the open simulation was changed since it was made, opened or
+    // saved. Every change the controller makes marks it; the windows mark
+    // the changes they make to a robot's settings themselves.
+    bool modified() const { return modified_; }
+    void markModified() { modified_ = true; }
+    // The file the open simulation was opened from or last saved to; empty
+    // for a new one.
+    const std::string& filePath() const { return filePath_; }
 
     ControllerState state() const { return state_; }
     bool renderWindowPending() const { return renderWindowPending_; }
@@ -111,6 +124,8 @@ private:
     std::atomic<Robot*> selectedRobot_{nullptr};
     bool renderWindowPending_ = true;
     bool closePending_ = false;
+    bool modified_ = false;
+    std::string filePath_;
     MessageSink* messages_ = nullptr;
     std::unique_ptr<RemovalEvents> removals_;
 };

@@ -95,6 +95,7 @@ std::unique_ptr<wxXmlNode> RobotSettings::toXml() const {
     xml::appendText(*element, "mesh", mesh, "builtin");
     xml::appendNumber(*element, "mass", mass);
     xml::appendVector(*element, "position", position);
+    appendColour(*element);
     xml::appendNumber(*element, "spring", spring);
     xml::appendNumber(*element, "damping", damping);
     xml::appendNumber(*element, "step", step);
@@ -127,6 +128,7 @@ void RobotSettings::fromXml(const wxXmlNode& element, MessageSink& messages) {
         else if (tag == "mesh") mesh = xml::text(*child);
         else if (tag == "mass") xml::readFloat(*child, mass, kRecord, &messages);
         else if (tag == "position") xml::readVector(*child, position, kRecord, &messages);
+        else if (tag == "colour") readColour(*child, messages);
         else if (tag == "spring") xml::readFloat(*child, spring, kRecord, &messages);
         else if (tag == "damping") xml::readFloat(*child, damping, kRecord, &messages);
         else if (tag == "step") xml::readFloat(*child, step, kRecord, &messages);
@@ -136,6 +138,35 @@ void RobotSettings::fromXml(const wxXmlNode& element, MessageSink& messages) {
         else if (tag == "motors") readMotors(*child, messages);
         else if (tag == "sensors") readSensors(*child);
         else messages.showMessage("Unexpected Element in RobotSettings: " + xml::toStd(tag), kMessageCaption);
+    }
+}
+
+// Written like the start position: one child per component, "r", "g", "b".
+void RobotSettings::appendColour(wxXmlNode& parent) const {
+    auto* element = new wxXmlNode(wxXML_ELEMENT_NODE, "colour");
+    xml::appendNumber(*element, "r", colour.r);
+    xml::appendNumber(*element, "g", colour.g);
+    xml::appendNumber(*element, "b", colour.b);
+    parent.AddChild(element);
+}
+
+// A component outside 0..1 (or no number at all) keeps its previous value,
+// as any other unusable number does; a missing component keeps it silently.
+void RobotSettings::readColour(const wxXmlNode& element, MessageSink& messages) {
+    for (const wxXmlNode* child = element.GetChildren(); child != nullptr; child = child->GetNext()) {
+        if (!xml::isElement(*child)) continue;
+        const wxString& component = child->GetName();
+        float* field = component == "r" ? &colour.r : component == "g" ? &colour.g : component == "b" ? &colour.b
+                                                                                                        : nullptr;
+        if (field == nullptr) continue;
+        float value = *field;
+        xml::readFloat(*child, value, kRecord, &messages);
+        if (value < 0.0f || value > 1.0f) {
+            messages.showMessage(std::string("Invalid Number in ") + kRecord + ": " + xml::toStd(component),
+                                 kMessageCaption);
+            continue;
+        }
+        *field = value;
     }
 }
 

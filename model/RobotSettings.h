@@ -70,6 +70,8 @@ public:
 private:
     static std::array<MotorSettings, kMotorCount> defaultMotors();
     static std::array<WheelSettings, kWheelCount> defaultWheels();
+    void appendColour(wxXmlNode& parent) const;
+    void readColour(const wxXmlNode& element, MessageSink& messages);
     void readProgramBinary(const wxXmlNode& element);
     void readProgramSources(const wxXmlNode& element);
     void readWheels(const wxXmlNode& element, MessageSink& messages);

@@ -176,6 +176,30 @@ void RobotVehicle::setPosition(const Ogre::Vector3& position) {
     }
 }
 
+namespace {
+void holdStill(RigidBody& body) {
+    body.setOrientation(Ogre::Quaternion::IDENTITY);
+    if (body.id()) {
+        dBodySetLinearVel(body.id(), 0, 0, 0);
+        dBodySetAngularVel(body.id(), 0, 0, 0);
+        dBodyEnable(body.id());
+    }
+}
+}  // namespace
+
+void RobotVehicle::resetPose(const Ogre::Vector3& position) {
+    const Ogre::Vector3 target = finiteOr(position, chassis_->position());
+    holdStill(*chassis_);
+    chassis_->setPosition(target);
+    for (auto& wheel : wheels_) {
+        const auto index = static_cast<std::size_t>(wheel->index());
+        const Ogre::Vector3 offset =
+            index < settings_.wheels.size() ? toVector(settings_.wheels[index].position) : Ogre::Vector3::ZERO;
+        holdStill(wheel->body());
+        wheel->setPosition(target + offset);
+    }
+}
+
 void RobotVehicle::applySettings(const RobotSettings& settings) {
     std::string warnings;
     setChassisMass(settings, warnings);

@@ -43,6 +43,9 @@ public:
     // Moves chassis and wheels together so that the chassis is at position;
     // orientation and velocities stay.
     void setPosition(const Ogre::Vector3& position);
+    // Puts chassis and wheels back as they were built, with the chassis at
+    // position: upright, wheels at their places, nothing moving.
+    void resetPose(const Ogre::Vector3& position);
     // Takes over mass, centre of gravity, position, motor and wheel values;
     // the meshes, the wheel positions and the wheel-to-motor assignment stay.
     void applySettings(const RobotSettings& settings);

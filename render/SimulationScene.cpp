@@ -513,7 +513,8 @@ void SimulationScene::buildRobots() {
             vehicle = made.get();
             robot->setBody(std::move(made));
         }
-        vehicle->setPosition(Ogre::Vector3(stored.x, stored.y, stored.z));
+        // Built anew or built before (a reset): at its start, at rest.
+        vehicle->resetPose(Ogre::Vector3(stored.x, stored.y, stored.z));
     }
 }
 

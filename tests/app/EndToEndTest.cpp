@@ -256,9 +256,13 @@ TEST_F(EndToEnd, FirstStartToExitThroughTheWindows) {
     EXPECT_EQ(controller().state(), ControllerState::Ready);
     pumpEvents(500);
 
-    // Exit.
+    // Exit: the removal changed the simulation, so Exit asks first; No
+    // leaves the file as it was saved.
+    script.expect(DialogScript::reply(wxID_NO));
     sendCommand(*frame, "MENU_FILE_EXIT");
+    EXPECT_EQ(script.seen().back(), std::string("VANDU: ") + VanduMainFrame::kSaveChangesQuestion);
     pumpEvents(300);
+    EXPECT_EQ(testing::readFile(saved), document) << "nothing saved";
     EXPECT_FALSE(alive) << "the frame is gone";
     app().OnExit();
     started = false;

@@ -3,6 +3,7 @@
 #include <wx/menu.h>
 #include <wx/notebook.h>
 #include <wx/splitter.h>
+#include <wx/stattext.h>
 #include <wx/toolbar.h>
 #include <wx/xrc/xmlres.h>
 
@@ -19,9 +20,12 @@
 #include "app/VanduMainFrame.h"
 #include "gui/RobotPanel.h"
 #include "model/Robot.h"
+#include "model/Simulation.h"
 #include "model/SimulationController.h"
+#include "model/SimulationFile.h"
 #include "tests/app/GuiTestSupport.h"
 #include "tests/app/TempFolder.h"
+#include "tests/model/RecordingSink.h"
 #include "tests/support/MediaCopy.h"
 
 // The main frame with the real controller, engine, render window and robot
@@ -44,7 +48,8 @@ const std::vector<std::string> kAllCommands = {
     "MENU_FILE_SAVE_SIMULATION_AS", "MENU_FILE_CLOSE_SIMULATION", "MENU_FILE_OPEN_SETTINGS",
     "MENU_FILE_EXIT",            "MENU_ROBOT_ADD",           "MENU_ROBOT_REMOVE",
     "MENU_ROBOT_VIEW",           "MENU_SIMULATION_SETTINGS", "MENU_SIMULATION_CONFIGURE",
-    "MENU_SIMULATION_START",     "MENU_HELP_OPEN_DOCUMENTATION", "MENU_HELP_ABOUT"};
+    "MENU_SIMULATION_START",     "MENU_SIMULATION_RESET",    "MENU_HELP_OPEN_DOCUMENTATION",
+    "MENU_HELP_ABOUT"};
 
 using Names = std::set<std::string>;
 
@@ -69,7 +74,7 @@ protected:
         ConfigStore::setLocation(temp_.file("VANDU.conf"));
         ASSERT_TRUE(ConfigStore::write(ConfigStore::kLejosHome, VANDU_LEJOS_HOME));
         setMediaFolder(temp_.file("media"));
-        frame_ = new VanduMainFrame();
+        frame_ = new testing::TestMainFrame();
         ASSERT_TRUE(frame_->isLoaded());
         frame_->SetSize(0, 0, 1280, 800);
         frame_->Show();
@@ -129,12 +134,13 @@ TEST_F(MainFrameTest, CommandsFollowTheControllerStateAndRobotCount) {
     const Names noSimulation = with(kAlways, {"MENU_FILE_NEW_SIMULATION", "MENU_FILE_OPEN_SIMULATION"});
     const Names readyEmpty = with(kAlways, {"TOOLBAR_ADD_ROBOT", "MENU_ROBOT_ADD", "TOOLBAR_WORLD_SETTINGS",
                                             "MENU_SIMULATION_SETTINGS", "MENU_FILE_SAVE_SIMULATION_AS",
-                                            "MENU_FILE_CLOSE_SIMULATION"});
+                                            "MENU_FILE_SAVE_SIMULATION", "MENU_FILE_CLOSE_SIMULATION"});
     const Names readyWithRobot =
         with(readyEmpty, {"TOOLBAR_REMOVE_ROBOT", "MENU_ROBOT_REMOVE", "TOOLBAR_CONFIGURE_ROBOT", "MENU_ROBOT_VIEW",
-                          "TOOLBAR_SIMULATION_MODE", "MENU_SIMULATION_START"});
-    const Names runningOrConfigure = with(kAlways, {"TOOLBAR_CONFIGURE_WORLD", "MENU_SIMULATION_CONFIGURE",
-                                                    "MENU_FILE_SAVE_SIMULATION_AS", "MENU_FILE_CLOSE_SIMULATION"});
+                          "TOOLBAR_SIMULATION_MODE", "MENU_SIMULATION_START", "MENU_SIMULATION_RESET"});
+    const Names runningOrConfigure =
+        with(kAlways, {"TOOLBAR_CONFIGURE_WORLD", "MENU_SIMULATION_CONFIGURE", "MENU_FILE_SAVE_SIMULATION_AS",
+                       "MENU_FILE_SAVE_SIMULATION", "MENU_FILE_CLOSE_SIMULATION", "MENU_SIMULATION_RESET"});
 
     EXPECT_EQ(controller().state(), ControllerState::NoSimulation);
     EXPECT_EQ(enabledCommands(), with(noSimulation, {"MENU_FILE_OPEN_SETTINGS"}));
@@ -167,6 +173,8 @@ TEST_F(MainFrameTest, CommandsFollowTheControllerStateAndRobotCount) {
         {"MENU_ROBOT_VIEW", ControllerState::Configure, runningOrConfigure},
         {"MENU_SIMULATION_CONFIGURE", ControllerState::Ready, readyWithRobot},
         {"MENU_SIMULATION_START", ControllerState::Running, runningOrConfigure},
+        {"MENU_SIMULATION_RESET", ControllerState::Ready, readyWithRobot},
+        {"MENU_SIMULATION_START", ControllerState::Running, runningOrConfigure},
         {"MENU_SIMULATION_CONFIGURE", ControllerState::Ready, readyWithRobot},
     };
     for (const auto& step : steps) {
@@ -178,11 +186,13 @@ TEST_F(MainFrameTest, CommandsFollowTheControllerStateAndRobotCount) {
         EXPECT_EQ(pageTitles(), std::vector<std::string>{"Robot: " + id}) << "the notebook stays";
     }
     const std::vector<std::string> lines = testing::readLines(log());
-    EXPECT_EQ(testing::countContaining(lines, "Start Simulatin button has been pressed"), 2);
+    EXPECT_EQ(testing::countContaining(lines, "Start Simulatin button has been pressed"), 3);
     EXPECT_EQ(testing::countContaining(lines, "Configure World button has been pressed"), 3);
     EXPECT_EQ(testing::countContaining(lines, "Configure Robot button has been pressed"), 1);
 
-    // Close: no simulation, no pages; the render system stays fixed.
+    // Close (the added robot is a change: No discards it): no simulation,
+    // no pages; the render system stays fixed.
+    script_.expect(DialogScript::reply(wxID_NO));
     sendCommand(*frame_, "MENU_FILE_CLOSE_SIMULATION");
     EXPECT_TRUE(pumpUntil([&] { return controller().simulation() == nullptr; }, 5000));
     EXPECT_EQ(controller().state(), ControllerState::NoSimulation);
@@ -275,7 +285,8 @@ TEST_F(MainFrameTest, MenusCarryTheCatalogueIconsInTheirOrder) {
          XRCID("MENU_FILE_SAVE_SIMULATION_AS"), XRCID("MENU_FILE_CLOSE_SIMULATION"), wxID_SEPARATOR,
          XRCID("MENU_FILE_OPEN_SETTINGS"), wxID_SEPARATOR, XRCID("MENU_FILE_EXIT")},
         {XRCID("MENU_ROBOT_ADD"), XRCID("MENU_ROBOT_REMOVE"), XRCID("MENU_ROBOT_VIEW")},
-        {XRCID("MENU_SIMULATION_START"), XRCID("MENU_SIMULATION_CONFIGURE"), XRCID("MENU_SIMULATION_SETTINGS")},
+        {XRCID("MENU_SIMULATION_START"), XRCID("MENU_SIMULATION_CONFIGURE"), XRCID("MENU_SIMULATION_RESET"),
+         XRCID("MENU_SIMULATION_SETTINGS")},
         {XRCID("MENU_HELP_OPEN_DOCUMENTATION"), XRCID("MENU_HELP_ABOUT")}};
     ASSERT_EQ(menus->GetMenuCount(), order.size());
     const char* titles[] = {"File", "Robot", "Simulation", "Help"};
@@ -304,22 +315,129 @@ TEST(IconCatalogueBitmaps, SizesAndMissingIcons) {
     ConfigStore::setLocation("");
 }
 
-TEST_F(MainFrameTest, MessagesOfSaveAndAbout) {
+TEST_F(MainFrameTest, AboutNamesVanduItsVersionAndLicence) {
+    script_.expect(DialogScript::reply(wxID_OK));
+    sendCommand(*frame_, "MENU_HELP_ABOUT");
+    ASSERT_EQ(script_.seen().size(), 1u);
+    const std::string shown = script_.seen().back();
+    EXPECT_EQ(shown.rfind("About VANDU: VANDU " VANDU_VERSION "\n", 0), 0u) << shown;
+    EXPECT_NE(shown.find("Licence: " VANDU_LICENCE), std::string::npos) << shown;
+    EXPECT_EQ(controller().state(), ControllerState::NoSimulation);
+}
+
+// The empty window tells what to do first, with the example simulation when
+// there is one beside the media folder; the hint goes once a simulation is
+// open and comes back after Close.
+TEST_F(MainFrameTest, TheEmptyWindowSaysWhatToDoFirst) {
+    auto* hint = dynamic_cast<wxStaticText*>(wxWindow::FindWindowByName("TEXT_START_HINT", frame_));
+    ASSERT_NE(hint, nullptr);
+    EXPECT_TRUE(hint->IsShown());
+    const std::string text = hint->GetLabel().utf8_string();
+    EXPECT_NE(text.find("File > New simulation"), std::string::npos) << text;
+    EXPECT_NE(text.find("File > Open simulation"), std::string::npos) << text;
+    EXPECT_EQ(text.find("Arena.vandu"), std::string::npos) << "no example beside this media folder";
+    temp_.write("examples/Arena.vandu", "<vandusimulation/>");
+    EXPECT_NE(VanduMainFrame::startHintText().find(temp_.file("examples/Arena.vandu")), std::string::npos);
+
+    ASSERT_NO_FATAL_FAILURE(newSimulation());
+    EXPECT_FALSE(hint->IsShown());
+    sendCommand(*frame_, "MENU_FILE_CLOSE_SIMULATION");
+    EXPECT_TRUE(pumpUntil([&] { return controller().simulation() == nullptr; }, 5000));
+    EXPECT_TRUE(hint->IsShown());
+}
+
+// A changed simulation is not dropped without asking: Close, New, Open and
+// Exit ask to save it first. Yes saves (Save as when it has no file yet),
+// No goes on without saving, Cancel stops the action.
+TEST_F(MainFrameTest, ChangesAreSavedOrDiscardedOnlyWhenTheUserSaysSo) {
+    const std::string question = std::string("VANDU: ") + VanduMainFrame::kSaveChangesQuestion;
+    const std::string saveDialog = std::string("Save file|") + VanduMainFrame::kProjectFileFilter;
     const struct {
-        const char* command;
-        const char* shown;
+        const char* title;
+        int answer;
+        bool closed;
+        bool saved;
     } cases[] = {
-        {"MENU_FILE_SAVE_SIMULATION", "Message: Not yet implemented..."},
-        {"MENU_HELP_ABOUT", "About Hello World: This is a wxWindows' Hello world sample"},
+        {"Cancel keeps the simulation open", wxID_CANCEL, false, false},
+        {"No closes without saving", wxID_NO, true, false},
+        {"Yes saves, then closes", wxID_YES, true, true},
     };
     for (const auto& entry : cases) {
-        script_.expect(DialogScript::reply(wxID_OK));
-        sendCommand(*frame_, entry.command);
-        ASSERT_FALSE(script_.seen().empty());
-        EXPECT_EQ(script_.seen().back(), entry.shown);
+        SCOPED_TRACE(entry.title);
+        const std::string file = temp_.file(std::string("case") + std::to_string(entry.answer) + ".vandu");
+        ASSERT_NO_FATAL_FAILURE(newSimulation());
+        // Not changed yet: Close would not ask.
+        EXPECT_FALSE(controller().modified());
+        sendCommand(*frame_, "MENU_ROBOT_ADD");
+        EXPECT_TRUE(controller().modified());
+        ASSERT_TRUE(controller().saveSimulation(file));
+        EXPECT_FALSE(controller().modified()) << "saving clears the mark";
+        sendCommand(*frame_, "MENU_ROBOT_ADD");
+        script_.expect(DialogScript::reply(entry.answer));
+        const std::size_t seenBefore = script_.seen().size();
+        sendCommand(*frame_, "MENU_FILE_CLOSE_SIMULATION");
+        ASSERT_EQ(script_.seen().size(), seenBefore + 1);
+        EXPECT_EQ(script_.seen().back(), question);
+        EXPECT_EQ(pumpUntil([&] { return controller().simulation() == nullptr; }, 3000), entry.closed);
+        testing::RecordingSink messages;
+        const std::unique_ptr<Simulation> onDisk = readSimulation(file, messages);
+        ASSERT_NE(onDisk, nullptr);
+        EXPECT_EQ(onDisk->robots().size(), entry.saved ? 2u : 1u);
+        if (!entry.closed) {
+            script_.expect(DialogScript::reply(wxID_NO));
+            sendCommand(*frame_, "MENU_FILE_CLOSE_SIMULATION");
+            EXPECT_TRUE(pumpUntil([&] { return controller().simulation() == nullptr; }, 5000));
+        }
     }
+
+    // Exit with changes: Cancel keeps the window, and nothing else is asked.
+    ASSERT_NO_FATAL_FAILURE(newSimulation());
+    sendCommand(*frame_, "MENU_ROBOT_ADD");
+    script_.expect(DialogScript::reply(wxID_CANCEL));
+    wxWeakRef<wxWindow> alive(frame_);
+    sendCommand(*frame_, "MENU_FILE_EXIT");
+    pumpEvents(300);
+    EXPECT_TRUE(alive) << "the exit was cancelled";
+    EXPECT_EQ(script_.seen().back(), question);
+
+    // A new simulation has no file: Yes goes through Save as, whose name
+    // gets the project extension when the user typed none.
+    auto* testFrame = static_cast<testing::TestMainFrame*>(frame_);
+    testFrame->pathChoice = temp_.file("typed");
+    script_.expect(DialogScript::reply(wxID_YES));
+    script_.expect(DialogScript::reply(wxID_OK));
+    sendCommand(*frame_, "MENU_FILE_CLOSE_SIMULATION");
+    EXPECT_EQ(script_.seen().back(), saveDialog);
+    EXPECT_TRUE(pumpUntil([&] { return controller().simulation() == nullptr; }, 5000));
+    EXPECT_TRUE(std::filesystem::exists(temp_.file("typed.vandu")));
+    EXPECT_FALSE(std::filesystem::exists(temp_.file("typed")));
     EXPECT_TRUE(script_.allAnswered());
-    EXPECT_EQ(controller().state(), ControllerState::NoSimulation);
+}
+
+// File > Save writes to the file the simulation came from; Save as keeps
+// an extension the user typed.
+TEST_F(MainFrameTest, SaveWritesTheSimulationsOwnFile) {
+    auto* testFrame = static_cast<testing::TestMainFrame*>(frame_);
+    ASSERT_NO_FATAL_FAILURE(newSimulation());
+    sendCommand(*frame_, "MENU_ROBOT_ADD");
+    testFrame->pathChoice = temp_.file("mine.sim");
+    script_.expect(DialogScript::reply(wxID_OK));
+    sendCommand(*frame_, "MENU_FILE_SAVE_SIMULATION");
+    EXPECT_EQ(script_.seen().back(), std::string("Save file|") + VanduMainFrame::kProjectFileFilter)
+        << "no file yet: Save asks where";
+    ASSERT_TRUE(std::filesystem::exists(temp_.file("mine.sim")));
+    EXPECT_EQ(controller().filePath(), temp_.file("mine.sim"));
+
+    sendCommand(*frame_, "MENU_ROBOT_ADD");
+    const std::size_t seenBefore = script_.seen().size();
+    sendCommand(*frame_, "MENU_FILE_SAVE_SIMULATION");
+    EXPECT_EQ(script_.seen().size(), seenBefore) << "no dialog";
+    EXPECT_FALSE(controller().modified());
+    testing::RecordingSink messages;
+    const std::unique_ptr<Simulation> onDisk = readSimulation(temp_.file("mine.sim"), messages);
+    ASSERT_NE(onDisk, nullptr);
+    EXPECT_EQ(onDisk->robots().size(), 2u);
+    EXPECT_TRUE(script_.allAnswered());
 }
 
 // Closing the frame ends the render loop and joins its thread before the
@@ -330,6 +448,8 @@ TEST_F(MainFrameTest, CloseStopsTheRenderThreadFirst) {
     EXPECT_TRUE(pumpUntil([&] { return testing::countContaining(testing::readLines(log()), "Entry thread") == 1; },
                           5000));
     wxWeakRef<wxWindow> alive(frame_);
+    // The added robot is a change: No leaves it unsaved.
+    script_.expect(DialogScript::reply(wxID_NO));
     sendCommand(*frame_, "MENU_FILE_EXIT");
     EXPECT_EQ(testing::countContaining(testing::readLines(log()), "Thread destroyed"), 1)
         << "joined before the close returned";

@@ -199,27 +199,47 @@ TEST_F(StartUpTest, MediaFolderWithoutLayoutsEndsStartUpWithAMessage) {
 }
 
 // The command line: the project file named by -f or --file is opened after
-// the window is shown; anything else starts without a simulation.
+// the window is shown, and --start starts it once its robots are built;
+// anything else starts without a simulation.
 TEST_F(StartUpTest, CommandLineOpensTheNamedProjectFile) {
     ASSERT_NO_FATAL_FAILURE(configure());
     const std::string project = writeProject();
     const struct {
         std::vector<std::string> arguments;
         bool opens;
+        bool starts;
     } cases[] = {
-        {{"-f", project}, true},
-        {{"--file=" + project}, true},
-        {{}, false},
-        {{"--bogus"}, false},
-        {{"-f"}, false},
+        {{"-f", project}, true, false},
+        {{"--file=" + project}, true, false},
+        {{"-f", project, "--start"}, true, true},
+        {{"--start"}, false, false},
+        {{"-f", temp_.file("missing.vandu"), "--start"}, false, false},
+        {{}, false, false},
+        {{"--bogus"}, false, false},
+        {{"-f"}, false, false},
     };
     for (const auto& entry : cases) {
         SCOPED_TRACE(entry.arguments.empty() ? std::string("(none)") : entry.arguments[0]);
+        const bool missingFile = entry.arguments.size() == 3 && !entry.opens;
+        if (missingFile) script_.expect(DialogScript::reply(wxID_OK));  // the reader's message
         ASSERT_TRUE(startUp(entry.arguments));
         EXPECT_EQ(script_.unexpected(), 0) << (script_.seen().empty() ? "" : script_.seen().back());
+        if (missingFile) {
+            EXPECT_TRUE(script_.allAnswered()) << "the reader told why nothing opened";
+        }
         SimulationController& controller = SimulationController::get();
+        if (entry.starts) {
+            EXPECT_EQ(controller.state(), ControllerState::Ready) << "not before the robots are built";
+            EXPECT_TRUE(testing::pumpUntil([&] { return controller.state() == ControllerState::Running; }, 10000));
+            for (Robot* robot : controller.robots()) EXPECT_NE(robot->body(), nullptr);
+        } else {
+            pumpEvents(300);
+            EXPECT_NE(controller.state(), ControllerState::Running);
+        }
         if (entry.opens) {
-            EXPECT_EQ(controller.state(), ControllerState::Ready);
+            if (!entry.starts) {
+                EXPECT_EQ(controller.state(), ControllerState::Ready);
+            }
             ASSERT_EQ(controller.robots().size(), 2u);
             EXPECT_EQ(controller.robots()[0]->settings().name, "first");
             EXPECT_TRUE(controller.hasRenderWindow());

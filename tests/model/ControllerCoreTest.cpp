@@ -169,7 +169,15 @@ bool configureRobot(ControllerCore& core) {
     core.configureRobot();
     return true;
 }
+bool reset(ControllerCore& core) { return core.resetSimulation(); }
 void nothing(ControllerCore&) {}
+// Programs started one by one, as their robot pages do.
+void startedOneByOne(ControllerCore& core) {
+    for (Robot* robot : core.robots()) {
+        ASSERT_TRUE(robot->start());
+        ASSERT_TRUE(waitUntil([&] { return robot->emulator().state() == EmulatorState::ProgramRunning; }));
+    }
+}
 void running(ControllerCore& core) {
     ASSERT_TRUE(core.startSimulation());
     for (Robot* robot : core.robots())
@@ -198,6 +206,16 @@ TEST_F(ControllerCoreTest, StateTransitions) {
          ControllerState::Configure, true, {"toggleView"}, 1, EmulatorState::Stopped},
         {"configure robot while running", 1, true, running, configureRobot, ControllerState::Configure, true,
          {"toggleView"}, 1, EmulatorState::ProgramRunning},
+        // Reset: every program stopped and loaded again, every robot rebuilt
+        // at its start, in one step.
+        {"reset while running", 2, true, running, reset, ControllerState::Ready, true, {"toggleRun", "buildRobots"},
+         2, EmulatorState::ProgramLoaded},
+        {"reset stops programs started one by one", 2, true, startedOneByOne, reset, ControllerState::Ready, true,
+         {"buildRobots"}, 1, EmulatorState::ProgramLoaded},
+        {"reset from the robot view", 1, false, configuring, reset, ControllerState::Configure, true,
+         {"buildRobots"}, 1, EmulatorState::Stopped},
+        {"reset without a simulation does nothing", -1, false, nothing, reset, ControllerState::NoSimulation, false,
+         {}, 0, EmulatorState::Stopped},
     };
     for (const StateCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -282,6 +300,68 @@ TEST_F(ControllerCoreTest, EachRequestSendsItsCommand) {
                                                     "selectRobot(r0)", "showRobot", "updateRobotPhysicsAction(r0)",
                                                     "changeRobotColour", "setGravity(1,-9,3)", "setInputFocus(1)",
                                                     "setInputFocus(0)", "resizeView", "placeObstacle"}));
+}
+
+// The modified mark: set by every change the controller makes, cleared by
+// saving, opening, New and Close; the file the simulation belongs to
+// follows open and save.
+TEST_F(ControllerCoreTest, EveryChangeMarksTheSimulationUntilItIsSaved) {
+    static const Obstacle box = [] {
+        Obstacle made;
+        made.type = "box";
+        return made;
+    }();
+    const struct {
+        const char* name;
+        std::function<void(ControllerCore&, Robot&)> operation;
+        bool changes;
+    } cases[] = {
+        {"add robot", [](ControllerCore& c, Robot&) { c.addRobot(); }, true},
+        {"place robot", [](ControllerCore& c, Robot& r) { c.placeRobot(r); }, true},
+        {"remove robot", [](ControllerCore& c, Robot& r) { c.removeRobot(r); }, true},
+        {"robot settings", [](ControllerCore& c, Robot& r) { c.robotSettingsChanged(r); }, true},
+        {"robot colour", [](ControllerCore& c, Robot&) { c.setRobotColour(0.5f, 0.5f, 0.5f); }, true},
+        {"gravity", [](ControllerCore& c, Robot&) { c.setGravity(0, -1, 0); }, true},
+        {"obstacle", [](ControllerCore& c, Robot&) { c.setSelectedObstacle(&box); }, true},
+        {"select and show", [](ControllerCore& c, Robot& r) { c.selectRobot(&r); c.showRobot(r); }, false},
+        {"start and stop", [](ControllerCore& c, Robot&) { c.startSimulation(); c.configureWorld(); }, false},
+        {"robot view and back", [](ControllerCore& c, Robot&) { c.configureRobot(); c.configureWorld(); }, false},
+        {"reset", [](ControllerCore& c, Robot&) { c.resetSimulation(); }, false},
+    };
+    const std::string path = folder.path() + "/marked.vandu";
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<Robot*> robots = newWithRobots(1);
+        EXPECT_TRUE(core.filePath().empty()) << "a new simulation has no file";
+        EXPECT_TRUE(core.modified()) << "a robot was added";
+        ASSERT_TRUE(core.saveSimulation(path));
+        EXPECT_FALSE(core.modified());
+        EXPECT_EQ(core.filePath(), path);
+        c.operation(core, *robots[0]);
+        EXPECT_EQ(core.modified(), c.changes);
+        core.closeSimulation();
+        render.runFrame();
+        core.removalEvents().handlePending();
+        EXPECT_FALSE(core.modified());
+        EXPECT_TRUE(core.filePath().empty());
+    }
+    ASSERT_TRUE(core.openSimulation(path));
+    EXPECT_FALSE(core.modified());
+    EXPECT_EQ(core.filePath(), path);
+    core.setGravity(0, -2, 0);
+    EXPECT_TRUE(core.modified());
+    // Frames run by hand here: the close ends before New.
+    core.closeSimulation();
+    render.runFrame();
+    core.removalEvents().handlePending();
+    ASSERT_TRUE(core.newSimulation(std::make_unique<WorldSettings>()));
+    EXPECT_FALSE(core.modified());
+    EXPECT_TRUE(core.filePath().empty());
+    // A save that fails leaves the mark and the file as they were.
+    core.markModified();
+    EXPECT_FALSE(core.saveSimulation(folder.path()));
+    EXPECT_TRUE(core.modified());
+    EXPECT_TRUE(core.filePath().empty());
 }
 
 TEST_F(ControllerCoreTest, ProgressLinesGoToTheLog) {

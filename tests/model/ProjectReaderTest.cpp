@@ -75,8 +75,8 @@ std::vector<ReaderCase> readerCases() {
              EXPECT_EQ(c.world->terrain, "a.cfg");
              EXPECT_EQ(c.world->gravity, (Vector3f{2, -9.80665f, 0}));
          }},
-        {"unknown robot child", robotWith("<colour>red</colour><mass>2</mass><mass>3</mass>"),
-         {"Unexpected Element in RobotSettings: colour"},
+        {"unknown robot child", robotWith("<paint>red</paint><mass>2</mass><mass>3</mass>"),
+         {"Unexpected Element in RobotSettings: paint"},
          [](const ProjectContents& c) { EXPECT_EQ(onlyRobot(c).mass, 3.0f); }},
         {"unknown wheel child",
          robotWith("<wheels><wheel><colour/><mass>0.5</mass></wheel><wheel/></wheels>"),
@@ -157,6 +157,16 @@ std::vector<ReaderCase> readerCases() {
              EXPECT_EQ(r.position, (Vector3f{0, 2, 0}));
              EXPECT_EQ(r.wheel(0)->engineid, 0);
          }},
+        {"robot without a colour (older files)", robotWith("<name>old</name>"), {},
+         [](const ProjectContents& c) { EXPECT_EQ(onlyRobot(c).colour, (Colour{1, 1, 0, 1})); }},
+        {"colour components by name, a missing one kept",
+         robotWith("<colour><b>0.75</b><r>0.25</r><alpha>0</alpha></colour>"), {},
+         [](const ProjectContents& c) { EXPECT_EQ(onlyRobot(c).colour, (Colour{0.25f, 1, 0.75f, 1})); }},
+        {"colour components outside 0..1",
+         robotWith("<colour><r>1.5</r><g>-0.1</g><b>0.5</b></colour><colour><r>nan</r></colour>"),
+         {"Invalid Number in RobotSettings: r", "Invalid Number in RobotSettings: g",
+          "Invalid Number in RobotSettings: r"},
+         [](const ProjectContents& c) { EXPECT_EQ(onlyRobot(c).colour, (Colour{1, 1, 0.5f, 1})); }},
         {"infinite gravity", "<vandusimulation><world><gravity><y>1e39</y></gravity></world></vandusimulation>",
          {"Invalid Number in WorldSettings: y"},
          [](const ProjectContents& c) { EXPECT_EQ(c.world->gravity, WorldSettings::kDefaultGravity); }},

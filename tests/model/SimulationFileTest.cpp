@@ -47,10 +47,10 @@ void expectSameCarriedFields(const RobotSettings& read, const RobotSettings& sav
     EXPECT_EQ(read.spring, saved.spring);
     EXPECT_EQ(read.damping, saved.damping);
     EXPECT_EQ(read.step, saved.step);
+    EXPECT_EQ(read.colour, saved.colour);
     for (int i = 0; i < RobotSettings::kWheelCount; ++i) EXPECT_EQ(*read.wheel(i), *saved.wheel(i)) << i;
     for (int i = 0; i < RobotSettings::kMotorCount; ++i) EXPECT_EQ(*read.motor(i), *saved.motor(i)) << i;
-    // Not carried: they are the defaults again.
-    EXPECT_EQ(read.colour, (Colour{1, 1, 0, 1}));
+    // Not carried: it is the default again.
     EXPECT_EQ(read.centreOfGravity, RobotSettings::kDefaultCentreOfGravity);
 }
 
@@ -151,7 +151,7 @@ TEST_F(ProjectFileTest, TheDocumentHasTheFileFormatsShape) {
         "<uistate>", "<selectedrobot>000</selectedrobot>", "<world>",
         "<mesh type=\"extern\">", "<gravity>", "<x>0</x>", "<y>-9.80665</y>", "<z>0</z>", "<robots>",
         "<robot>", "<name>Robot: ", "<mesh type=\"builtin\">Robot.mesh</mesh>", "<mass>0.1</mass>",
-        "<position>", "<spring>0.01</spring>", "<damping>0.1</damping>", "<step>0.01</step>",
+        "<position>", "<colour>", "<r>1</r>", "<g>1</g>", "<b>0</b>", "<spring>0.01</spring>", "<damping>0.1</damping>", "<step>0.01</step>",
         "<programbinary>", "<file type=\"extern\"/>", "<programsource/>", "<wheels>", "<wheel>",
         "<engineid>0</engineid>", "<mesh type=\"builtin\">Wheel.mesh</mesh>", "<mass>0.01</mass>",
         "<power>1</power>", "<break>0.001</break>", "<bouncyness>0</bouncyness>",

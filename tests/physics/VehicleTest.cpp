@@ -74,6 +74,31 @@ TEST_F(VehicleTest, PlacementMovesTheWheelsAlongAndKeepsOneVehicle) {
     EXPECT_EQ(scene->world()->bodyCount(), 5u);
 }
 
+// A reset puts a vehicle that has tumbled and rolled back as it was built.
+TEST_F(VehicleTest, ResetPoseStandsTheVehicleUprightAtRestWithItsWheelsInPlace) {
+    RobotVehicle& v = placeRobot("1", Ogre::Vector3(0, 30, 0));
+    const Ogre::Vector3 settingsPositions[] = {
+        {6.5f, -2.5f, 2.5f}, {6.5f, -2.5f, -6.0f}, {-6.5f, -2.5f, 2.5f}, {-6.5f, -2.5f, -6.0f}};
+    dBodySetAngularVel(v.chassis().id(), 3, 1, 2);
+    dBodySetLinearVel(v.chassis().id(), 5, 0, -4);
+    run(0.5);
+    ASSERT_FALSE(v.chassis().orientation().equals(Ogre::Quaternion::IDENTITY, Ogre::Degree(1)));
+
+    const Ogre::Vector3 start(10, 5, -20);
+    v.resetPose(start);
+    EXPECT_TRUE(v.chassis().position().positionEquals(start, 1e-4f));
+    EXPECT_TRUE(v.chassis().orientation().equals(Ogre::Quaternion::IDENTITY, Ogre::Degree(0.01f)));
+    EXPECT_EQ(v.chassis().linearVelocity(), Ogre::Vector3::ZERO);
+    EXPECT_EQ(v.chassis().angularVelocity(), Ogre::Vector3::ZERO);
+    for (int i = 0; i < 4; ++i) {
+        SCOPED_TRACE(i);
+        const RigidBody& wheel = v.wheels()[i]->body();
+        EXPECT_TRUE(wheel.position().positionEquals(start + settingsPositions[i], 1e-4f));
+        EXPECT_TRUE(wheel.orientation().equals(Ogre::Quaternion::IDENTITY, Ogre::Degree(0.01f)));
+        EXPECT_EQ(wheel.angularVelocity(), Ogre::Vector3::ZERO);
+    }
+}
+
 TEST_F(VehicleTest, MotorModesReverseTheAxlesOnlyOnAChangeOfDirection) {
     RobotVehicle& v = placeRobot("1", Ogre::Vector3(0, 10, 0));
     const Ogre::Vector3 right(-1, 0, 0);
