@@ -22,13 +22,14 @@ class wxToolBar;
 namespace vandu {
 
 class RenderPanel;
+class Robot;
 class RobotPanel;
 
 // VANDU's top-level window: menus and tool bar drive the simulation
 // controller, the robot notebook holds one RobotPanel per robot, and the
 // render panel holds the 3D view. As the controller's state listener it
 // recomputes which commands are usable after every change and rebuilds the
-// notebook when the number of robots changed.
+// notebook when robots were added; a removed robot takes only its own page.
 class VanduMainFrame : public wxFrame, public StateListener {
 public:
     static constexpr const char* kResourceName = "VanduMainFrame";
@@ -47,6 +48,9 @@ public:
     bool isLoaded() const { return loaded_; }
 
     void refresh() override;
+    // Takes the removed robot's page out of the notebook, whatever the
+    // state; the other pages (and their logs) stay.
+    void robotRemoved(Robot& robot) override;
     // Opens a project file, as File > Open does after its dialog.
     void openFile(const std::string& path);
     // Wraps "PANEL_RENDER_WINDOW" (focus changes go to the controller) and
@@ -72,6 +76,7 @@ private:
     void setMenuIcons();
     void enableCommands();
     void rebuildRobotPages();
+    void removeRobotPage(RobotPanel* panel);
     void moveSash(int position);
     void setCommandEnabled(const char* name, bool enabled);
 

@@ -8,7 +8,7 @@ class wxWindow;
 namespace vandu {
 
 // The modal questions and messages of the robot windows: message boxes,
-// the open-file dialog and the colour dialog. The windows ask through the
+// the open-file and save-file dialogs and the colour dialog. The windows ask through the
 // installed prompts; the default shows the toolkit's dialogs, and tests
 // install their own answers.
 class UserPrompts {
@@ -22,6 +22,10 @@ public:
     // the chosen path on OK.
     virtual bool chooseFile(wxWindow* parent, const std::string& title, const std::string& filter,
                             std::string& path) = 0;
+    // A save-file dialog that asks before replacing a file; true and the
+    // chosen path on OK.
+    virtual bool chooseSaveFile(wxWindow* parent, const std::string& title, const std::string& filter,
+                                std::string& path) = 0;
     // A colour dialog starting at colour; true and the chosen colour on OK.
     virtual bool chooseColour(wxWindow* parent, const std::string& title, wxColour& colour) = 0;
 

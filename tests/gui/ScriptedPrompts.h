@@ -29,6 +29,15 @@ public:
         return true;
     }
 
+    bool chooseSaveFile(wxWindow*, const std::string& title, const std::string& filter,
+                        std::string& path) override {
+        saveQuestions.push_back({title, filter});
+        if (saveFiles.empty()) return false;
+        path = saveFiles.front();
+        saveFiles.pop_front();
+        return true;
+    }
+
     bool chooseColour(wxWindow*, const std::string& title, wxColour& colour) override {
         colourTitles.push_back(title);
         if (colours.empty()) return false;
@@ -40,9 +49,11 @@ public:
     void reset() { *this = ScriptedPrompts(); }
 
     std::deque<std::string> files;
+    std::deque<std::string> saveFiles;
     std::deque<wxColour> colours;
     std::vector<std::string> messages;
     std::vector<FileQuestion> fileQuestions;
+    std::vector<FileQuestion> saveQuestions;
     std::vector<std::string> colourTitles;
 };
 
