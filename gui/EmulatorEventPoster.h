@@ -17,16 +17,19 @@ wxDECLARE_EVENT(EVT_EMULATOR_DISPLAY, wxCommandEvent);
 // Subscribed to an Emulator in place of a window: turns posts, made on
 // whichever thread caused them, into wx events that the target handles
 // later on the GUI thread. A program may log or refresh its display millions
-// of times a second, so at most one event of each kind waits at a time:
-// a post while one is waiting adds nothing, and the next post after the
-// target got it queues a new one. The target's handler therefore takes
-// everything new at once (all log lines, the current display). The event
-// does not travel on to the target's parents, so a view and the panel
-// around it each see only their own. The owner unsubscribes the poster
-// before the target goes away; events still waiting go with the poster.
+// of times a second, so at most one event of each kind is on its way at a
+// time, and at most one of each kind is handled per turn of the event loop:
+// posts while one is on its way add nothing, and posts after the target got
+// it are answered by a single new event once the event loop went idle. The
+// target's handler therefore takes everything new at once (all log lines,
+// the current display). The event does not travel on to the target's
+// parents, so a view and the panel around it each see only their own. The
+// owner unsubscribes the poster before the target goes away; events still
+// waiting go with the poster.
 class EmulatorEventPoster : public wxEvtHandler, public EmulatorListener {
 public:
     explicit EmulatorEventPoster(wxEvtHandler& target);
+    ~EmulatorEventPoster() override;
     EmulatorEventPoster(const EmulatorEventPoster&) = delete;
     EmulatorEventPoster& operator=(const EmulatorEventPoster&) = delete;
 
@@ -35,11 +38,16 @@ public:
     static wxEventType eventType(EmulatorEvent event);
 
 private:
+    // Where each kind of event is: none on its way; queued; handled in this
+    // turn of the event loop; handled, and posted again since.
+    enum Stage : int { kNone, kQueued, kHandled, kHandledPostedAgain };
+
+    void queue(EmulatorEvent event);
     void onQueued(wxCommandEvent& event);
+    void onIdle(wxIdleEvent& event);
 
     wxEvtHandler& target_;
-    // One flag per EmulatorEvent kind: an event of that kind is waiting.
-    std::array<std::atomic<bool>, 3> waiting_{};
+    std::array<std::atomic<int>, 3> stages_{};
 };
 
 }  // namespace vandu

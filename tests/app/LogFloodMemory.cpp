@@ -106,6 +106,10 @@ bool run(const std::string& program, int seconds) {
             const long lines = panel != nullptr && panel->log() != nullptr ? panel->log()->GetNumberOfLines() : -1;
             std::printf("robot %zu: program state %d, log control lines %ld\n", i,
                         static_cast<int>(robots[i]->emulator().state()), lines);
+            if (panel != nullptr) {
+                const std::string text = panel->logText();
+                std::printf("  log ends: %s\n", text.substr(text.size() > 3000 ? text.size() - 3000 : 0).c_str());
+            }
         }
     }
 

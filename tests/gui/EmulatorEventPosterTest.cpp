@@ -40,9 +40,13 @@ private:
     std::thread::id handlerThread = std::this_thread::get_id();
 };
 
-// Handles every event queued so far. A console application object runs the
+// Handles every event queued so far, then lets the application go idle, as
+// one turn of the event loop does. A console application object runs the
 // queue here: there is no window system.
-void handlePendingEvents() { wxAppConsole::GetInstance()->ProcessPendingEvents(); }
+void handlePendingEvents() {
+    wxAppConsole::GetInstance()->ProcessPendingEvents();
+    wxAppConsole::GetInstance()->ProcessIdle();
+}
 
 struct Expected {
     int log, state, display;
@@ -123,7 +127,9 @@ private:
 };
 
 // An engine logs without pause while this thread handles what arrives: the
-// merged events lose no line, and each line arrives once and in order.
+// merged events lose no line, each line arrives once and in order, and each
+// turn of the event loop handles one log event at most (so the loop gets
+// back to the user's input however fast the program logs).
 TEST(EmulatorEventPosterMerging, EveryLineLoggedDuringTheFloodIsTaken) {
     Emulator emulator;
     LogTaker taker(emulator);
@@ -136,13 +142,18 @@ TEST(EmulatorEventPosterMerging, EveryLineLoggedDuringTheFloodIsTaken) {
         for (int i = 0; i < lines; ++i) emulator.log(0, std::to_string(i));
         done = true;
     });
+    int turns = 0;
     while (!done.load()) {
         handlePendingEvents();
+        ++turns;
         std::this_thread::yield();
     }
     engine.join();
     handlePendingEvents();
+    handlePendingEvents();
+    turns += 2;
     emulator.unsubscribe(&poster);
+    EXPECT_LE(taker.events, turns);
 
     std::vector<std::string> expected;
     for (int i = 0; i < lines; ++i) expected.push_back(std::to_string(i));
