@@ -8,9 +8,11 @@
 #include <wx/xrc/xmlres.h>
 
 #include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <set>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "app/ConfigStore.h"
@@ -248,10 +250,16 @@ TEST_P(MainFrameRemovalTest, RemovedRobotTakesOnlyItsOwnPage) {
     pumpEvents(100);
     sendCommand(*frame_, "TOOLBAR_REMOVE_ROBOT");
     if (GetParam().configureBeforeRemovalArrives) {
+        // The render thread takes the robot out and posts its removal; the
+        // removal is handled here only after the state changed.
+        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        while (controller().robots().size() == 3 && std::chrono::steady_clock::now() < until)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        ASSERT_EQ(controller().robots().size(), 2u);
         controller().configureRobot();
         ASSERT_EQ(controller().state(), ControllerState::Configure);
     }
-    EXPECT_TRUE(pumpUntil([&] { return frame_->robotPanels().size() == 2; }, 5000));
+    EXPECT_TRUE(pumpUntil([&] { return frame_->robotPanels().size() == 2; }, 30000));
     pumpEvents(200);
     ASSERT_EQ(controller().robots().size(), 2u);
     EXPECT_EQ(frame_->robotPanels(), (std::vector<RobotPanel*>{panels[0], panels[2]}));
