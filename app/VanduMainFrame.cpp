@@ -226,9 +226,14 @@ void VanduMainFrame::refresh() {
         notebook_->DeleteAllPages();
         notebook_->Hide();
         moveSash(1);
-    } else if (state == ControllerState::Ready && notebook_ != nullptr &&
-               controller.robots().size() != notebook_->GetPageCount()) {
-        rebuildRobotPages();
+    } else if (state == ControllerState::Ready && notebook_ != nullptr) {
+        // A robot already taken out of the simulation whose removal has not
+        // reached this frame yet loses just its page, not everybody's.
+        const std::vector<Robot*> robots = controller.robots();
+        const std::vector<RobotPanel*> panels = robotPanels_;
+        for (RobotPanel* panel : panels)
+            if (std::find(robots.begin(), robots.end(), &panel->robot()) == robots.end()) removeRobotPage(panel);
+        if (robots.size() != notebook_->GetPageCount()) rebuildRobotPages();
     }
     if (toolBar_ != nullptr) toolBar_->Realize();
     Refresh();
@@ -259,6 +264,19 @@ void VanduMainFrame::rebuildRobotPages() {
     notebook_->Show();
     const wxSize minimum = notebook_->GetMinSize();
     moveSash(minimum.GetWidth() > 0 ? minimum.GetWidth() : notebook_->GetBestSize().GetWidth());
+}
+
+void VanduMainFrame::robotRemoved(Robot& robot) {
+    const auto found = std::find_if(robotPanels_.begin(), robotPanels_.end(),
+                                    [&robot](RobotPanel* panel) { return &panel->robot() == &robot; });
+    if (found != robotPanels_.end()) removeRobotPage(*found);
+}
+
+void VanduMainFrame::removeRobotPage(RobotPanel* panel) {
+    robotPanels_.erase(std::remove(robotPanels_.begin(), robotPanels_.end(), panel), robotPanels_.end());
+    const int page = notebook_ != nullptr ? notebook_->FindPage(panel) : wxNOT_FOUND;
+    // The panel goes now, while its robot still exists.
+    if (page != wxNOT_FOUND) notebook_->DeletePage(static_cast<std::size_t>(page));
 }
 
 void VanduMainFrame::moveSash(int position) {

@@ -24,13 +24,14 @@ class wxToolBar;
 namespace vandu {
 
 class RenderPanel;
+class Robot;
 class RobotPanel;
 
 // VANDU's top-level window: menus and tool bar drive the simulation
 // controller, the robot notebook holds one RobotPanel per robot, and the
 // render panel holds the 3D view. As the controller's state listener it
 // recomputes which commands are usable after every change and rebuilds the
-// notebook when the number of robots changed.
+// notebook when robots were added; a removed robot takes only its own page.
 class VanduMainFrame : public wxFrame, public StateListener {
 public:
     static constexpr const char* kResourceName = "VanduMainFrame";
@@ -57,6 +58,9 @@ public:
     bool isLoaded() const { return loaded_; }
 
     void refresh() override;
+    // Takes the removed robot's page out of the notebook, whatever the
+    // state; the other pages (and their logs) stay.
+    void robotRemoved(Robot& robot) override;
     // Opens a project file, as File > Open does after its dialog; false
     // when it could not be read.
     bool openFile(const std::string& path);
@@ -92,6 +96,7 @@ private:
     void setMenuIcons();
     void enableCommands();
     void rebuildRobotPages();
+    void removeRobotPage(RobotPanel* panel);
     void moveSash(int position);
     void setCommandEnabled(const char* name, bool enabled);
     void showStartHint(bool shown);

@@ -1,5 +1,6 @@
 #include "gui/RobotPanel.h"
 
+#include "app/AtomicFile.h"
 #include "gui/NumberText.h"
 #include "gui/RobotSettingsDialog.h"
 #include "gui/RobotSettingsEdit.h"
@@ -10,6 +11,7 @@
 
 #include <wx/bookctrl.h>
 #include <wx/button.h>
+#include <wx/checkbox.h>
 #include <wx/sizer.h>
 #include <wx/textctrl.h>
 #include <wx/xrc/xmlres.h>
@@ -57,6 +59,19 @@ const EnablingRow kNameEditable = {"TEXT_ROBOT_NAME", {K, on, on, off}};
 
 wxString fromUtf8(const std::string& text) { return wxString::FromUTF8(text); }
 
+constexpr auto kLogShowInterval = std::chrono::milliseconds(100);
+
+// A program may print bytes that are no UTF-8; they show as Latin-1.
+wxString logLineText(const std::string& line) {
+    wxString text = fromUtf8(line);
+    if (text.empty() && !line.empty()) text = wxString::From8BitData(line.data(), line.size());
+    return text;
+}
+
+wxString droppedNote(std::size_t dropped) {
+    return wxString::Format("[%zu older lines dropped]\n", dropped);
+}
+
 // A colour component 0..1 as a byte, truncated.
 unsigned char toByte(float component) {
     const float scaled = std::clamp(component, 0.0f, 1.0f) * 255.0f;
@@ -67,7 +82,8 @@ unsigned char toByte(float component) {
 
 void RobotPanel::setSourceEditorOpener(SourceEditorOpener opener) { sourceEditorOpener() = std::move(opener); }
 
-RobotPanel::RobotPanel(wxWindow* parent, Robot& robot) : robot_(robot), poster_(*this), placeTimer_(this) {
+RobotPanel::RobotPanel(wxWindow* parent, Robot& robot)
+    : robot_(robot), poster_(*this), placeTimer_(this), logTimer_(this) {
     robot_.emulator().subscribe(&poster_, kSubscribeAll);
     if (!wxXmlResource::Get()->LoadPanel(this, parent, "RobotPanel")) Create(parent);
     SimulationController::get().addListener(this);
@@ -92,7 +108,15 @@ RobotPanel::RobotPanel(wxWindow* parent, Robot& robot) : robot_(robot), poster_(
     Bind(wxEVT_TIMER, &RobotPanel::onPlaceTimer, this, placeTimer_.GetId());
     Bind(EVT_EMULATOR_LOG, &RobotPanel::onLogEvent, this);
     Bind(EVT_EMULATOR_STATE, &RobotPanel::onStateEvent, this);
+    Bind(wxEVT_TIMER, &RobotPanel::onLogTimer, this, logTimer_.GetId());
+    Bind(wxEVT_CHECKBOX, &RobotPanel::onTraceChoice, this, XRCID("CHECKBOX_LOG_TRACE"));
+    Bind(wxEVT_BUTTON, &RobotPanel::onClearLog, this, XRCID("BUTTON_CLEAR_LOG"));
+    Bind(wxEVT_BUTTON, &RobotPanel::onSaveLog, this, XRCID("BUTTON_SAVE_LOG"));
+    if (auto* trace = control<wxCheckBox>("CHECKBOX_LOG_TRACE")) showTrace_ = trace->GetValue();
 
+    // The page is not selected yet (refresh fills the name only for the
+    // selected page), and a notebook does not announce its first page.
+    if (auto* name = control<wxTextCtrl>("TEXT_ROBOT_NAME")) name->ChangeValue(fromUtf8(robot_.settings().name));
     refresh();
 }
 
@@ -102,6 +126,7 @@ RobotPanel::~RobotPanel() {
     robot_.emulator().unsubscribe(&poster_);
     if (SimulationController::exists()) SimulationController::get().removeListener(this);
     placeTimer_.Stop();
+    logTimer_.Stop();
     // Deleted at once rather than at idle time: the frame unregisters from
     // this panel while it goes, and this panel is going too.
     wxWindow* frame = editor_;
@@ -141,7 +166,11 @@ void RobotPanel::replaceLogPlaceholder(wxSize& placeholderSize) {
 
 void RobotPanel::setEditor(wxWindow* frame, bool open) { editor_ = open ? frame : nullptr; }
 
-void RobotPanel::refresh() { showState(SimulationController::get().state()); }
+void RobotPanel::refresh() {
+    showState(SimulationController::get().state());
+    // The page may have just been selected: its log catches up.
+    showLog(false);
+}
 
 void RobotPanel::showState(ControllerState state) {
     const RobotSettings& settings = robot_.settings();
@@ -271,14 +300,71 @@ void RobotPanel::onNameEntered(wxCommandEvent&) {
 }
 
 void RobotPanel::onLogEvent(wxCommandEvent&) {
-    const std::vector<std::string> lines = robot_.emulator().takeLogLines();
-    if (log_ == nullptr) return;
-    for (const std::string& line : lines) {
-        // A program may print bytes that are no UTF-8; show them as Latin-1.
-        wxString text = fromUtf8(line);
-        if (text.empty() && !line.empty()) text = wxString::From8BitData(line.data(), line.size());
-        log_->AppendText(text + "\n");
+    shownLog_.append(robot_.emulator().takeLog());
+    if (logTimer_.IsRunning()) return;
+    const auto now = std::chrono::steady_clock::now();
+    if (now - logShownAt_ >= kLogShowInterval) {
+        showLog(false);
+    } else {
+        const auto wait = std::chrono::duration_cast<std::chrono::milliseconds>(kLogShowInterval - (now - logShownAt_));
+        logTimer_.StartOnce(static_cast<int>(std::max<std::chrono::milliseconds::rep>(wait.count(), 1)));
     }
+}
+
+void RobotPanel::onLogTimer(wxTimerEvent&) { showLog(false); }
+
+bool RobotPanel::showsLine(const LogLine& line) const { return showTrace_ || line.kind == LogKind::Output; }
+
+std::string RobotPanel::logText() const {
+    wxString text;
+    if (shownLog_.dropped() > 0) text = droppedNote(shownLog_.dropped());
+    for (const LogLine& line : shownLog_.lines())
+        if (showsLine(line)) text += logLineText(line.text) + "\n";
+    return text.utf8_string();
+}
+
+void RobotPanel::showLog(bool rewrite) {
+    if (log_ == nullptr) return;
+    // Text written into the log of a page that is not on screen makes the
+    // toolkit scroll a view that is not mapped (GTK then reports criticals
+    // from the scroll bar's adjustment): the log catches up when its page
+    // shows again (refresh).
+    logRewritePending_ = logRewritePending_ || rewrite;
+    if (!log_->IsShownOnScreen()) return;
+    logShownAt_ = std::chrono::steady_clock::now();
+    const std::size_t added = shownLog_.added();
+    if (logRewritePending_ || shownLog_.dropped() != logDroppedShown_ || added < logAddedShown_) {
+        log_->ChangeValue(fromUtf8(logText()));
+        log_->SetInsertionPointEnd();
+        log_->ShowPosition(log_->GetLastPosition());
+    } else if (added > logAddedShown_) {
+        // Only appended lines since the last time: the newest of the buffer.
+        const auto& lines = shownLog_.lines();
+        wxString text;
+        for (auto line = lines.end() - static_cast<std::ptrdiff_t>(added - logAddedShown_); line != lines.end(); ++line)
+            if (showsLine(*line)) text += logLineText(line->text) + "\n";
+        if (!text.empty()) log_->AppendText(text);
+    }
+    logAddedShown_ = added;
+    logDroppedShown_ = shownLog_.dropped();
+    logRewritePending_ = false;
+}
+
+void RobotPanel::onTraceChoice(wxCommandEvent& event) {
+    showTrace_ = event.IsChecked();
+    showLog(true);
+}
+
+void RobotPanel::onClearLog(wxCommandEvent&) {
+    shownLog_.clear();
+    logTimer_.Stop();
+    showLog(true);
+}
+
+void RobotPanel::onSaveLog(wxCommandEvent&) {
+    std::string path;
+    if (!UserPrompts::current().chooseSaveFile(this, "Save log", "Text Files|*.txt|All Files|*.*", path)) return;
+    if (!writeFileAtomically(path, logText())) UserPrompts::current().showMessage(this, "Could not save the log to " + path);
 }
 
 void RobotPanel::onStateEvent(wxCommandEvent&) { applyProgramState(SimulationController::get().state()); }

@@ -3,11 +3,14 @@
 #include "gui/EmulatorEventPoster.h"
 #include "model/ControllerState.h"
 #include "model/StateListener.h"
+#include "rcx/LogBuffer.h"
 
 #include <wx/panel.h>
 #include <wx/timer.h>
 
+#include <chrono>
 #include <functional>
+#include <string>
 
 class wxTextCtrl;
 
@@ -45,6 +48,9 @@ public:
     void setEditor(wxWindow* frame, bool open);
     wxWindow* editor() const { return editor_; }
     wxTextCtrl* log() const { return log_; }
+    // The log as shown: a note of the dropped lines, if any, then the lines
+    // that pass the trace choice, each ended by a line end.
+    std::string logText() const;
     RcxLcdView* lcdView() const { return lcdView_; }
 
     static void setSourceEditorOpener(SourceEditorOpener opener);
@@ -72,6 +78,15 @@ private:
     void onStop(wxCommandEvent& event);
     void onNameEntered(wxCommandEvent& event);
     void onLogEvent(wxCommandEvent& event);
+    void onLogTimer(wxTimerEvent& event);
+    void onTraceChoice(wxCommandEvent& event);
+    void onClearLog(wxCommandEvent& event);
+    void onSaveLog(wxCommandEvent& event);
+    // Brings the log control up to date with shownLog_, by appending what is
+    // new or, after lines were dropped or the choice changed, by writing it
+    // all again; only while the log is on screen.
+    void showLog(bool rewrite);
+    bool showsLine(const LogLine& line) const;
     void onStateEvent(wxCommandEvent& event);
 
     Robot& robot_;
@@ -80,6 +95,19 @@ private:
     wxTextCtrl* log_ = nullptr;
     RcxLcdView* lcdView_ = nullptr;
     wxTimer placeTimer_;
+    // The newest lines the program logged, as the log control shows them
+    // (the control keeps no more than these).
+    LogBuffer shownLog_;
+    bool showTrace_ = true;
+    // shownLog_'s counts when the control was last brought up to date.
+    std::size_t logAddedShown_ = 0;
+    std::size_t logDroppedShown_ = 0;
+    bool logRewritePending_ = false;
+    // A program that logs without pause would keep the window busy writing
+    // its log: the control is brought up to date at most every
+    // kLogShowInterval, the rest waits for this timer.
+    wxTimer logTimer_;
+    std::chrono::steady_clock::time_point logShownAt_{};
 };
 
 }  // namespace vandu

@@ -25,6 +25,15 @@ public:
         return true;
     }
 
+    bool chooseSaveFile(wxWindow* parent, const std::string& title, const std::string& filter,
+                        std::string& path) override {
+        wxFileDialog dialog(parent, wxString::FromUTF8(title), wxEmptyString, wxEmptyString,
+                            wxString::FromUTF8(filter), wxFD_SAVE | wxFD_OVERWRITE_PROMPT);
+        if (dialog.ShowModal() != wxID_OK) return false;
+        path = dialog.GetPath().utf8_string();
+        return true;
+    }
+
     bool chooseColour(wxWindow* parent, const std::string& title, wxColour& colour) override {
         wxColourData data;
         data.SetColour(colour);

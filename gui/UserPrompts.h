@@ -23,6 +23,10 @@ public:
     // the chosen path on OK.
     virtual bool chooseFile(wxWindow* parent, const std::string& title, const std::string& filter,
                             std::string& path) = 0;
+    // A save-file dialog that asks before replacing a file; true and the
+    // chosen path on OK.
+    virtual bool chooseSaveFile(wxWindow* parent, const std::string& title, const std::string& filter,
+                                std::string& path) = 0;
     // A colour dialog starting at colour; true and the chosen colour on OK.
     virtual bool chooseColour(wxWindow* parent, const std::string& title, wxColour& colour) = 0;
 

@@ -50,6 +50,13 @@ void ControllerCore::notifyListeners() {
             listener->refresh();
 }
 
+void ControllerCore::tellRobotRemoved(Robot& robot) {
+    const std::vector<StateListener*> listeners = listeners_;
+    for (StateListener* listener : listeners)
+        if (listener != nullptr && std::find(listeners_.begin(), listeners_.end(), listener) != listeners_.end())
+            listener->robotRemoved(robot);
+}
+
 MessageSink& ControllerCore::messages() {
     static MessageBoxSink boxes;
     return messages_ != nullptr ? *messages_ : boxes;
@@ -342,11 +349,14 @@ void ControllerCore::removeAllRobots() {
 }
 
 void ControllerCore::onRobotRemoved(std::unique_ptr<Robot> robot) {
+    if (robot) tellRobotRemoved(*robot);
     notifyListeners();
     robot.reset();
 }
 
 void ControllerCore::onRobotsRemoved(std::vector<std::unique_ptr<Robot>> robots, const Simulation* from) {
+    for (auto& robot : robots)
+        if (robot) tellRobotRemoved(*robot);
     notifyListeners();
     for (auto& robot : robots) robot.reset();
     robots.clear();

@@ -42,6 +42,8 @@ public:
     void addListener(StateListener* listener);
     void removeListener(StateListener* listener);
     void notifyListeners();
+    // Tells every listener that robot is about to be deleted.
+    void tellRobotRemoved(Robot& robot);
 
     // Where the readers' and writers' messages go.
     void setMessageSink(MessageSink* sink) { messages_ = sink; }

@@ -78,7 +78,7 @@ struct Emulator::Impl {
     std::uint16_t motorValues[kMotorCount] = {};
 
     std::mutex logMutex;
-    std::vector<std::string> logLines;
+    LogBuffer logLines;
 
     mutable std::mutex displayMutex;
     DisplayState display;
@@ -279,10 +279,16 @@ const std::string& Emulator::programPath() const {
     return impl_->programPath;
 }
 
-std::vector<std::string> Emulator::takeLogLines() {
+LogBuffer Emulator::takeLog() {
     std::lock_guard<std::mutex> lock(impl_->logMutex);
+    return impl_->logLines.take();
+}
+
+std::vector<std::string> Emulator::takeLogLines() {
+    const LogBuffer taken = takeLog();
     std::vector<std::string> lines;
-    lines.swap(impl_->logLines);
+    lines.reserve(taken.lines().size());
+    for (const LogLine& line : taken.lines()) lines.push_back(line.text);
     return lines;
 }
 
@@ -356,9 +362,9 @@ void Emulator::reset() {
     finishEngines(ended);
 }
 
-void Emulator::log(int /*level*/, const std::string& text) {
+void Emulator::log(int /*level*/, const std::string& text, LogKind kind) {
     std::lock_guard<std::mutex> lock(impl_->logMutex);
-    impl_->logLines.push_back(text);
+    impl_->logLines.add(LogLine{kind, text});
     notify(1);
 }
 

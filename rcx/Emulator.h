@@ -3,6 +3,7 @@
 #include "DisplayState.h"
 #include "EmulatorListener.h"
 #include "EmulatorState.h"
+#include "LogBuffer.h"
 
 #include <atomic>
 #include <chrono>
@@ -49,6 +50,10 @@ public:
     int resume();             // always 3
     EmulatorState state() const;
     const std::string& programPath() const;
+    // The lines logged since the last take, newest LogBuffer::kCapacity at
+    // most, with the number of older ones dropped meanwhile.
+    LogBuffer takeLog();
+    // The texts of takeLog's lines, in order.
     std::vector<std::string> takeLogLines();
     DisplayState copyDisplay() const;
     // The brick's keys, as the user holds them (bits of RcxButton). A press
@@ -64,7 +69,7 @@ public:
     // --- engine side (called by the Engine on its own thread) --------------
     void notify(int kind);    // 0 state change, 1 log line, 2 display refresh
     void reset();
-    void log(int level, const std::string& text);
+    void log(int level, const std::string& text, LogKind kind = LogKind::Trace);
     void displaySegment(int code, double value);
     EmulatorState setMotorValue(int index, int value);
     int irAvailable();

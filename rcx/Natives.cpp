@@ -38,6 +38,7 @@ constexpr std::int32_t kRomCheckData = 0x3426;
 constexpr std::int32_t kRomReceiveData = 0x33B0;
 constexpr std::int32_t kRomMotorControl = 0x1A4E;
 constexpr std::int32_t kRomSendData = 0x343E;
+constexpr std::int32_t kRomLcdNumber = 0x1FF2;
 constexpr std::int32_t kSerialStatusByte = 0xEF93;
 // The key reads: the Run, View and Prgm keys as one mask, and the On-Off key.
 constexpr std::int32_t kRomReadButtons = 0x1FB6;
@@ -202,10 +203,14 @@ void Machine::runNative(int signature, const std::uint32_t* args, int count) {
         owner_.log(0, "0 > " + rom());
         owner_.setMotorValue(int(a[1] & 3), std::int32_t(a[2]));
         break;
-    case kNativeCallRom:
-        owner_.log(1, rom());
+    case kNativeCallRom: {
+        // A number the program puts on the display is part of its own output.
+        const std::string text = rom();
+        const bool shown = std::int32_t(a[0]) == kRomLcdNumber && !text.empty();
+        owner_.log(1, text, shown ? LogKind::Output : LogKind::Trace);
         storeKeys(a);
         break;
+    }
     case kNativeCallRomCheckData:
         if (std::int32_t(a[0]) == kRomCheckData) {
             if (owner_.irAvailable() > 0) {
@@ -287,7 +292,8 @@ void Machine::runNative(int signature, const std::uint32_t* args, int count) {
         if (a[1] == 0) {
             std::string text;
             if (!stringText(a[0], text)) break;
-            owner_.log(1, text);
+            // The program's text output travels as a failed assertion.
+            owner_.log(1, text, LogKind::Output);
             throwPrebuilt(kAssertionError);
         }
         break;
@@ -295,8 +301,10 @@ void Machine::runNative(int signature, const std::uint32_t* args, int count) {
         if (a[1] != a[2]) {
             std::string text;
             if (!stringText(a[0], text)) break;
-            owner_.log(1, format("%s: expected %ld, got %ld\n", text.c_str(), static_cast<long>(std::int32_t(a[1])),
-                                 static_cast<long>(std::int32_t(a[2]))));
+            owner_.log(1,
+                       format("%s: expected %ld, got %ld\n", text.c_str(), static_cast<long>(std::int32_t(a[1])),
+                              static_cast<long>(std::int32_t(a[2]))),
+                       LogKind::Output);
             throwPrebuilt(kAssertionError);
         }
         break;

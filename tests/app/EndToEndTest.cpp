@@ -55,7 +55,9 @@ Ogre::Vector3 chassisPosition(Robot& robot) {
                                                          : Ogre::Vector3(1e9, 1e9, 1e9);
 }
 
-std::string logText(RobotPanel& panel) { return panel.log() != nullptr ? panel.log()->GetValue().utf8_string() : ""; }
+// The panel's log as it shows (a page that is not selected shows it once
+// it is).
+std::string logText(RobotPanel& panel) { return panel.logText(); }
 
 // Sends a mouse event of the given type to the window, left button as given.
 void sendMouse(wxWindow& window, wxEventType type, int x, int y, bool leftDown) {

@@ -4,13 +4,16 @@
 #include <wx/notebook.h>
 #include <wx/splitter.h>
 #include <wx/stattext.h>
+#include <wx/textctrl.h>
 #include <wx/toolbar.h>
 #include <wx/xrc/xmlres.h>
 
 #include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <set>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "app/ConfigStore.h"
@@ -227,6 +230,114 @@ TEST_F(MainFrameTest, NotebookPagesSelectAndRemoveRobots) {
     EXPECT_EQ(pageTitles(), std::vector<std::string>{"Robot: " + keptId});
     ASSERT_EQ(frame_->robotPanels().size(), 1u);
     EXPECT_EQ(&frame_->robotPanels()[0]->robot(), controller().robots()[0]);
+}
+
+// A removed robot takes only its own page: the other pages stay (the same
+// panels, their logs kept), in Ready and when the removal reaches the frame
+// after the controller went on to Configure (where the notebook is never
+// rebuilt, so nothing else would take the page of the deleted robot).
+struct RemovalCase {
+    const char* name;
+    bool configureBeforeRemovalArrives;
+};
+
+class MainFrameRemovalTest : public MainFrameTest, public ::testing::WithParamInterface<RemovalCase> {};
+
+TEST_P(MainFrameRemovalTest, RemovedRobotTakesOnlyItsOwnPage) {
+    ASSERT_NO_FATAL_FAILURE(newSimulation());
+    for (int i = 0; i < 3; ++i) sendCommand(*frame_, "MENU_ROBOT_ADD");
+    const std::vector<Robot*> robots = controller().robots();
+    ASSERT_EQ(robots.size(), 3u);
+    const std::vector<RobotPanel*> panels = frame_->robotPanels();
+    ASSERT_EQ(panels.size(), 3u);
+    for (std::size_t i = 0; i < 3; ++i) robots[i]->emulator().log(0, "line of robot " + std::to_string(i));
+    const auto logShows = [](RobotPanel* panel, const std::string& text) {
+        return panel->logText().find(text) != std::string::npos;
+    };
+    ASSERT_TRUE(pumpUntil([&] { return logShows(panels[0], "robot 0") && logShows(panels[2], "robot 2"); }, 5000));
+
+    frame_->robotNotebook()->SetSelection(1);
+    pumpEvents(100);
+    sendCommand(*frame_, "TOOLBAR_REMOVE_ROBOT");
+    if (GetParam().configureBeforeRemovalArrives) {
+        // The render thread takes the robot out and posts its removal; the
+        // removal is handled here only after the state changed.
+        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        while (controller().robots().size() == 3 && std::chrono::steady_clock::now() < until)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        ASSERT_EQ(controller().robots().size(), 2u);
+        controller().configureRobot();
+        ASSERT_EQ(controller().state(), ControllerState::Configure);
+    }
+    EXPECT_TRUE(pumpUntil([&] { return frame_->robotPanels().size() == 2; }, 30000));
+    pumpEvents(200);
+    ASSERT_EQ(controller().robots().size(), 2u);
+    EXPECT_EQ(frame_->robotPanels(), (std::vector<RobotPanel*>{panels[0], panels[2]}));
+    EXPECT_EQ(pageTitles(), (std::vector<std::string>{"Robot: " + controller().robots()[0]->id(),
+                                                      "Robot: " + controller().robots()[1]->id()}));
+    EXPECT_EQ(&panels[0]->robot(), controller().robots()[0]);
+    EXPECT_EQ(&panels[2]->robot(), controller().robots()[1]);
+    EXPECT_TRUE(logShows(panels[0], "line of robot 0"));
+    EXPECT_TRUE(logShows(panels[2], "line of robot 2"));
+
+    frame_->robotNotebook()->SetSelection(0);
+    pumpEvents(100);
+    EXPECT_NE(panels[0]->log()->GetValue().utf8_string().find("line of robot 0"), std::string::npos);
+
+    // The pages keep working in the states that follow.
+    controller().configureWorld();
+    pumpEvents(100);
+    EXPECT_EQ(frame_->robotPanels(), (std::vector<RobotPanel*>{panels[0], panels[2]}));
+    for (RobotPanel* panel : frame_->robotPanels()) panel->refresh();
+}
+
+INSTANTIATE_TEST_SUITE_P(States, MainFrameRemovalTest,
+                         ::testing::Values(RemovalCase{"InReady", false}, RemovalCase{"ArrivingInConfigure", true}),
+                         [](const ::testing::TestParamInfo<RemovalCase>& paramInfo) {
+                             return std::string(paramInfo.param.name);
+                         });
+
+// Robot pages that are not on screen receive log lines, in a simulation made
+// after another was closed: nothing reaches a view that is not shown (the
+// toolkit's criticals fail the test in its ctest environment), and a page's
+// log catches up when the page is selected.
+TEST_F(MainFrameTest, LogsOfPagesOffScreenCatchUpWhenShownAcrossCloseAndNew) {
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        ASSERT_NO_FATAL_FAILURE(newSimulation());
+        sendCommand(*frame_, "MENU_ROBOT_ADD");
+        sendCommand(*frame_, "MENU_ROBOT_ADD");
+        pumpEvents(300);
+        const std::vector<Robot*> robots = controller().robots();
+        ASSERT_EQ(robots.size(), 2u);
+        for (Robot* robot : robots)
+            for (int i = 0; i < 400; ++i) robot->emulator().log(0, "a line long enough to need scrolling " + std::to_string(i));
+        pumpEvents(1000);
+        ASSERT_EQ(frame_->robotPanels().size(), 2u);
+        RobotPanel* hidden = frame_->robotPanels()[0];
+        EXPECT_FALSE(hidden->log()->IsShownOnScreen());
+        frame_->robotNotebook()->SetSelection(0);
+        EXPECT_TRUE(pumpUntil([&] { return hidden->log()->GetNumberOfLines() > 400; }, 3000))
+            << hidden->log()->GetNumberOfLines();
+        EXPECT_EQ(hidden->log()->GetValue().utf8_string(), hidden->logText());
+        sendCommand(*frame_, "MENU_FILE_CLOSE_SIMULATION");
+        EXPECT_TRUE(pumpUntil([&] { return controller().simulation() == nullptr; }, 5000));
+        pumpEvents(500);
+    }
+}
+
+// With a single robot its page shows the robot's name in the name field, as
+// in its tab.
+TEST_F(MainFrameTest, SingleRobotPageShowsItsName) {
+    ASSERT_NO_FATAL_FAILURE(newSimulation());
+    sendCommand(*frame_, "MENU_ROBOT_ADD");
+    pumpEvents(100);
+    ASSERT_EQ(frame_->robotPanels().size(), 1u);
+    const std::string name = controller().robots()[0]->settings().name;
+    EXPECT_EQ(pageTitles(), std::vector<std::string>{name});
+    auto* field = dynamic_cast<wxTextCtrl*>(frame_->robotPanels()[0]->FindWindow(XRCID("TEXT_ROBOT_NAME")));
+    ASSERT_NE(field, nullptr);
+    EXPECT_EQ(field->GetValue().utf8_string(), name);
 }
 
 // Size events only mark the resize; the next idle event asks the

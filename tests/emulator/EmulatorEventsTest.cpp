@@ -77,6 +77,71 @@ TEST(EmulatorListeners, LogAndRefreshReachSubscribersInOrderUntilUnsubscribed) {
     EXPECT_TRUE(emulator.takeLogLines().empty());
 }
 
+// A program that logs without pause: the Emulator keeps the newest lines up
+// to its capacity, counts the older ones, and keeps each line's kind.
+struct LogFloodCase {
+    const char* name;
+    std::size_t logged;
+    std::size_t expectedDropped;
+};
+
+class EmulatorLogBound : public ::testing::TestWithParam<LogFloodCase> {};
+
+TEST_P(EmulatorLogBound, KeepsTheNewestLinesAndCountsTheDropped) {
+    const LogFloodCase& c = GetParam();
+    Emulator emulator;
+    for (std::size_t i = 0; i < c.logged; ++i)
+        emulator.log(0, "line " + std::to_string(i), i % 3 == 0 ? LogKind::Output : LogKind::Trace);
+
+    const LogBuffer taken = emulator.takeLog();
+    EXPECT_EQ(taken.dropped(), c.expectedDropped);
+    ASSERT_EQ(taken.lines().size(), c.logged - c.expectedDropped);
+    if (!taken.lines().empty()) {
+        const std::size_t first = c.expectedDropped;
+        EXPECT_EQ(taken.lines().front().text, "line " + std::to_string(first));
+        EXPECT_EQ(taken.lines().front().kind, first % 3 == 0 ? LogKind::Output : LogKind::Trace);
+        EXPECT_EQ(taken.lines().back().text, "line " + std::to_string(c.logged - 1));
+    }
+    // Taking empties the log and its count of dropped lines.
+    const LogBuffer again = emulator.takeLog();
+    EXPECT_TRUE(again.lines().empty());
+    EXPECT_EQ(again.dropped(), 0u);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Sizes, EmulatorLogBound,
+    ::testing::Values(LogFloodCase{"Empty", 0, 0}, LogFloodCase{"Full", LogBuffer::kCapacity, 0},
+                      LogFloodCase{"OneOver", LogBuffer::kCapacity + 1, 1},
+                      LogFloodCase{"ManyOver", 3 * LogBuffer::kCapacity + 7, 2 * LogBuffer::kCapacity + 7}),
+    [](const ::testing::TestParamInfo<LogFloodCase>& paramInfo) { return std::string(paramInfo.param.name); });
+
+// A reader that takes the log now and then and appends it to its own bounded
+// log ends with the newest lines, and the dropped count covers both losses.
+TEST(LogBufferAppend, CarriesOverDroppedCountsAndKeepsTheNewest) {
+    LogBuffer reader(4);
+    LogBuffer batch(3);
+    for (int i = 0; i < 5; ++i) batch.add({LogKind::Trace, std::to_string(i)});  // keeps 2, 3, 4
+    reader.add({LogKind::Output, "before"});
+    reader.append(std::move(batch));
+    EXPECT_TRUE(batch.lines().empty());
+    EXPECT_EQ(reader.dropped(), 2u);
+    EXPECT_EQ(reader.added(), 6u);
+    ASSERT_EQ(reader.lines().size(), 4u);
+    EXPECT_EQ(reader.lines().front(), (LogLine{LogKind::Output, "before"}));
+
+    LogBuffer big(6);
+    for (int i = 5; i < 11; ++i) big.add({LogKind::Output, std::to_string(i)});
+    reader.append(std::move(big));  // more than the reader holds
+    EXPECT_EQ(reader.dropped(), 2u + 6u);
+    std::vector<std::string> texts;
+    for (const LogLine& line : reader.lines()) texts.push_back(line.text);
+    EXPECT_EQ(texts, (std::vector<std::string>{"7", "8", "9", "10"}));
+
+    reader.clear();
+    EXPECT_EQ(reader.added(), 0u);
+    EXPECT_EQ(reader.dropped(), 0u);
+}
+
 TEST(EmulatorDisplay, StartsBlankWithNoNumbers) {
     Emulator emulator;
     const DisplayState display = emulator.copyDisplay();

@@ -40,9 +40,13 @@ private:
     std::thread::id handlerThread = std::this_thread::get_id();
 };
 
-// Handles every event queued so far. A console application object runs the
+// Handles every event queued so far, then lets the application go idle, as
+// one turn of the event loop does. A console application object runs the
 // queue here: there is no window system.
-void handlePendingEvents() { wxAppConsole::GetInstance()->ProcessPendingEvents(); }
+void handlePendingEvents() {
+    wxAppConsole::GetInstance()->ProcessPendingEvents();
+    wxAppConsole::GetInstance()->ProcessIdle();
+}
 
 struct Expected {
     int log, state, display;
@@ -52,16 +56,18 @@ struct NotifyCase {
     const char* name;
     int subscriptionKind;
     int notification;  // 0 state, 1 log, 2 display
-    Expected perNotify;
+    Expected waiting;  // events of each kind that wait after any number of notifies
 };
 
 void PrintTo(const NotifyCase& c, std::ostream* os) { *os << c.name; }
 
 class EmulatorEventPosterTest : public ::testing::TestWithParam<NotifyCase> {};
 
-// Engine threads notify while this thread handles what arrived so far; in
-// the end every post became exactly one handled event of its own kind.
-TEST_P(EmulatorEventPosterTest, EveryPostFromEngineThreadsArrivesOnceOnTheHandlerThread) {
+// Engine threads notify many times while nobody handles: one event of each
+// kind the table gives waits, however many posts there were. Once handled,
+// the next notify queues one again. Events are handled on this thread and do
+// not travel to parents.
+TEST_P(EmulatorEventPosterTest, PostsWhileOneWaitsMergeIntoIt) {
     const NotifyCase& c = GetParam();
     Emulator emulator;
     CountingHandler handler;
@@ -69,40 +75,91 @@ TEST_P(EmulatorEventPosterTest, EveryPostFromEngineThreadsArrivesOnceOnTheHandle
     emulator.subscribe(&poster, c.subscriptionKind);
 
     constexpr int threads = 3;
-    constexpr int notifiesPerThread = 400;
-    std::atomic<int> running{threads};
+    constexpr int notifiesPerThread = 2000;
     std::vector<std::thread> engines;
-    for (int t = 0; t < threads; ++t) {
+    for (int t = 0; t < threads; ++t)
         engines.emplace_back([&] {
             for (int i = 0; i < notifiesPerThread; ++i) emulator.notify(c.notification);
-            --running;
         });
-    }
-    while (running.load() > 0) {
-        handlePendingEvents();
-        std::this_thread::yield();
-    }
     for (std::thread& engine : engines) engine.join();
     handlePendingEvents();
-    emulator.unsubscribe(&poster);
+    EXPECT_EQ(handler.count(EmulatorEvent::Log), c.waiting.log);
+    EXPECT_EQ(handler.count(EmulatorEvent::State), c.waiting.state);
+    EXPECT_EQ(handler.count(EmulatorEvent::Display), c.waiting.display);
 
-    const int notifies = threads * notifiesPerThread;
-    EXPECT_EQ(handler.count(EmulatorEvent::Log), c.perNotify.log * notifies);
-    EXPECT_EQ(handler.count(EmulatorEvent::State), c.perNotify.state * notifies);
-    EXPECT_EQ(handler.count(EmulatorEvent::Display), c.perNotify.display * notifies);
+    // Nothing waits now; the next notify queues again.
+    handlePendingEvents();
+    EXPECT_EQ(handler.count(EmulatorEvent::Log), c.waiting.log);
+    emulator.notify(c.notification);
+    handlePendingEvents();
+    emulator.unsubscribe(&poster);
+    EXPECT_EQ(handler.count(EmulatorEvent::Log), 2 * c.waiting.log);
+    EXPECT_EQ(handler.count(EmulatorEvent::State), 2 * c.waiting.state);
+    EXPECT_EQ(handler.count(EmulatorEvent::Display), 2 * c.waiting.display);
     EXPECT_TRUE(handler.allOnHandlerThread);
     EXPECT_FALSE(handler.anyPropagates);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     SubscriptionKinds, EmulatorEventPosterTest,
-    ::testing::Values(NotifyCase{"PanelOnStateChange", kSubscribeAll, 0, {0, 2, 1}},
+    ::testing::Values(NotifyCase{"PanelOnStateChange", kSubscribeAll, 0, {0, 1, 1}},
                       NotifyCase{"PanelOnLogLine", kSubscribeAll, 1, {1, 1, 1}},
-                      NotifyCase{"PanelOnDisplayRefresh", kSubscribeAll, 2, {0, 1, 2}},
-                      NotifyCase{"DisplayViewOnStateChange", kDisplayEventKind, 0, {0, 2, 0}},
+                      NotifyCase{"PanelOnDisplayRefresh", kSubscribeAll, 2, {0, 1, 1}},
+                      NotifyCase{"DisplayViewOnStateChange", kDisplayEventKind, 0, {0, 1, 0}},
                       NotifyCase{"DisplayViewOnLogLine", kDisplayEventKind, 1, {0, 0, 0}},
-                      NotifyCase{"DisplayViewOnDisplayRefresh", kDisplayEventKind, 2, {0, 0, 2}}),
+                      NotifyCase{"DisplayViewOnDisplayRefresh", kDisplayEventKind, 2, {0, 0, 1}}),
     [](const ::testing::TestParamInfo<NotifyCase>& paramInfo) { return std::string(paramInfo.param.name); });
+
+// Takes every log line on each log event, as the robot panel does.
+class LogTaker : public wxEvtHandler {
+public:
+    explicit LogTaker(Emulator& emulator) : emulator_(emulator) {
+        Bind(EVT_EMULATOR_LOG, [this](wxCommandEvent&) {
+            ++events;
+            for (const std::string& line : emulator_.takeLogLines()) lines.push_back(line);
+        });
+    }
+    int events = 0;
+    std::vector<std::string> lines;
+
+private:
+    Emulator& emulator_;
+};
+
+// An engine logs without pause while this thread handles what arrives: the
+// merged events lose no line, each line arrives once and in order, and each
+// turn of the event loop handles one log event at most (so the loop gets
+// back to the user's input however fast the program logs).
+TEST(EmulatorEventPosterMerging, EveryLineLoggedDuringTheFloodIsTaken) {
+    Emulator emulator;
+    LogTaker taker(emulator);
+    EmulatorEventPoster poster(taker);
+    emulator.subscribe(&poster, kSubscribeLog);
+    // Fewer than the Emulator keeps, so that none can be dropped.
+    constexpr int lines = static_cast<int>(LogBuffer::kCapacity) - 1;
+    std::atomic<bool> done{false};
+    std::thread engine([&] {
+        for (int i = 0; i < lines; ++i) emulator.log(0, std::to_string(i));
+        done = true;
+    });
+    int turns = 0;
+    while (!done.load()) {
+        handlePendingEvents();
+        ++turns;
+        std::this_thread::yield();
+    }
+    engine.join();
+    handlePendingEvents();
+    handlePendingEvents();
+    turns += 2;
+    emulator.unsubscribe(&poster);
+    EXPECT_LE(taker.events, turns);
+
+    std::vector<std::string> expected;
+    for (int i = 0; i < lines; ++i) expected.push_back(std::to_string(i));
+    EXPECT_EQ(taker.lines, expected);
+    EXPECT_GE(taker.events, 1);
+}
 
 // An engine thread keeps notifying while handlers come and go. After its
 // owner unsubscribes, no new event reaches a handler; a handler destroyed

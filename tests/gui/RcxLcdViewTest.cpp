@@ -88,9 +88,12 @@ int differences(const wxImage& actual, const wxImage& expected) {
     return count;
 }
 
+// One turn of the event loop: native events, queued events, then idle time
+// (when the Emulator's events are queued again).
 void processEvents() {
     while (wxTheApp->Pending()) wxTheApp->Dispatch();
     wxTheApp->ProcessPendingEvents();
+    wxTheApp->ProcessIdle();
 }
 
 class RcxLcdViewTest : public ::testing::Test {

@@ -26,7 +26,8 @@ function(vandu_add_robot_window_test name)
   add_test(NAME ${name}
     COMMAND ${CMAKE_SOURCE_DIR}/tests/render/with-xvfb.sh $<TARGET_FILE:${name}>
     WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
-  set_tests_properties(${name} PROPERTIES LABELS gui TIMEOUT 300)
+  # A GTK critical (a widget used after its window went) fails the test.
+  set_tests_properties(${name} PROPERTIES LABELS gui TIMEOUT 300 ENVIRONMENT "G_DEBUG=fatal-criticals")
 endfunction()
 
 vandu_add_robot_window_test(gui_lcd_view_tests SOURCES RcxLcdViewTest.cpp LIBS vandu_lcd_view)

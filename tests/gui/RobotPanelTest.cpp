@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 #include <wx/app.h>
+#include <wx/checkbox.h>
 #include <wx/frame.h>
 #include <wx/log.h>
 #include <wx/notebook.h>
@@ -17,6 +18,8 @@
 #include <wx/xrc/xmlres.h>
 
 #include <array>
+#include <fstream>
+#include <iterator>
 #include <functional>
 #include <string>
 #include <vector>
@@ -262,6 +265,84 @@ INSTANTIATE_TEST_SUITE_P(
                       LoadCase{"EmptyFile", "empty.emu", "", false},
                       LoadCase{"MissingFile", VANDU_ROBOT_WINDOW_TEST_DIR "/no-such-file.emu", "", false}),
     [](const ::testing::TestParamInfo<LoadCase>& paramInfo) { return std::string(paramInfo.param.name); });
+
+std::vector<std::string> linesOf(const wxString& text) {
+    std::vector<std::string> lines;
+    wxStringTokenizer tokens(text, "\n", wxTOKEN_STRTOK);
+    while (tokens.HasMoreTokens()) lines.push_back(tokens.GetNextToken().utf8_string());
+    return lines;
+}
+
+std::string fileText(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// The trace choice shows what the program printed (its text and display
+// numbers) or everything; the log can be saved and cleared.
+TEST_F(RobotPanelTest, LogShowsTheProgramsOutputOrEverythingAndCanBeSavedAndCleared) {
+    robot->settings().programBinary = kCounter;
+    ASSERT_TRUE(robot->loadProgram());
+    ASSERT_TRUE(RobotWindowWorld::controller().startSimulation());
+    ASSERT_TRUE(pumpUntil([&] { return panel->log()->GetValue().Contains("Engine finished."); }))
+        << panel->log()->GetValue();
+    const wxString everything = panel->log()->GetValue();
+
+    auto* trace = dynamic_cast<wxCheckBox*>(control(*panel, "CHECKBOX_LOG_TRACE"));
+    ASSERT_NE(trace, nullptr);
+    EXPECT_TRUE(trace->GetValue()) << "everything shows at first";
+    trace->SetValue(false);
+    ASSERT_TRUE(sendCommand(*panel, "CHECKBOX_LOG_TRACE", wxEVT_CHECKBOX));
+    std::vector<std::string> output;
+    for (int i = 0; i <= 20; ++i) output.push_back("Set LCD Number (unsigned) " + std::to_string(i));
+    output.push_back("Counted to 20");
+    EXPECT_EQ(linesOf(panel->log()->GetValue()), output);
+
+    trace->SetValue(true);
+    ASSERT_TRUE(sendCommand(*panel, "CHECKBOX_LOG_TRACE", wxEVT_CHECKBOX));
+    EXPECT_EQ(panel->log()->GetValue(), everything);
+
+    // Saved as shown; a file that cannot be written is reported.
+    const std::string saved = RobotWindowWorld::writeFile("saved-log.txt", "old content");
+    const std::string unwritable = VANDU_ROBOT_WINDOW_TEST_DIR "/no-such-folder/log.txt";
+    RobotWindowWorld::prompts().saveFiles = {saved, unwritable};
+    ASSERT_TRUE(sendCommand(*panel, "BUTTON_SAVE_LOG"));
+    ASSERT_EQ(RobotWindowWorld::prompts().saveQuestions.size(), 1u);
+    EXPECT_EQ(RobotWindowWorld::prompts().saveQuestions[0].title, "Save log");
+    EXPECT_EQ(fileText(saved), everything.utf8_string());
+    EXPECT_TRUE(RobotWindowWorld::prompts().messages.empty());
+    ASSERT_TRUE(sendCommand(*panel, "BUTTON_SAVE_LOG"));
+    EXPECT_EQ(RobotWindowWorld::prompts().messages,
+              std::vector<std::string>{"Could not save the log to " + unwritable});
+    ASSERT_TRUE(sendCommand(*panel, "BUTTON_SAVE_LOG"));  // cancelled: nothing happens
+    EXPECT_EQ(RobotWindowWorld::prompts().messages.size(), 1u);
+
+    ASSERT_TRUE(sendCommand(*panel, "BUTTON_CLEAR_LOG"));
+    EXPECT_EQ(panel->log()->GetValue(), "");
+    robot->emulator().log(0, "after clearing");
+    EXPECT_TRUE(pumpUntil([&] { return panel->log()->GetValue() == "after clearing\n"; })) << panel->log()->GetValue();
+}
+
+// A program that logs without pause: the panel keeps the newest lines and
+// says how many older ones it dropped.
+TEST_F(RobotPanelTest, LogKeepsTheNewestLinesAndCountsTheDropped) {
+    const std::size_t extra = 1234;
+    const std::size_t total = LogBuffer::kCapacity + extra;
+    for (std::size_t i = 0; i < total; ++i) robot->emulator().log(0, "line " + std::to_string(i));
+    const std::string last = "line " + std::to_string(total - 1);
+    ASSERT_TRUE(pumpUntil([&] { return panel->log()->GetValue().EndsWith(last + "\n"); }));
+    const std::vector<std::string> lines = linesOf(panel->log()->GetValue());
+    ASSERT_EQ(lines.size(), LogBuffer::kCapacity + 1);
+    EXPECT_EQ(lines[0], "[" + std::to_string(extra) + " older lines dropped]");
+    EXPECT_EQ(lines[1], "line " + std::to_string(extra));
+    EXPECT_EQ(lines.back(), last);
+}
+
+// The panel's name field shows the robot's name from the start, even before
+// the notebook selects its page.
+TEST_F(RobotPanelTest, NameFieldShowsTheNameFromTheStart) {
+    EXPECT_EQ(text("TEXT_ROBOT_NAME"), robot->settings().name);
+}
 
 TEST_F(RobotPanelTest, CancelledDialogsChangeNothing) {
     robot->settings().programBinary = kCounter;

@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 #include <wx/button.h>
+#include <wx/checkbox.h>
 #include <wx/choice.h>
 #include <wx/frame.h>
 #include <wx/notebook.h>
@@ -115,6 +116,7 @@ bool sendCommand(wxWindow& parent, const char* controlName, int eventType) {
     if (eventType != 0) type = eventType;
     wxCommandEvent event(type, control->GetId());
     event.SetEventObject(control);
+    if (auto* box = dynamic_cast<wxCheckBox*>(control)) event.SetInt(box->GetValue() ? 1 : 0);
     if (auto* choice = dynamic_cast<wxChoice*>(control)) {
         event.SetInt(choice->GetSelection());
         event.SetString(choice->GetStringSelection());

@@ -39,6 +39,15 @@ public:
         return true;
     }
 
+    bool chooseSaveFile(wxWindow*, const std::string& title, const std::string& filter,
+                        std::string& path) override {
+        saveQuestions.push_back({title, filter});
+        if (saveFiles.empty()) return false;
+        path = saveFiles.front();
+        saveFiles.pop_front();
+        return true;
+    }
+
     bool chooseColour(wxWindow*, const std::string& title, wxColour& colour) override {
         colourTitles.push_back(title);
         if (colours.empty()) return false;
@@ -80,6 +89,7 @@ public:
     void reset() { *this = ScriptedPrompts(); }
 
     std::deque<std::string> files;
+    std::deque<std::string> saveFiles;
     std::deque<wxColour> colours;
     std::deque<Answer> answers;
     std::deque<long> numbers;
@@ -88,6 +98,7 @@ public:
     std::vector<std::string> numberQuestions;
     std::vector<std::string> messages;
     std::vector<FileQuestion> fileQuestions;
+    std::vector<FileQuestion> saveQuestions;
     std::vector<std::string> colourTitles;
 };
 

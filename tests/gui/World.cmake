@@ -13,7 +13,8 @@ function(vandu_world_gui_test)
   add_test(NAME ${W_NAME}
     COMMAND ${CMAKE_SOURCE_DIR}/tests/render/with-xvfb.sh $<TARGET_FILE:${W_NAME}>
     WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
-  set_tests_properties(${W_NAME} PROPERTIES LABELS gui TIMEOUT 300)
+  # A GTK critical (a widget used after its window went) fails the test.
+  set_tests_properties(${W_NAME} PROPERTIES LABELS gui TIMEOUT 300 ENVIRONMENT "G_DEBUG=fatal-criticals")
 endfunction()
 
 vandu_world_gui_test(NAME world_settings_tests
@@ -39,6 +40,7 @@ if(TARGET vandu_controller)
       COMMAND ${CMAKE_SOURCE_DIR}/tests/render/with-xvfb.sh $<TARGET_FILE:world_controller_gui_tests>
               --${start} --gtest_filter=${only}
       WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
-    set_tests_properties(world_controller_gui_tests_${start} PROPERTIES LABELS gui TIMEOUT 300)
+    set_tests_properties(world_controller_gui_tests_${start} PROPERTIES LABELS gui TIMEOUT 300
+      ENVIRONMENT "G_DEBUG=fatal-criticals")
   endforeach()
 endif()

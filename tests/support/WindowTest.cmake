@@ -17,5 +17,6 @@ function(vandu_add_window_test)
   add_test(NAME ${W_NAME}
     COMMAND ${CMAKE_SOURCE_DIR}/tests/render/with-xvfb.sh $<TARGET_FILE:${W_NAME}>
     WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
-  set_tests_properties(${W_NAME} PROPERTIES LABELS gui TIMEOUT ${W_TIMEOUT})
+  # A GTK critical (a widget used after its window went) fails the test.
+  set_tests_properties(${W_NAME} PROPERTIES LABELS gui TIMEOUT ${W_TIMEOUT} ENVIRONMENT "G_DEBUG=fatal-criticals")
 endfunction()

@@ -1,0 +1,53 @@
+#pragma once
+
+#include <cstddef>
+#include <deque>
+#include <string>
+
+namespace vandu {
+
+// What a log line is: something the program printed itself (its text output
+// and the numbers it puts on the display), or the emulator's trace of what
+// the program did.
+enum class LogKind { Trace, Output };
+
+struct LogLine {
+    LogKind kind = LogKind::Trace;
+    std::string text;
+
+    bool operator==(const LogLine& other) const { return kind == other.kind && text == other.text; }
+};
+
+// The newest lines of a log, up to a capacity. A program that prints in a
+// loop would otherwise fill memory: older lines are dropped and only
+// counted.
+class LogBuffer {
+public:
+    static constexpr std::size_t kCapacity = 10000;
+
+    explicit LogBuffer(std::size_t capacity = kCapacity) : capacity_(capacity == 0 ? 1 : capacity) {}
+
+    void add(LogLine line);
+    // Appends another buffer's lines and counts its dropped lines as dropped
+    // here too.
+    void append(LogBuffer&& other);
+    // Moves everything out, leaving this buffer empty with nothing dropped.
+    LogBuffer take();
+    void clear();
+
+    const std::deque<LogLine>& lines() const { return lines_; }
+    // Lines dropped for want of room since construction, take or clear.
+    std::size_t dropped() const { return dropped_; }
+    // Lines added since construction, take or clear, dropped ones included.
+    std::size_t added() const { return lines_.size() + dropped_; }
+    std::size_t capacity() const { return capacity_; }
+
+private:
+    void trim();
+
+    std::size_t capacity_;
+    std::deque<LogLine> lines_;
+    std::size_t dropped_ = 0;
+};
+
+}  // namespace vandu
