@@ -17,7 +17,10 @@ SimulationSnapshot snapshotOf(const Simulation& simulation) {
         // The start position has a lock of its own (the render thread writes
         // it when it places the robot).
         std::unique_lock<std::mutex> position = robot->lockPosition();
-        snapshot.robots.push_back(std::make_unique<RobotSettings>(robot->settings()));
+        auto settings = std::make_unique<RobotSettings>(robot->settings());
+        // A copy of the settings leaves the source list out; the file keeps it.
+        settings->programSources = robot->settings().programSources;
+        snapshot.robots.push_back(std::move(settings));
     }
     for (const Obstacle* obstacle : simulation.obstacles()) snapshot.obstacles.push_back(*obstacle);
     return snapshot;
