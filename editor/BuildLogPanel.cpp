@@ -47,8 +47,11 @@ wxString absoluteFolder(const wxString& folder) {
 
 }  // namespace
 
-BuildLogPanel::BuildLogPanel(wxWindow* parent) : wxPanel(parent, wxID_ANY), timer_(this) {
-    list_ = new wxListBox(this, wxID_ANY, wxDefaultPosition, wxDefaultSize, 0, nullptr,
+// Made with room for both scroll bars: GTK complains when a list that
+// always shows them is first laid out at a default size of a few pixels.
+BuildLogPanel::BuildLogPanel(wxWindow* parent)
+    : wxPanel(parent, wxID_ANY, wxDefaultPosition, wxSize(400, 120)), timer_(this) {
+    list_ = new wxListBox(this, wxID_ANY, wxDefaultPosition, wxSize(400, 120), 0, nullptr,
                           wxLB_SINGLE | wxLB_ALWAYS_SB | wxLB_HSCROLL);
     const wxFont fixed(12, wxFONTFAMILY_TELETYPE, wxFONTSTYLE_NORMAL, wxFONTWEIGHT_NORMAL);
     if (fixed.IsOk()) list_->SetFont(fixed);
