@@ -320,6 +320,7 @@ TEST_F(MainFrameTest, LogsOfPagesOffScreenCatchUpWhenShownAcrossCloseAndNew) {
         EXPECT_TRUE(pumpUntil([&] { return hidden->log()->GetNumberOfLines() > 400; }, 3000))
             << hidden->log()->GetNumberOfLines();
         EXPECT_EQ(hidden->log()->GetValue().utf8_string(), hidden->logText());
+        script_.expect(DialogScript::reply(wxID_NO));  // the changes need not be saved
         sendCommand(*frame_, "MENU_FILE_CLOSE_SIMULATION");
         EXPECT_TRUE(pumpUntil([&] { return controller().simulation() == nullptr; }, 5000));
         pumpEvents(500);
