@@ -14,6 +14,10 @@
 #include <OgreStringConverter.h>
 #include <OgreSubEntity.h>
 
+#include <algorithm>
+#include <cmath>
+
+#include "model/Obstacle.h"
 #include "model/Robot.h"
 #include "model/Simulation.h"
 #include "physics/PhysicsScene.h"
@@ -225,7 +229,46 @@ void SimulationScene::createCamera() {
     playerCameraNode_ = sceneManager_->getRootSceneNode()->createChildSceneNode(cameraNodeName);
     camera_->setNearClipDistance(5);
     playerCameraNode_->attachObject(camera_);
+    chooseStartView();
     resetCameraView();
+}
+
+void SimulationScene::chooseStartView() {
+    const double middle = terrainView_ ? terrainView_->sideLength() * 0.5 : 0.0;
+    startTarget_ = Ogre::Vector3(Ogre::Real(middle), 0, Ogre::Real(middle));
+    startDistance_ = cameraHeight;
+
+    // An opened world is looked at where its robots and obstacles stand, so
+    // that the first picture shows them, not an empty stretch of ground.
+    std::vector<Ogre::Vector3> points;
+    if (Simulation* simulation = controller_.simulation(); simulation != nullptr && terrainView_) {
+        const double side = terrainView_->sideLength();
+        const auto onTerrain = [side](const Vector3f& at) {
+            return std::isfinite(at.x) && std::isfinite(at.z) && at.x >= 0 && at.z >= 0 && at.x <= side && at.z <= side;
+        };
+        for (Robot* robot : simulation->robots()) {
+            const Vector3f& at = robot->settings().position;
+            if (onTerrain(at)) points.emplace_back(at.x, 0, at.z);
+        }
+        for (Obstacle* obstacle : simulation->obstacles()) {
+            if (onTerrain(obstacle->position)) points.emplace_back(obstacle->position.x, 0, obstacle->position.z);
+        }
+    }
+    if (!points.empty()) {
+        Ogre::Vector3 low = points.front();
+        Ogre::Vector3 high = points.front();
+        for (const Ogre::Vector3& point : points) {
+            low.makeFloor(point);
+            high.makeCeil(point);
+        }
+        startTarget_ = (low + high) * 0.5f;
+        // Seen from back and up at 45 degrees, a point r nearer than the
+        // target is 18 degrees below the sight from 2 r back: inside the
+        // default 45-degree view with room for the robot's own size.
+        const double spread = (high - low).length() * 0.5;
+        startDistance_ = std::clamp(2.2 * spread + 60.0, cameraHeight, maxStartDistance);
+    }
+    startTarget_.y = terrainView_ ? Ogre::Real(terrainView_->groundHeight(startTarget_.x, startTarget_.z)) : 0;
 }
 
 namespace {
@@ -248,12 +291,10 @@ void SimulationScene::resetCameraView() {
     if (playerCameraNode_ == nullptr) return;
     // Looking at the horizon, a new world showed no ground under the middle
     // of the view and so no marker: the start view looks down on the arena.
-    const double middle = terrainView_ ? terrainView_->sideLength() * 0.5 : 0.0;
-    const double ground = terrainView_ ? terrainView_->groundHeight(middle, middle) : 0.0;
-    const Ogre::Vector3 target{Ogre::Real(middle), Ogre::Real(ground), Ogre::Real(middle)};
-    playerCameraNode_->setPosition(target + Ogre::Vector3(0, Ogre::Real(cameraHeight), Ogre::Real(cameraHeight)));
+    const auto back = Ogre::Real(startDistance_);
+    playerCameraNode_->setPosition(startTarget_ + Ogre::Vector3(0, back, back));
     playerCameraNode_->setOrientation(Ogre::Quaternion::IDENTITY);
-    lookLevelAt(*playerCameraNode_, target);
+    lookLevelAt(*playerCameraNode_, startTarget_);
     keepCameraAboveGround();
     placeMarkerAtSight();
 }

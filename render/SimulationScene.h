@@ -1,5 +1,7 @@
 #pragma once
 
+#include <OgreVector.h>
+
 #include <memory>
 #include <string>
 #include <utility>
@@ -42,9 +44,12 @@ public:
     static constexpr const char* markerNodeName = "Marker_Node";
     static constexpr const char* markerEntityName = "Marker";
     static constexpr const char* ringEntityName = "Torus";
-    // The start view: the free camera this high over the ground in the
-    // middle of the terrain and as far back from it, looking down at it.
+    // The start view of an empty world: the free camera this high over the
+    // ground in the middle of the terrain and as far back from it, looking
+    // down at it. A world with robots or obstacles is looked at from where
+    // all of them are in sight, up to maxStartDistance back and up.
     static constexpr double cameraHeight = 200.0;
+    static constexpr double maxStartDistance = 2000.0;
     // The least height of the free camera over the ground below it.
     static constexpr double cameraClearance = 10.0;
     // How far from a shown robot the camera looks at it: back, and up.
@@ -151,6 +156,7 @@ private:
     void createLightsAndSky();
     void createTerrain();
     void createCamera();
+    void chooseStartView();
     void createMarkerAndRing();
     void attachMarker();
     void detachMarker();
@@ -173,6 +179,10 @@ private:
     std::unique_ptr<PhysicsScene> physics_;
     std::unique_ptr<TerrainView> terrainView_;
     Ogre::SceneNode* playerCameraNode_ = nullptr;
+    // Where the start view looks and how far back and up it stands, chosen
+    // when the world is built; Home returns there.
+    Ogre::Vector3 startTarget_ = Ogre::Vector3::ZERO;
+    double startDistance_ = cameraHeight;
     Ogre::SceneNode* markerNode_ = nullptr;
     Ogre::Entity* markerEntity_ = nullptr;
     Ogre::Entity* ringEntity_ = nullptr;

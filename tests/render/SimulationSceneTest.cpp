@@ -96,6 +96,48 @@ TEST_F(SimulationSceneTest, CreateSceneBuildsTheNamedObjectsWithTheCameraLooking
     EXPECT_FALSE(scene->manualDriveOn());
 }
 
+// An opened world starts with the camera where all its robots and obstacles
+// are in sight (a first picture of bare ground hid them); what stands off
+// the terrain is left out of the framing, and Home comes back to this view.
+TEST_F(SimulationSceneTest, AnOpenedWorldStartsWithItsRobotsAndObstaclesInSight) {
+    struct Case {
+        const char* name;
+        std::vector<std::pair<float, float>> robots, obstacles;
+    };
+    const Case cases[] = {
+        {"one robot in a corner", {{150, 200}}, {}},
+        {"a cluster beside the middle", {{2880, 2450}, {3120, 2450}, {3000, 2350}}, {{2900, 2200}, {3100, 2200}}},
+        {"far apart", {{500, 800}, {1400, 1500}}, {{900, 400}}},
+        {"one off the terrain", {{700, 700}, {-5000, 1e9f}}, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        controller.simulation()->takeRobots();
+        controller.simulation()->setObstacles({});
+        std::vector<Ogre::Vector3> shown;
+        for (const auto& [x, z] : c.robots) {
+            addRobot().settings().position = Vector3f{x, 5, z};
+            if (x >= 0 && z < 1e8f) shown.emplace_back(x, groundAt(x, z) + 5, z);
+        }
+        for (const auto& [x, z] : c.obstacles) {
+            Obstacle obstacle;
+            obstacle.position = Vector3f{x, 0, z};
+            controller.simulation()->addObstacle(obstacle);
+            shown.emplace_back(x, groundAt(x, z), z);
+        }
+        scene->createScene();
+        Ogre::SceneNode* eye = scenery().getSceneNode("PlayerCamera_Node");
+        eye->_update(true, false);
+        for (const Ogre::Vector3& at : shown) EXPECT_TRUE(scene->camera()->isVisible(at)) << at;
+        const Ogre::Vector3 startAt = eye->getPosition();
+        EXPECT_GT(startAt.y, groundAt(startAt.x, startAt.z));
+
+        eye->setPosition(1, 2, 3);
+        scene->resetCameraView();
+        EXPECT_TRUE(eye->getPosition().positionEquals(startAt, 1e-3f));
+    }
+}
+
 TEST_F(SimulationSceneTest, CreateSceneLogsItsStepsInOrder) {
     clearLog();
     scene->createScene();
