@@ -67,6 +67,12 @@ void PhysicsWorld::setContactMaxCorrectingVelocity(double velocity) {
     dWorldSetContactMaxCorrectingVel(world_, velocity);
 }
 
+void PhysicsWorld::setSolverIterations(int iterations) {
+    dWorldSetQuickStepNumIterations(world_, std::max(1, iterations));
+}
+
+int PhysicsWorld::solverIterations() const { return dWorldGetQuickStepNumIterations(world_); }
+
 void PhysicsWorld::step(double stepSize) { dWorldQuickStep(world_, stepSize); }
 
 void PhysicsWorld::clearContacts() { dJointGroupEmpty(contactGroup_); }

@@ -40,6 +40,10 @@ public:
     void setCFM(double cfm);
     void setAutoDisable(bool on);
     void setContactMaxCorrectingVelocity(double velocity);
+    // Sweeps of the iterative solver per step (ODE's default until set; a
+    // count below 1 is taken as 1). The solver's time grows with it.
+    void setSolverIterations(int iterations);
+    int solverIterations() const;
     void setContactFilter(ContactFilter* filter) { contactFilter_ = filter; }
     ContactFilter* contactFilter() const { return contactFilter_; }
 

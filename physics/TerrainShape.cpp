@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace vandu {
 
@@ -15,6 +16,9 @@ namespace {
 // The collider's extra depth under the lowest node, so that fast shapes do
 // not slip through between two steps.
 constexpr double floorThickness = 10.0;
+
+// Up to 1025 x 1025 nodes (8 MB) the node heights are kept.
+constexpr std::size_t largestKeptNodeCount = 1025u * 1025u;
 
 }  // namespace
 
@@ -83,10 +87,32 @@ Ogre::Real rayStart(double maxHeight) {
 
 }  // namespace
 
+void TerrainShape::setHeightSource(TerrainHeightSource* source) {
+    source_ = source;
+    nodeHeights_.clear();
+    const std::size_t nodes = static_cast<std::size_t>(map_.cells()) + 1;
+    if (source_ && nodes * nodes <= largestKeptNodeCount) {
+        nodeHeights_.assign(nodes * nodes, std::numeric_limits<double>::quiet_NaN());
+    }
+}
+
 double TerrainShape::sourceHeight(int i, int j) const {
     if (!source_) {
         return 0.0;
     }
+    const int nodes = map_.cells() + 1;
+    if (nodeHeights_.empty() || i < 0 || j < 0 || i >= nodes || j >= nodes) {
+        return askSource(i, j);
+    }
+    double& kept = nodeHeights_[static_cast<std::size_t>(j) * static_cast<std::size_t>(nodes) +
+                                static_cast<std::size_t>(i)];
+    if (std::isnan(kept)) {
+        kept = askSource(i, j);
+    }
+    return kept;
+}
+
+double TerrainShape::askSource(int i, int j) const {
     const double spacing = map_.spacing();
     const double side = map_.sideLength();
     return source_->heightAt(Ogre::Vector3(nodeCoordinate(i, spacing, side),

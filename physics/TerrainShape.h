@@ -6,6 +6,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace vandu {
 
@@ -26,7 +27,9 @@ public:
                                                 CollisionSpace* space, std::string& error);
     ~TerrainShape() override;
 
-    void setHeightSource(TerrainHeightSource* source) { source_ = source; }
+    // The source's node heights are kept once asked for: the collider asks
+    // for the same few nodes under every shape in every step.
+    void setHeightSource(TerrainHeightSource* source);
     // The height under p, as a ray cast straight down from p finds it:
     // with p above the terrain the terrain's height, otherwise (outside the
     // square, or under the surface) p.y itself.
@@ -46,11 +49,15 @@ private:
     // Height of the collider's surface at (x, z), from the node heights.
     double surfaceHeight(double x, double z) const;
     double sourceHeight(int i, int j) const;
+    double askSource(int i, int j) const;
 
     TerrainConfig config_;
     TerrainHeightMap map_;
     dHeightfieldDataID data_;
     TerrainHeightSource* source_ = nullptr;
+    // Node heights from the source, NaN where not asked for yet; empty for a
+    // terrain too large to keep them (then every request asks the source).
+    mutable std::vector<double> nodeHeights_;
 };
 
 }  // namespace vandu

@@ -11,23 +11,6 @@ void Heap::reset() {
     corrupt_ = false;
 }
 
-int Heap::blockWords(std::uint32_t block) const {
-    if (block < kFirstBlock || block % 2 != 0 || !inRegion(block, 4)) return 0;
-    std::uint16_t h = load16(block);
-    int words;
-    if (!(h & kObjectBit)) {
-        words = h & 0x7FFF;
-    } else if (!(h & kArrayBit)) {
-        int c = h & 0xFF;
-        if (!image_.validClass(c)) return 0;
-        words = image_.objectBlockWords(c);
-    } else {
-        words = arrayWords(arrayType(h), arrayLength(h));
-    }
-    if (words == 0 || !inRegion(block, std::uint32_t(words) * 2)) return 0;
-    return words;
-}
-
 std::uint32_t Heap::allocate(int words) {
     if (words <= 0) return 0;
     std::uint32_t p = kFirstBlock;
@@ -67,20 +50,6 @@ std::uint32_t Heap::allocate(int words) {
 void Heap::release(std::uint32_t block, int words) {
     store16(block, std::uint16_t(words & 0x7FFF));
     freeWords_ = std::uint16_t(freeWords_ + words);
-}
-
-bool Heap::isObject(std::uint32_t ref) const {
-    if (ref < kFirstBlock || ref % 2 != 0 || !inRegion(ref, 4)) return false;
-    std::uint16_t h = load16(ref);
-    if ((h & (kObjectBit | kArrayBit)) != kObjectBit) return false;
-    return blockWords(ref) != 0;
-}
-
-bool Heap::isArray(std::uint32_t ref) const {
-    if (ref < kFirstBlock || ref % 2 != 0 || !inRegion(ref, 4)) return false;
-    std::uint16_t h = load16(ref);
-    if ((h & (kObjectBit | kArrayBit)) != (kObjectBit | kArrayBit)) return false;
-    return blockWords(ref) != 0;
 }
 
 }  // namespace vandu

@@ -35,7 +35,22 @@ public:
 
     // Words of the block at `block` as its header says; 0 if the header names
     // no block that fits in the region.
-    int blockWords(std::uint32_t block) const;
+    int blockWords(std::uint32_t block) const {
+        if (block < kFirstBlock || block % 2 != 0 || !inRegion(block, 4)) return 0;
+        const std::uint16_t h = load16(block);
+        int words;
+        if (!(h & kObjectBit)) {
+            words = h & 0x7FFF;
+        } else if (!(h & kArrayBit)) {
+            const int c = h & 0xFF;
+            if (!image_.validClass(c)) return 0;
+            words = image_.objectBlockWords(c);
+        } else {
+            words = arrayWords(arrayType(h), arrayLength(h));
+        }
+        if (words == 0 || !inRegion(block, std::uint32_t(words) * 2)) return 0;
+        return words;
+    }
     static int arrayWords(int type, int length) { return (image::typeSize(type) * length + 1) / 2 + 2; }
 
     bool corrupt() const { return corrupt_; }
@@ -51,8 +66,9 @@ public:
     // A reference to an object (or an array) whose whole block lies in the
     // region; the cheap test made before every access through a program's
     // reference.
-    bool isObject(std::uint32_t ref) const;
-    bool isArray(std::uint32_t ref) const;
+    // Inline: made before every field and array access of the program.
+    bool isObject(std::uint32_t ref) const { return isBlockOfKind(ref, kObjectBit); }
+    bool isArray(std::uint32_t ref) const { return isBlockOfKind(ref, kObjectBit | kArrayBit); }
     int classOf(std::uint32_t ref) const { return load8(ref); }
     static int arrayType(std::uint16_t header) { return (header >> 9) & 15; }
     static int arrayLength(std::uint16_t header) { return header & 0x1FF; }
@@ -76,6 +92,12 @@ public:
     void store32(std::uint32_t off, std::uint32_t v) { std::memcpy(bytes_.data() + (off & kMask), &v, 4); }
 
 private:
+    bool isBlockOfKind(std::uint32_t ref, std::uint16_t kindBits) const {
+        if (ref < kFirstBlock || ref % 2 != 0 || !inRegion(ref, 4)) return false;
+        if ((load16(ref) & (kObjectBit | kArrayBit)) != kindBits) return false;
+        return blockWords(ref) != 0;
+    }
+
     const ProgramImage& image_;
     std::array<std::uint8_t, kSize + 8> bytes_{};  // slack for wrapped multi-byte access
     std::uint16_t totalWords_ = 0;

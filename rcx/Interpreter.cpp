@@ -33,6 +33,16 @@ inline std::uint32_t bitsOf(float f) {
 }
 inline std::int32_t be16s(const std::uint8_t* p) { return std::int16_t(std::uint16_t((p[0] << 8) | p[1])); }
 
+// Program fields are big-endian; 1- and 2-byte values are sign-extended.
+inline std::uint32_t loadBigEndian(const std::uint8_t* p, std::uint32_t width) {
+    if (width == 4) return (std::uint32_t(p[0]) << 24) | (std::uint32_t(p[1]) << 16) | (std::uint32_t(p[2]) << 8) | p[3];
+    if (width == 2) return std::uint32_t(be16s(p));
+    return std::uint32_t(std::int32_t(std::int8_t(p[0])));
+}
+inline void storeBigEndian(std::uint8_t* p, std::uint32_t width, std::uint32_t v) {
+    for (std::uint32_t i = 0; i < width; ++i) p[i] = std::uint8_t(v >> (8 * (width - 1 - i)));
+}
+
 // Java's narrowing of a float: NaN gives 0, values outside the int range the
 // nearest bound.
 inline std::int32_t truncateFloat(float f) {
@@ -186,8 +196,10 @@ void Machine::interpret() {
 
     std::uint8_t* const H = heap_.data();
     std::uint8_t* const I = image_.data();
-    const std::uint32_t imageSize = std::uint32_t(image_.size());
-    std::uint32_t pc = 0, sp = 0, lb = 0, lo = 0, hi = 0;
+    // The registers are kept at the host's word width while they are in
+    // use here, so that addressing with them needs no widening first.
+    const std::size_t imageSize = image_.size();
+    std::size_t pc = 0, sp = 0, lb = 0, lo = 0, hi = 0;
     // Instructions that may run before the scheduler must look again: none
     // while it has a request or a poller to look at, else up to the end of
     // the time slice or of the budget, whichever comes first. The slice end
@@ -195,20 +207,25 @@ void Machine::interpret() {
     // the program within one time slice. One counter, kept in a register,
     // is the whole test on the common road.
     std::uint64_t granted = 0, countdown = 0;
-    std::uint32_t opPc = 0;
-    std::uint8_t opcode = 0;
+    // Where the running instruction's opcode lies; handlers that serve
+    // several opcodes read theirs back from there.
+    std::size_t opPc = 0;
+#define OPCODE (I[opPc])
 
 // Hands the registers back to the machine, with the instructions run since
 // the last hand-over charged to the time slice, the budget and the count.
-#define SYNC_OUT() (pc_ = pc, stackTop_ = sp, localsBase_ = lb, chargeFastRoad(granted - countdown), granted = countdown)
-#define SYNC_IN() (pc = pc_, sp = stackTop_, lb = localsBase_, lo = stackLow_, hi = stackHigh_, \
-                   granted = countdown = fastRoadGrant())
+#define SYNC_OUT() (pc_ = std::uint32_t(pc), stackTop_ = std::uint32_t(sp), localsBase_ = std::uint32_t(lb), \
+                    chargeFastRoad(granted - countdown), granted = countdown)
+// A program counter past the image's end is held at the end, where the
+// padding's unknown opcode stops the program (below, at op_unknown).
+#define SYNC_IN() (pc = std::min<std::size_t>(pc_, imageSize), sp = stackTop_, lb = localsBase_, \
+                   lo = stackLow_, hi = stackHigh_, granted = countdown = fastRoadGrant())
 #define NEED(n) do { if (sp + 4 < lo + 4u * (n)) goto stackFault; } while (0)
 #define ROOM(n) do { if (sp + 4u * ((n) + 1) > hi) goto stackFault; } while (0)
 #define W(k) (H + (std::ptrdiff_t(sp) - 4 * std::ptrdiff_t(k)))
 #define PUSH(v) do { std::uint32_t v_ = (v); ROOM(1); sp += 4; st32(H + sp, v_); } while (0)
 #define LOCAL(i, addr) do { addr = lb + 4u * (i); if (addr + 4 > hi) goto stackFault; } while (0)
-#define THROW(cls) do { SYNC_OUT(); pc_ = opPc + 1; throwPrebuilt(cls); SYNC_IN(); goto next; } while (0)
+#define THROW(cls) do { SYNC_OUT(); pc_ = std::uint32_t(opPc + 1); throwPrebuilt(cls); SYNC_IN(); goto next; } while (0)
 #define CALL_OUT(expr) do { SYNC_OUT(); expr; SYNC_IN(); } while (0)
 #define GUARD(code) do { SYNC_OUT(); guard(code); SYNC_IN(); goto next; } while (0)
 #define BRANCH_IF(cond) do { \
@@ -219,17 +236,18 @@ void Machine::interpret() {
         } else { \
             pc += 2; \
         } } while (0)
-// Before every instruction: the countdown to the scheduler; then the
-// program counter, which a program can walk off the end of the image one
-// instruction at a time (operand reads stay inside the image's padding once
-// the opcode is inside).
+// Before every instruction: the countdown to the scheduler. The program
+// counter needs no test here: branches and returns check their targets,
+// SYNC_IN holds every other new value at the image's end, and a program
+// that walks off the end one instruction at a time (operand reads stay in
+// the padding) fetches the padding byte, which no handler serves.
 #define FETCH() do { \
         if (__builtin_expect(countdown == 0, 0)) goto service; \
         --countdown; \
-        if (__builtin_expect(pc >= imageSize, 0)) goto walkedOff; \
-        opPc = pc; \
-        opcode = I[pc++]; \
+        opPc = pc++; \
     } while (0)
+    static_assert(ProgramImage::kPaddingByte > IFNONNULL && ProgramImage::kPadding >= 8,
+                  "the padding after the image must stop a program that walks into it");
 
 #if VANDU_THREADED_DISPATCH
     // Filled on every entry (a few hundred stores): a table shared between
@@ -240,7 +258,7 @@ void Machine::interpret() {
     VANDU_INTERPRETER_HANDLERS(HANDLER)
 #undef HANDLER
 #define OP(name) op_##name:
-#define NEXT do { FETCH(); goto *table[opcode]; } while (0)
+#define NEXT do { FETCH(); goto *table[I[opPc]]; } while (0)
 #define UNKNOWN op_unknown:
 #else
 #define OP(name) case name:
@@ -253,16 +271,25 @@ next:
     FETCH();
 dispatch:
 #if VANDU_THREADED_DISPATCH
-    goto *table[opcode];
+    goto *table[I[opPc]];
     {
 #else
-    switch (opcode) {
+    switch (I[opPc]) {
 #endif
     OP(NOP) NEXT;
     OP(ACONST_NULL) PUSH(0); NEXT;
-    OP(ICONST_M1) OP(ICONST_0) OP(ICONST_1) OP(ICONST_2) OP(ICONST_3) OP(ICONST_4) OP(ICONST_5)
-        PUSH(std::uint32_t(int(opcode) - ICONST_0)); NEXT;
-    OP(LCONST_0) OP(LCONST_1) ROOM(2); PUSH(0); PUSH(std::uint32_t(opcode - LCONST_0)); NEXT;
+    // The most frequent instructions get a handler each, with their
+    // constant or local index built in.
+#define PUSH_CONSTANT(name, value) OP(name) PUSH(std::uint32_t(value)); NEXT;
+    PUSH_CONSTANT(ICONST_M1, -1)
+    PUSH_CONSTANT(ICONST_0, 0)
+    PUSH_CONSTANT(ICONST_1, 1)
+    PUSH_CONSTANT(ICONST_2, 2)
+    PUSH_CONSTANT(ICONST_3, 3)
+    PUSH_CONSTANT(ICONST_4, 4)
+    PUSH_CONSTANT(ICONST_5, 5)
+#undef PUSH_CONSTANT
+    OP(LCONST_0) OP(LCONST_1) ROOM(2); PUSH(0); PUSH(std::uint32_t(OPCODE - LCONST_0)); NEXT;
     OP(FCONST_0) PUSH(bitsOf(0.0f)); NEXT;
     OP(FCONST_1) PUSH(bitsOf(1.0f)); NEXT;
     OP(FCONST_2) PUSH(bitsOf(2.0f)); NEXT;
@@ -273,76 +300,104 @@ dispatch:
     OP(LDC) CALL_OUT(executeConstant(I[opPc + 1], opPc)); NEXT;
     OP(LDC2_W) CALL_OUT(executeConstant(-1 - ((I[opPc + 1] << 8) | I[opPc + 2]), opPc)); NEXT;
     OP(ILOAD) OP(FLOAD) OP(ALOAD) {
-        std::uint32_t a; LOCAL(I[pc], a); PUSH(ld32(H + a)); pc += 1; NEXT;
+        std::size_t a; LOCAL(I[pc], a); PUSH(ld32(H + a)); pc += 1; NEXT;
     }
     OP(LLOAD) OP(DLOAD) {
-        std::uint32_t a; LOCAL(I[pc] + 1u, a); a -= 4; ROOM(2);
+        std::size_t a; LOCAL(I[pc] + 1u, a); a -= 4; ROOM(2);
         PUSH(ld32(H + a)); PUSH(ld32(H + a + 4)); pc += 1; NEXT;
     }
-    OP(ILOAD_0) OP(ILOAD_1) OP(ILOAD_2) OP(ILOAD_3) OP(FLOAD_0) OP(FLOAD_1) OP(FLOAD_2) OP(FLOAD_3)
-    OP(ALOAD_0) OP(ALOAD_1) OP(ALOAD_2) OP(ALOAD_3) {
-        std::uint32_t a; LOCAL(std::uint32_t((opcode - ILOAD_0) & 3), a); PUSH(ld32(H + a)); NEXT;
+#define LOAD_LOCAL(n) \
+    OP(ILOAD_##n) OP(FLOAD_##n) OP(ALOAD_##n) { \
+        std::size_t a; LOCAL(n##u, a); PUSH(ld32(H + a)); NEXT; \
     }
+    LOAD_LOCAL(0)
+    LOAD_LOCAL(1)
+    LOAD_LOCAL(2)
+    LOAD_LOCAL(3)
+#undef LOAD_LOCAL
     OP(LLOAD_0) OP(LLOAD_1) OP(LLOAD_2) OP(LLOAD_3) OP(DLOAD_0) OP(DLOAD_1) OP(DLOAD_2) OP(DLOAD_3) {
-        std::uint32_t a; LOCAL(std::uint32_t((opcode - LLOAD_0) & 3) + 1, a); a -= 4; ROOM(2);
+        std::size_t a; LOCAL(std::uint32_t((OPCODE - LLOAD_0) & 3) + 1, a); a -= 4; ROOM(2);
         PUSH(ld32(H + a)); PUSH(ld32(H + a + 4)); NEXT;
     }
-    OP(IALOAD) OP(LALOAD) OP(FALOAD) OP(DALOAD) OP(AALOAD) OP(BALOAD) OP(CALOAD) OP(SALOAD)
-    OP(IASTORE) OP(LASTORE) OP(FASTORE) OP(DASTORE) OP(AASTORE) OP(BASTORE) OP(CASTORE) OP(SASTORE) {
-        const bool store = opcode >= IASTORE;
-        // 0 int, 1 long, 2 float, 3 double, 4 reference, 5 byte, 6 char, 7 short
-        const int kind = store ? opcode - IASTORE : opcode - IALOAD;
-        static constexpr std::uint32_t kWidths[8] = {4, 8, 4, 8, 4, 1, 2, 2};
-        const std::uint32_t width = kWidths[kind];
-        std::uint32_t v1 = 0, v2 = 0;
-        if (store) {
-            NEED(1);
-            v2 = ld32(W(0)); sp -= 4;
-            if (width == 8) { NEED(1); v1 = ld32(W(0)); sp -= 4; }
-        }
-        NEED(2);
-        const std::int32_t index = std::int16_t(std::uint16_t(ld32(W(0))));
-        sp -= 4;
-        const std::uint32_t ref = ld32(W(0));
-        if (ref == 0) THROW(kNullPointerException);
-        if (!heap_.isArray(ref)) GUARD(kGuardReference);
-        const std::uint16_t header = heap_.header(ref);
-        if (index < 0 || index >= Heap::arrayLength(header)) THROW(kArrayIndexOutOfBoundsException);
-        const std::uint32_t addr = ref + 4 + std::uint32_t(index) * width;
-        if (addr + width > ref + 2u * std::uint32_t(Heap::arrayWords(Heap::arrayType(header), Heap::arrayLength(header))))
-            GUARD(kGuardReference);
-        if (store) {
-            sp -= 4;
-            switch (width) {
-            case 1: H[addr] = std::uint8_t(v2); break;
-            case 2: { std::uint16_t s = std::uint16_t(v2); std::memcpy(H + addr, &s, 2); break; }
-            case 4: st32(H + addr, v2); break;
-            default: st32(H + addr, v1); st32(H + addr + 4, v2); break;
-            }
-        } else {
-            switch (width) {
-            case 1: st32(W(0), std::uint32_t(std::int32_t(std::int8_t(H[addr])))); break;
-            case 2: { std::int16_t s; std::memcpy(&s, H + addr, 2); st32(W(0), std::uint32_t(std::int32_t(s))); break; }
-            case 4: st32(W(0), ld32(H + addr)); break;
-            default: ROOM(1); st32(W(0), ld32(H + addr)); sp += 4; st32(W(0), ld32(H + addr + 4)); break;
-            }
-        }
-        NEXT;
+    // Array loads and stores, one handler each, sharing this text: the
+    // element width (by kind: 0 int, 1 long, 2 float, 3 double,
+    // 4 reference, 5 byte, 6 char, 7 short) is built into each.
+#define ARRAY_ACCESS(name, isStore, elementKind) \
+    OP(name) { \
+        constexpr bool store = isStore; \
+        static constexpr std::uint32_t kWidths[8] = {4, 8, 4, 8, 4, 1, 2, 2}; \
+        constexpr std::uint32_t width = kWidths[elementKind]; \
+        std::uint32_t v1 = 0, v2 = 0; \
+        if (store) { \
+            NEED(1); \
+            v2 = ld32(W(0)); sp -= 4; \
+            if (width == 8) { NEED(1); v1 = ld32(W(0)); sp -= 4; } \
+        } \
+        NEED(2); \
+        const std::int32_t index = std::int16_t(std::uint16_t(ld32(W(0)))); \
+        sp -= 4; \
+        const std::uint32_t ref = ld32(W(0)); \
+        if (ref == 0) THROW(kNullPointerException); \
+        if (!heap_.isArray(ref)) GUARD(kGuardReference); \
+        const std::uint16_t header = heap_.header(ref); \
+        if (index < 0 || index >= Heap::arrayLength(header)) THROW(kArrayIndexOutOfBoundsException); \
+        const std::uint32_t addr = ref + 4 + std::uint32_t(index) * width; \
+        if (addr + width > ref + 2u * std::uint32_t(Heap::arrayWords(Heap::arrayType(header), Heap::arrayLength(header)))) \
+            GUARD(kGuardReference); \
+        if (store) { \
+            sp -= 4; \
+            switch (width) { \
+            case 1: H[addr] = std::uint8_t(v2); break; \
+            case 2: { std::uint16_t s = std::uint16_t(v2); std::memcpy(H + addr, &s, 2); break; } \
+            case 4: st32(H + addr, v2); break; \
+            default: st32(H + addr, v1); st32(H + addr + 4, v2); break; \
+            } \
+        } else { \
+            switch (width) { \
+            case 1: st32(W(0), std::uint32_t(std::int32_t(std::int8_t(H[addr])))); break; \
+            case 2: { std::int16_t s; std::memcpy(&s, H + addr, 2); st32(W(0), std::uint32_t(std::int32_t(s))); break; } \
+            case 4: st32(W(0), ld32(H + addr)); break; \
+            default: ROOM(1); st32(W(0), ld32(H + addr)); sp += 4; st32(W(0), ld32(H + addr + 4)); break; \
+            } \
+        } \
+        NEXT; \
     }
+    ARRAY_ACCESS(IALOAD, false, 0)
+    ARRAY_ACCESS(LALOAD, false, 1)
+    ARRAY_ACCESS(FALOAD, false, 2)
+    ARRAY_ACCESS(DALOAD, false, 3)
+    ARRAY_ACCESS(AALOAD, false, 4)
+    ARRAY_ACCESS(BALOAD, false, 5)
+    ARRAY_ACCESS(CALOAD, false, 6)
+    ARRAY_ACCESS(SALOAD, false, 7)
+    ARRAY_ACCESS(IASTORE, true, 0)
+    ARRAY_ACCESS(LASTORE, true, 1)
+    ARRAY_ACCESS(FASTORE, true, 2)
+    ARRAY_ACCESS(DASTORE, true, 3)
+    ARRAY_ACCESS(AASTORE, true, 4)
+    ARRAY_ACCESS(BASTORE, true, 5)
+    ARRAY_ACCESS(CASTORE, true, 6)
+    ARRAY_ACCESS(SASTORE, true, 7)
+#undef ARRAY_ACCESS
     OP(ISTORE) OP(FSTORE) OP(ASTORE) {
-        std::uint32_t a; LOCAL(I[pc], a); NEED(1); st32(H + a, ld32(W(0))); sp -= 4; pc += 1; NEXT;
+        std::size_t a; LOCAL(I[pc], a); NEED(1); st32(H + a, ld32(W(0))); sp -= 4; pc += 1; NEXT;
     }
     OP(LSTORE) OP(DSTORE) {
-        std::uint32_t a; LOCAL(I[pc] + 1u, a); a -= 4; NEED(2);
+        std::size_t a; LOCAL(I[pc] + 1u, a); a -= 4; NEED(2);
         st32(H + a + 4, ld32(W(0))); st32(H + a, ld32(W(1))); sp -= 8; pc += 1; NEXT;
     }
-    OP(ISTORE_0) OP(ISTORE_1) OP(ISTORE_2) OP(ISTORE_3) OP(FSTORE_0) OP(FSTORE_1) OP(FSTORE_2) OP(FSTORE_3)
-    OP(ASTORE_0) OP(ASTORE_1) OP(ASTORE_2) OP(ASTORE_3) {
-        std::uint32_t a; LOCAL(std::uint32_t((opcode - ISTORE_0) & 3), a); NEED(1);
-        st32(H + a, ld32(W(0))); sp -= 4; NEXT;
+#define STORE_LOCAL(n) \
+    OP(ISTORE_##n) OP(FSTORE_##n) OP(ASTORE_##n) { \
+        std::size_t a; LOCAL(n##u, a); NEED(1); \
+        st32(H + a, ld32(W(0))); sp -= 4; NEXT; \
     }
+    STORE_LOCAL(0)
+    STORE_LOCAL(1)
+    STORE_LOCAL(2)
+    STORE_LOCAL(3)
+#undef STORE_LOCAL
     OP(LSTORE_0) OP(LSTORE_1) OP(LSTORE_2) OP(LSTORE_3) OP(DSTORE_0) OP(DSTORE_1) OP(DSTORE_2) OP(DSTORE_3) {
-        std::uint32_t a; LOCAL(std::uint32_t((opcode - LSTORE_0) & 3) + 1, a); a -= 4; NEED(2);
+        std::size_t a; LOCAL(std::uint32_t((OPCODE - LSTORE_0) & 3) + 1, a); a -= 4; NEED(2);
         st32(H + a + 4, ld32(W(0))); st32(H + a, ld32(W(1))); sp -= 8; NEXT;
     }
     OP(POP) NEED(1); sp -= 4; NEXT;
@@ -400,26 +455,26 @@ dispatch:
         const std::int32_t b = std::int32_t(ld32(W(0))), a = std::int32_t(ld32(W(1)));
         if (b == 0) THROW(kArithmeticException);
         std::int32_t r;
-        if (b == -1) r = opcode == IDIV ? std::int32_t(0u - std::uint32_t(a)) : 0;
-        else r = opcode == IDIV ? a / b : a % b;
+        if (b == -1) r = OPCODE == IDIV ? std::int32_t(0u - std::uint32_t(a)) : 0;
+        else r = OPCODE == IDIV ? a / b : a % b;
         sp -= 4; st32(W(0), std::uint32_t(r)); NEXT;
     }
     OP(INEG) NEED(1); st32(W(0), 0u - ld32(W(0))); NEXT;
     OP(FADD) OP(FSUB) OP(FMUL) OP(FDIV) {
         NEED(2);
         const float b = asFloat(ld32(W(0))), a = asFloat(ld32(W(1)));
-        float r = opcode == FADD ? a + b : opcode == FSUB ? a - b : opcode == FMUL ? a * b : a / b;
+        float r = OPCODE == FADD ? a + b : OPCODE == FSUB ? a - b : OPCODE == FMUL ? a * b : a / b;
         sp -= 4; st32(W(0), bitsOf(r)); NEXT;
     }
     OP(DADD) OP(DSUB) OP(DMUL) OP(DDIV) {
         NEED(4);
         const float b = asFloat(ld32(W(0))), a = asFloat(ld32(W(2)));
-        float r = opcode == DADD ? a + b : opcode == DSUB ? a - b : opcode == DMUL ? a * b : a / b;
+        float r = OPCODE == DADD ? a + b : OPCODE == DSUB ? a - b : OPCODE == DMUL ? a * b : a / b;
         sp -= 8; st32(W(0), bitsOf(r)); NEXT;
     }
     OP(FNEG) OP(DNEG) NEED(1); st32(W(0), ld32(W(0)) ^ 0x80000000u); NEXT;
     OP(IINC) {
-        std::uint32_t a; LOCAL(I[pc], a);
+        std::size_t a; LOCAL(I[pc], a);
         st32(H + a, ld32(H + a) + std::uint32_t(std::int32_t(std::int8_t(I[pc + 1])))); pc += 2; NEXT;
     }
     OP(I2L) { NEED(1); ROOM(1); std::uint32_t v = ld32(W(0)); st32(W(0), 0); sp += 4; st32(W(0), v); NEXT; }
@@ -446,12 +501,12 @@ dispatch:
     OP(FCMPL) OP(FCMPG) {
         NEED(2);
         const float b = asFloat(ld32(W(0))), a = asFloat(ld32(W(1)));
-        sp -= 4; st32(W(0), compareFloats(a, b, opcode == FCMPG)); NEXT;
+        sp -= 4; st32(W(0), compareFloats(a, b, OPCODE == FCMPG)); NEXT;
     }
     OP(DCMPL) OP(DCMPG) {
         NEED(4);
         const float b = asFloat(ld32(W(0))), a = asFloat(ld32(W(2)));
-        sp -= 12; st32(W(0), compareFloats(a, b, opcode == DCMPG)); NEXT;
+        sp -= 12; st32(W(0), compareFloats(a, b, OPCODE == DCMPG)); NEXT;
     }
 #define BRANCH_ON_ONE(name, test) \
     OP(name) { \
@@ -491,7 +546,7 @@ dispatch:
     OP(GOTO) BRANCH_IF(true); NEXT;
     OP(JSR) PUSH(opPc + 3); BRANCH_IF(true); NEXT;
     OP(RET) {
-        std::uint32_t a; LOCAL(I[pc], a);
+        std::size_t a; LOCAL(I[pc], a);
         std::uint32_t target = ld32(H + a);
         if (target >= imageSize) goto codeFault;
         pc = target; NEXT;
@@ -499,11 +554,31 @@ dispatch:
     OP(IRETURN) OP(FRETURN) OP(ARETURN) CALL_OUT(returnFromMethod(1)); NEXT;
     OP(LRETURN) OP(DRETURN) CALL_OUT(returnFromMethod(2)); NEXT;
     OP(RETURN) CALL_OUT(returnFromMethod(0)); NEXT;
-    OP(GETSTATIC) OP(PUTSTATIC) CALL_OUT(executeStatic(opcode == PUTSTATIC, I[opPc + 1], I[opPc + 2], opPc)); NEXT;
+    OP(GETSTATIC) OP(PUTSTATIC) CALL_OUT(executeStatic(OPCODE == PUTSTATIC, I[opPc + 1], I[opPc + 2], opPc)); NEXT;
     OP(GETFIELD) OP(PUTFIELD) {
-        int type = I[pc] >> 4;
-        int offset = ((I[pc] & 15) << 8) | I[pc + 1];
-        CALL_OUT(executeField(opcode == PUTFIELD, type, offset, opPc));
+        const int type = I[pc] >> 4;
+        const int offset = ((I[pc] & 15) << 8) | I[pc + 1];
+        // The common case inline: a one-word field of a sound object with
+        // its operands on the stack. Anything else (a wide field, null, a
+        // forged reference, a short stack) takes the full road below.
+        const std::uint32_t width = std::uint32_t(typeSize(type));
+        const bool put = OPCODE == PUTFIELD;
+        if ((width == 4 || width == 2 || width == 1) && sp + 4 >= lo + (put ? 8u : 4u)) {
+            const std::uint32_t ref = ld32(W(put ? 1 : 0));
+            if (ref != 0 && heap_.isObject(ref) &&
+                std::uint32_t(offset) + width <= 2u * std::uint32_t(image_.objectBlockWords(heap_.classOf(ref)))) {
+                std::uint8_t* const field = H + ref + std::uint32_t(offset);
+                if (put) {
+                    storeBigEndian(field, width, ld32(W(0)));
+                    sp -= 8;
+                } else {
+                    st32(W(0), loadBigEndian(field, width));
+                }
+                pc += 2;
+                NEXT;
+            }
+        }
+        CALL_OUT(executeField(put, type, offset, opPc));
         NEXT;
     }
     OP(INVOKEVIRTUAL) {
@@ -565,7 +640,7 @@ dispatch:
         std::uint32_t ref = ld32(W(0));
         if (!image_.validClass(cls) || (ref != 0 && !validBlock(ref))) GUARD(ref != 0 ? kGuardReference : kGuardClass);
         bool is = ref != 0 && instanceOf(ref, cls);
-        if (opcode == INSTANCEOF) st32(W(0), is ? 1u : 0u);
+        if (OPCODE == INSTANCEOF) st32(W(0), is ? 1u : 0u);
         else if (ref != 0 && !is) THROW(kClassCastException);
         NEXT;
     }
@@ -576,13 +651,17 @@ dispatch:
         if (ref != 0 && !validBlock(ref)) GUARD(kGuardReference);
         SYNC_OUT();
         pc_ = opPc + 1;
-        if (opcode == MONITORENTER) enterMonitor(currentThread_, ref);
+        if (OPCODE == MONITORENTER) enterMonitor(currentThread_, ref);
         else exitMonitor(currentThread_, ref);
         SYNC_IN();
         NEXT;
     }
     OP(MULTIANEWARRAY) CALL_OUT(executeMultiArray(I[opPc + 1], I[opPc + 2], I[opPc + 3], opPc)); NEXT;
     UNKNOWN
+        if (opPc >= imageSize) {
+            pc = opPc;
+            goto walkedOff;
+        }
         SYNC_OUT();
         assertion(false, 1000 + I[pc]);
         return;
@@ -596,8 +675,7 @@ service:
     ++executed_;
     SYNC_IN();
     if (__builtin_expect(pc >= imageSize, 0)) goto walkedOff;
-    opPc = pc;
-    opcode = I[pc++];
+    opPc = pc++;
     goto dispatch;
 walkedOff:
     SYNC_OUT();
@@ -630,6 +708,7 @@ codeFault:
 #undef OP
 #undef NEXT
 #undef UNKNOWN
+#undef OPCODE
 }
 
 #if VANDU_THREADED_DISPATCH

@@ -23,10 +23,13 @@ namespace {
 using namespace vandu;
 
 struct Arena {
-    explicit Arena(int count)
+    explicit Arena(int count, int solverIterations = 0)
         : sceneManager(test::createSceneManager()),
           scene(std::make_unique<PhysicsScene>(sceneManager)) {
         scene->createWorld(Ogre::Vector3(0, -9.80665f, 0));
+        if (solverIterations > 0) {
+            scene->world()->setSolverIterations(solverIterations);
+        }
         const std::string config = test::writeTerrain(test::temporaryFolder("bench"), 64, 4000, 0,
                                                       [](int, int) { return 0; });
         std::string error;
@@ -72,8 +75,8 @@ struct Arena {
     std::vector<std::unique_ptr<RobotVehicle>> robots;
 };
 
-void BM_SimulatedSecond(benchmark::State& state) {
-    Arena arena(static_cast<int>(state.range(0)));
+void simulateSeconds(benchmark::State& state, int solverIterations) {
+    Arena arena(static_cast<int>(state.range(0)), solverIterations);
     bool forward = true;
     for (auto _ : state) {
         // Back and forth, so that the robots stay among the crates.
@@ -83,8 +86,18 @@ void BM_SimulatedSecond(benchmark::State& state) {
     state.counters["realtime"] =
         benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
     state.counters["bodies"] = static_cast<double>(arena.scene->world()->bodyCount());
+    state.counters["step_time"] = benchmark::Counter(
+        static_cast<double>(state.iterations()) * 100.0,
+        benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
-BENCHMARK(BM_SimulatedSecond)->Arg(1)->Arg(10)->Arg(50)->Arg(100)->Unit(benchmark::kMillisecond);
+
+// range(0) robots and as many crates.
+void BM_SimulatedSecond(benchmark::State& state) { simulateSeconds(state, 0); }
+BENCHMARK(BM_SimulatedSecond)->Arg(1)->Arg(10)->Arg(25)->Arg(50)->Arg(100)->Unit(benchmark::kMillisecond);
+// The same scenes with half of ODE's default solver sweeps: what the
+// solver's share of a step costs.
+void BM_SimulatedSecondTenSweeps(benchmark::State& state) { simulateSeconds(state, 10); }
+BENCHMARK(BM_SimulatedSecondTenSweeps)->Arg(10)->Arg(100)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

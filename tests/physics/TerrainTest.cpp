@@ -5,6 +5,7 @@
 #include "physics/SphereShape.h"
 #include "physics/TerrainConfig.h"
 #include "physics/TerrainHeightMap.h"
+#include "physics/TerrainHeightSource.h"
 #include "tests/physics/PhysicsFixture.h"
 
 #include <OGRE/OgreEntity.h>
@@ -121,6 +122,34 @@ TEST_F(TerrainTest, TheColliderMatchesTheHeightMapUpToTheFarEdges) {
                 ASSERT_TRUE(collider) << x << ", " << z;
                 EXPECT_NEAR(*collider, *map.heightAt(x, z), 1e-3) << x << ", " << z;
             }
+        }
+    }
+}
+
+// The collider keeps the node heights it was given; a new height source
+// (or none) must be asked afresh, not answered from what the old one said.
+TEST_F(TerrainTest, AnotherHeightSourceReplacesTheKeptHeights) {
+    struct Level : TerrainHeightSource {
+        explicit Level(double h) : height(h) {}
+        double heightAt(const Ogre::Vector3&) override { return height; }
+        double height;
+    };
+    const std::string config = test::writeTerrain(test::temporaryFolder("sources"), 16, 160, 100,
+                                                  [](int, int) { return 0; });
+    std::string error;
+    ASSERT_TRUE(scene->buildTerrain(config, error)) << error;
+    TerrainShape& terrain = *scene->terrainShape();
+    Level low(30), high(70);
+    const struct {
+        TerrainHeightSource* source;
+        double expected;
+    } cases[] = {{&low, 30}, {&high, 70}, {nullptr, 0}, {&low, 30}};
+    for (const auto& c : cases) {
+        terrain.setHeightSource(c.source);
+        for (const auto& [x, z] : {std::pair{15.0, 25.0}, std::pair{155.0, 3.0}, std::pair{15.0, 25.0}}) {
+            const std::optional<double> collider = colliderHeight(terrain, x, z);
+            ASSERT_TRUE(collider) << x << ", " << z;
+            EXPECT_NEAR(*collider, c.expected, 1e-6) << x << ", " << z;
         }
     }
 }
