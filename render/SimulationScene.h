@@ -148,7 +148,8 @@ public:
 
 private:
     void forgetListeners();
-    void createLightsAndSky();
+    void createLights();
+    void createSky();
     void createTerrain();
     void createCamera();
     void createMarkerAndRing();
