@@ -122,6 +122,8 @@ bool TerrainView::load(Ogre::SceneManager& sceneManager, const std::string& terr
     const double tileSize = readNumber(terrainCfg, "TileSize");
     const double tileCellsOfFile = tileSize > 1.0 ? tileSize - 1.0 : double(tileCells);
     detailRepeats_ = detailTile > 0.0 ? detailTile * heights_.cells() / tileCellsOfFile : 1.0;
+    const double pixelError = readNumber(terrainCfg, "MaxPixelError");
+    pixelError_ = pixelError > 0.0 ? std::clamp(pixelError, minPixelError, maxPixelError) : defaultPixelError;
 
     sceneManager_ = &sceneManager;
     buildMaterial(problem);
@@ -143,13 +145,15 @@ bool TerrainView::load(Ogre::SceneManager& sceneManager, const std::string& terr
             tiles_.push_back(tile);
         }
     // Along a shared edge two tiles' surfaces stray apart by at most the sum
-    // of their errors: a skirt that deep, and some, closes any seam.
+    // of their errors: a skirt that deep, and a little more, closes any
+    // seam. No deeper: below the ground a skirt is still filled wherever it
+    // is drawn before the surface in front of it.
     auto worstError = [&](int ti, int tj) {
         if (ti < 0 || tj < 0 || ti >= perSide || tj >= perSide) return 0.0;
         const Tile& tile = tiles_[std::size_t(tj) * std::size_t(perSide) + std::size_t(ti)];
         return *std::max_element(std::begin(tile.errors), std::end(tile.errors));
     };
-    const double margin = (highest_ - lowest_) * 0.1 + s;
+    const double margin = 0.5 * s;
     for (int tj = 0; tj < perSide; ++tj)
         for (int ti = 0; ti < perSide; ++ti) {
             double neighbours = 0.0;
@@ -323,9 +327,10 @@ double TerrainView::levelError(int ti, int tj, int level) const {
     return index < tiles_.size() ? tiles_[index].errors[level] : -1.0;
 }
 
-int TerrainView::levelFor(const double (&errors)[detailLevels], double distance, double projection) {
+int TerrainView::levelFor(const double (&errors)[detailLevels], double distance, double projection,
+                          double pixelError) {
     // An error e at distance d covers e * projection / d pixels.
-    const double allowed = pixelTolerance * std::max(distance, 0.0);
+    const double allowed = pixelError * std::max(distance, 0.0);
     for (int level = detailLevels - 1; level > 0; --level)
         if (errors[level] * projection <= allowed + 1e-9) return level;
     return 0;
@@ -333,7 +338,7 @@ int TerrainView::levelFor(const double (&errors)[detailLevels], double distance,
 
 void TerrainView::showLevelsFor(const Ogre::Vector3& eye, double projection) {
     for (Tile& tile : tiles_) {
-        const int level = levelFor(tile.errors, tile.bounds.distance(eye), projection);
+        const int level = levelFor(tile.errors, tile.bounds.distance(eye), projection, pixelError_);
         if (level == tile.shown) continue;
         Ogre::ManualObject* next = levelOf(tile, level);
         if (tile.shown >= 0) tile.levels[tile.shown]->setVisible(false);

@@ -25,13 +25,14 @@ namespace vandu {
 // is cut into square tiles so that the camera's view culls what it does not
 // see. Each tile can be drawn with every node or with every second, fourth,
 // eighth or sixteenth; each tile shows the coarsest of these whose surface
-// strays from the full height field by no more than a pixel on the screen,
-// seen from the camera. So the flat arena is drawn with a few large
-// triangles, hills near the camera with every node, and far hills coarser
-// the farther they are. A skirt hanging from each tile's edges, deeper than
-// the two neighbours can stray together, hides the seams between tiles of
-// different detail. A tile's level is built the first time it is needed, so
-// that opening a world builds only what the first view shows.
+// strays from the full height field, seen from the camera, by no more than
+// the configuration's "MaxPixelError" pixels on the screen (one without it).
+// So the flat arena is drawn with a few large triangles, hills near the
+// camera with every node, and far hills coarser the farther they are. A
+// skirt hanging from each tile's edges, deeper than the two neighbours can
+// stray together, hides the seams between tiles of different detail. A
+// tile's level is built the first time it is needed, so that opening a
+// world builds only what the first view shows.
 // It also answers where a ray first meets the surface, for the placement
 // marker, always from the full height field.
 //
@@ -48,8 +49,11 @@ public:
     // Cells along each side of a tile (the last tiles may be smaller).
     static constexpr int tileCells = 32;
     // The most a shown level may stray from the full height field, in
-    // pixels of the view.
-    static constexpr double pixelTolerance = 1.0;
+    // pixels of the view: the configuration's "MaxPixelError" within
+    // [minPixelError, maxPixelError], else defaultPixelError.
+    static constexpr double defaultPixelError = 1.0;
+    static constexpr double minPixelError = 0.5;
+    static constexpr double maxPixelError = 4.0;
     // Pixels per world unit at distance 1 (the view's height in pixels over
     // twice the tangent of half its vertical field of view) of an 800 x 600
     // view with OGRE's default field of view of 45 degrees.
@@ -88,8 +92,10 @@ public:
     double levelError(int ti, int tj, int level) const;
     // The detail level a tile shows when its nearest point is distance away
     // in a view of the given projection: the coarsest whose error, seen from
-    // there, stays within pixelTolerance.
-    static int levelFor(const double (&errors)[detailLevels], double distance, double projection);
+    // there, stays within pixelError pixels.
+    static int levelFor(const double (&errors)[detailLevels], double distance, double projection,
+                        double pixelError);
+    double pixelError() const { return pixelError_; }
     // Before each view's scene graph is updated: each tile shows its level
     // for the camera (objects built here are in the node's bounds in time).
     void preUpdateSceneGraph(Ogre::SceneManager* source, Ogre::Camera* camera) override;
@@ -121,6 +127,7 @@ private:
     TerrainHeightMap heights_;
     double lowest_ = 0.0, highest_ = 0.0;
     double detailRepeats_ = 1.0;
+    double pixelError_ = defaultPixelError;
     Ogre::SceneManager* sceneManager_ = nullptr;
     Ogre::SceneNode* node_ = nullptr;
     struct Tile {

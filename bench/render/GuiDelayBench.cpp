@@ -1,7 +1,8 @@
 // How long the GUI thread keeps events waiting while the example world runs
 // three robot programs that never wait (each on its own engine thread) and
-// the 3D view draws: the render loop with its frame rate limit (the default)
-// and without one (0: frames back to back).
+// the 3D view draws: the render loop with its frame rate limit (the default,
+// then 30 frames per second, which a loaded machine reaches) and without one
+// (0: frames back to back).
 //
 // Two probes run on the GUI thread's event loop for the measuring time:
 // - posted calls: another thread posts a call carrying its time of posting
@@ -190,7 +191,8 @@ int main(int argc, char** argv) {
     std::printf("%10s %26s %26s %7s %8s\n", "frame limit", "posted call delay", "10 ms timer lateness", "fps",
                 "running");
     int status = 0;
-    for (double limit : {vandu::RenderThread::kDefaultFrameRateLimit, 0.0}) {
+    // The default limit, one a loaded machine reaches, and none.
+    for (double limit : {vandu::RenderThread::kDefaultFrameRateLimit, 30.0, 0.0}) {
         Result result;
         if (!measure(limit, seconds, VANDU_BENCH_DIR "/gui-delay-" + std::to_string(int(limit)), result)) {
             status = 1;

@@ -252,11 +252,11 @@ double strayOf(const TileGeometry& geometry, const TerrainHeightMap& map) {
 }
 
 // Tiles show every second, fourth, eighth or sixteenth node where that
-// strays from the full field by no more than a pixel of the view: still
+// strays from the full field by no more than the terrain's pixel error: still
 // nodes of the physics' height field, one level shown per tile, the flat
 // arena coarse even under the camera, hills near the camera at full detail
 // and far ones coarser.
-TEST_F(TerrainViewTest, TilesShowTheCoarsestLevelWithinAPixel) {
+TEST_F(TerrainViewTest, TilesShowTheCoarsestLevelWithinThePixelError) {
     std::string error;
     ASSERT_TRUE(view_.load(scene(), mediaTerrain, error)) << error;
     const TerrainHeightMap& map = view_.heights();
@@ -287,11 +287,11 @@ TEST_F(TerrainViewTest, TilesShowTheCoarsestLevelWithinAPixel) {
             const Ogre::AxisAlignedBox box(Ogre::Real(ti * tileSide), -1000, Ogre::Real(tj * tileSide),
                                            Ogre::Real((ti + 1) * tileSide), 1000, Ogre::Real((tj + 1) * tileSide));
             const double distance = box.distance(eye);
-            // Within a pixel, and the next coarser level would not be.
-            EXPECT_LE(view_.levelError(ti, tj, shown) * projection, distance * TerrainView::pixelTolerance + 1e-6)
+            // Within the pixel error, and the next coarser level would not be.
+            EXPECT_LE(view_.levelError(ti, tj, shown) * projection, distance * view_.pixelError() + 1e-6)
                 << ti << ", " << tj;
             if (shown + 1 < TerrainView::detailLevels) {
-                EXPECT_GT(view_.levelError(ti, tj, shown + 1) * projection, distance * TerrainView::pixelTolerance)
+                EXPECT_GT(view_.levelError(ti, tj, shown + 1) * projection, distance * view_.pixelError())
                     << ti << ", " << tj;
             }
         }
@@ -329,6 +329,32 @@ TEST_F(TerrainViewTest, TilesShowTheCoarsestLevelWithinAPixel) {
             for (int level = 0; level < TerrainView::detailLevels; ++level)
                 if (view_.tile(ti, tj, level)->getVisible()) fine += level;
     EXPECT_LT(fine, coarse);
+}
+
+// The pixel error comes from the configuration's "MaxPixelError", within
+// bounds; a missing or unusable one means a single pixel.
+TEST_F(TerrainViewTest, PixelErrorFromTheConfiguration) {
+    const std::vector<std::vector<int>> levels = {{0, 9, 0}, {9, 0, 9}, {0, 9, 0}};
+    const struct {
+        const char* line;
+        double pixels;
+    } cases[] = {{"", 1.0},
+                 {"MaxPixelError=3\n", 3.0},
+                 {"MaxPixelError: 2.5\n", 2.5},
+                 {"MaxPixelError=0.1\n", TerrainView::minPixelError},
+                 {"MaxPixelError=1000\n", TerrainView::maxPixelError},
+                 {"MaxPixelError=-2\n", 1.0},
+                 {"MaxPixelError=many\n", 1.0},
+                 {"MaxPixelError=nan\n", 1.0}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.line);
+        std::string error;
+        ASSERT_TRUE(view_.load(scene(), writeTerrain(levels, 100, c.line), error)) << error;
+        EXPECT_EQ(view_.pixelError(), c.pixels);
+    }
+    std::string error;
+    ASSERT_TRUE(view_.load(scene(), mediaTerrain, error)) << error;
+    EXPECT_EQ(view_.pixelError(), 3.0) << "the media's terrain says 3";
 }
 
 // Where tiles of different detail meet, the seam is closed: each tile's
