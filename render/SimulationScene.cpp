@@ -38,6 +38,7 @@ namespace {
 
 constexpr const char* lightName = "Spot";
 constexpr const char* skyMaterial = "VanduMain/CloudySky";
+constexpr double skyDistance = 4000;
 constexpr const char* markerMesh = "Marker.mesh";
 constexpr const char* ringMesh = "UV Torus.mesh";
 constexpr const char* mazeMesh = "Maze.mesh";
@@ -158,7 +159,7 @@ void SimulationScene::createScene() {
     if (sceneManager_ == nullptr) return;
     destroyScene();
 
-    createLightsAndSky();
+    createLights();
 
     Simulation* simulation = controller_.simulation();
     const Vector3f gravity = simulation != nullptr ? simulation->world().gravity : WorldSettings::kDefaultGravity;
@@ -167,6 +168,7 @@ void SimulationScene::createScene() {
     physics_->setVehicleLookup([this](const Sensor* sensor) { return vehicleOfSensor(sensor); });
 
     createTerrain();
+    createSky();
 
     std::string error;
     const std::string mazeLine = physics_->buildMaze(mazeMesh, error);
@@ -181,7 +183,7 @@ void SimulationScene::createScene() {
     placeMarkerAtSight();
 }
 
-void SimulationScene::createLightsAndSky() {
+void SimulationScene::createLights() {
     sceneManager_->setAmbientLight(Ogre::ColourValue(0.25f, 0.25f, 0.25f, 1.0f));
     Ogre::Light* light = sceneManager_->createLight(lightName);
     light->setType(Ogre::Light::LT_DIRECTIONAL);
@@ -189,12 +191,22 @@ void SimulationScene::createLightsAndSky() {
     lightNode_ = sceneManager_->getRootSceneNode()->createChildSceneNode();
     lightNode_->attachObject(light);
     lightNode_->setDirection(Ogre::Vector3(-0.40824828f, -0.81649655f, -0.40824828f), Ogre::Node::TS_WORLD);
+}
 
+void SimulationScene::createSky() {
     // A sky dome without its material would throw: the view goes without.
     if (Ogre::MaterialManager::getSingleton().resourceExists(
             skyMaterial, Ogre::ResourceGroupManager::AUTODETECT_RESOURCE_GROUP_NAME)) {
-        sceneManager_->setSkyDome(true, skyMaterial, 5, 8, 4000, true, Ogre::Quaternion::IDENTITY, 16, 16, -1,
-                                  Ogre::ResourceGroupManager::DEFAULT_RESOURCE_GROUP_NAME);
+        // Drawn after everything else, so that only the sky left uncovered
+        // is filled (drawn first, it filled the whole view each frame and
+        // the ground then filled most of it again). Drawn last, it must lie
+        // beyond the farthest ground: the box around the camera is as far as
+        // twice the terrain square's diagonal, at least; the picture on the
+        // dome does not depend on that distance.
+        const double side = terrainView_ && terrainView_->isLoaded() ? terrainView_->sideLength() : 0.0;
+        const double distance = std::max(skyDistance, 2.0 * std::sqrt(2.0) * side);
+        sceneManager_->setSkyDome(true, skyMaterial, 5, 8, Ogre::Real(distance), false, Ogre::Quaternion::IDENTITY, 16,
+                                  16, -1, Ogre::ResourceGroupManager::DEFAULT_RESOURCE_GROUP_NAME);
     } else {
         RenderEngine::log(std::string("SimulationScene: no sky, material ") + skyMaterial + " is missing");
     }

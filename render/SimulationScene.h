@@ -153,7 +153,8 @@ public:
 
 private:
     void forgetListeners();
-    void createLightsAndSky();
+    void createLights();
+    void createSky();
     void createTerrain();
     void createCamera();
     void chooseStartView();

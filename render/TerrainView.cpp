@@ -13,8 +13,10 @@
 #include <OgreStringConverter.h>
 #include <OgreTechnique.h>
 #include <OgreTextureUnitState.h>
+#include <OgreViewport.h>
 
 #include <algorithm>
+#include <iterator>
 #include <cmath>
 #include <limits>
 #include <sstream>
@@ -120,12 +122,15 @@ bool TerrainView::load(Ogre::SceneManager& sceneManager, const std::string& terr
     const double tileSize = readNumber(terrainCfg, "TileSize");
     const double tileCellsOfFile = tileSize > 1.0 ? tileSize - 1.0 : double(tileCells);
     detailRepeats_ = detailTile > 0.0 ? detailTile * heights_.cells() / tileCellsOfFile : 1.0;
+    const double pixelError = readNumber(terrainCfg, "MaxPixelError");
+    pixelError_ = pixelError > 0.0 ? std::clamp(pixelError, minPixelError, maxPixelError) : defaultPixelError;
 
     sceneManager_ = &sceneManager;
     buildMaterial(problem);
     node_ = sceneManager.getRootSceneNode()->createChildSceneNode(nodeName);
     const int cells = heights_.cells();
     const double s = heights_.spacing();
+    const int perSide = (cells + tileCells - 1) / tileCells;
     for (int j = 0; j < cells; j += tileCells)
         for (int i = 0; i < cells; i += tileCells) {
             Tile tile;
@@ -136,7 +141,26 @@ bool TerrainView::load(Ogre::SceneManager& sceneManager, const std::string& terr
             tile.bounds = Ogre::AxisAlignedBox(Ogre::Real(i * s), Ogre::Real(lowest_), Ogre::Real(j * s),
                                                Ogre::Real((i + tile.cellsI) * s), Ogre::Real(highest_),
                                                Ogre::Real((j + tile.cellsJ) * s));
+            for (int level = 1; level < detailLevels; ++level) tile.errors[level] = surfaceError(tile, level);
             tiles_.push_back(tile);
+        }
+    // Along a shared edge two tiles' surfaces stray apart by at most the sum
+    // of their errors: a skirt that deep, and a little more, closes any
+    // seam. No deeper: below the ground a skirt is still filled wherever it
+    // is drawn before the surface in front of it.
+    auto worstError = [&](int ti, int tj) {
+        if (ti < 0 || tj < 0 || ti >= perSide || tj >= perSide) return 0.0;
+        const Tile& tile = tiles_[std::size_t(tj) * std::size_t(perSide) + std::size_t(ti)];
+        return *std::max_element(std::begin(tile.errors), std::end(tile.errors));
+    };
+    const double margin = 0.5 * s;
+    for (int tj = 0; tj < perSide; ++tj)
+        for (int ti = 0; ti < perSide; ++ti) {
+            double neighbours = 0.0;
+            for (int dj = -1; dj <= 1; ++dj)
+                for (int di = -1; di <= 1; ++di) neighbours = std::max(neighbours, worstError(ti + di, tj + dj));
+            tiles_[std::size_t(tj) * std::size_t(perSide) + std::size_t(ti)].seamDepth =
+                worstError(ti, tj) + neighbours + margin;
         }
     sceneManager.addListener(this);
     if (!problem.empty()) error = problem;
@@ -171,17 +195,42 @@ void TerrainView::buildMaterial(std::string& error) {
     material->load();
 }
 
+std::vector<int> TerrainView::levelNodes(int first, int cells, int level) const {
+    // Every step-th node, and the tile's last.
+    const int step = 1 << level;
+    std::vector<int> nodes;
+    for (int k = 0; k < cells; k += step) nodes.push_back(first + k);
+    nodes.push_back(first + cells);
+    return nodes;
+}
+
+double TerrainView::surfaceError(const Tile& area, int level) const {
+    const std::vector<int> is = levelNodes(area.firstI, area.cellsI, level);
+    const std::vector<int> js = levelNodes(area.firstJ, area.cellsJ, level);
+    double worst = 0.0;
+    // Each large cell is cut as the small ones are: the triangle (i0, j0)
+    // (i1, j0) (i0, j1) where u + v <= 1, the other one beyond.
+    for (std::size_t b = 0; b + 1 < js.size(); ++b)
+        for (std::size_t a = 0; a + 1 < is.size(); ++a) {
+            const int i0 = is[a], i1 = is[a + 1], j0 = js[b], j1 = js[b + 1];
+            const double h00 = node(i0, j0), h10 = node(i1, j0), h01 = node(i0, j1), h11 = node(i1, j1);
+            for (int j = j0; j <= j1; ++j)
+                for (int i = i0; i <= i1; ++i) {
+                    const double u = double(i - i0) / (i1 - i0), v = double(j - j0) / (j1 - j0);
+                    const double drawn = u + v <= 1.0 ? h00 + u * (h10 - h00) + v * (h01 - h00)
+                                                      : h11 + (1.0 - u) * (h01 - h11) + (1.0 - v) * (h10 - h11);
+                    worst = std::max(worst, std::fabs(node(i, j) - drawn));
+                }
+        }
+    return worst;
+}
+
 Ogre::ManualObject* TerrainView::buildTile(const Tile& area, int level) {
-    const int firstI = area.firstI, firstJ = area.firstJ, cellsI = area.cellsI, cellsJ = area.cellsJ;
+    const int firstI = area.firstI, firstJ = area.firstJ;
     const double s = heights_.spacing();
     const double side = heights_.sideLength();
-    // The nodes this level keeps: every step-th, and the tile's last.
-    const int step = 1 << level;
-    std::vector<int> is, js;
-    for (int k = 0; k < cellsI; k += step) is.push_back(firstI + k);
-    is.push_back(firstI + cellsI);
-    for (int k = 0; k < cellsJ; k += step) js.push_back(firstJ + k);
-    js.push_back(firstJ + cellsJ);
+    const std::vector<int> is = levelNodes(area.firstI, area.cellsI, level);
+    const std::vector<int> js = levelNodes(area.firstJ, area.cellsJ, level);
 
     Ogre::ManualObject* tile = sceneManager_->createManualObject(tilePrefix + std::to_string(firstI / tileCells) + "_" +
                                                                  std::to_string(firstJ / tileCells) + "_" +
@@ -219,7 +268,7 @@ Ogre::ManualObject* TerrainView::buildTile(const Tile& area, int level) {
     tile->end();
 
     // The skirt: a wall hanging from the four edges, seen from both sides.
-    const double depth = (highest_ - lowest_) * 0.1 + s;
+    const double depth = area.seamDepth;
     std::vector<std::pair<int, int>> edge;
     for (int i : is) edge.emplace_back(i, js.front());
     for (std::size_t b = 1; b < js.size(); ++b) edge.emplace_back(is.back(), js[b]);
@@ -245,7 +294,14 @@ Ogre::ManualObject* TerrainView::levelOf(Tile& tile, int level) {
     if (tile.levels[level] == nullptr) {
         Ogre::ManualObject* built = buildTile(tile, level);
         built->setVisible(false);
-        node_->attachObject(built);
+        // Drawn after the scene's other (opaque) objects: ground hidden
+        // behind the maze, robots and obstacles then fails the depth test
+        // before it is textured, which a software rasteriser feels.
+        built->setRenderQueueGroup(Ogre::RENDER_QUEUE_6);
+        // A node of its own: the camera culls scene nodes, not the objects
+        // on one node.
+        if (tile.node == nullptr) tile.node = node_->createChildSceneNode();
+        tile.node->attachObject(built);
         tile.levels[level] = built;
     }
     return tile.levels[level];
@@ -264,17 +320,25 @@ Ogre::ManualObject* TerrainView::tile(int ti, int tj, int level) {
     return index < tiles_.size() ? levelOf(tiles_[index], level) : nullptr;
 }
 
-int TerrainView::levelFor(const Ogre::AxisAlignedBox& tile, const Ogre::Vector3& eye, double tileSide) {
-    const double distance = tile.distance(eye);
-    int level = 0;
-    for (double reach = tileSide; level + 1 < detailLevels && distance > reach; reach *= 2) ++level;
-    return level;
+double TerrainView::levelError(int ti, int tj, int level) const {
+    const int perSide = (heights_.cells() + tileCells - 1) / tileCells;
+    if (ti < 0 || tj < 0 || ti >= perSide || tj >= perSide || level < 0 || level >= detailLevels) return -1.0;
+    const std::size_t index = std::size_t(tj) * std::size_t(perSide) + std::size_t(ti);
+    return index < tiles_.size() ? tiles_[index].errors[level] : -1.0;
 }
 
-void TerrainView::showLevelsFor(const Ogre::Vector3& eye) {
-    const double tileSide = tileCells * heights_.spacing();
+int TerrainView::levelFor(const double (&errors)[detailLevels], double distance, double projection,
+                          double pixelError) {
+    // An error e at distance d covers e * projection / d pixels.
+    const double allowed = pixelError * std::max(distance, 0.0);
+    for (int level = detailLevels - 1; level > 0; --level)
+        if (errors[level] * projection <= allowed + 1e-9) return level;
+    return 0;
+}
+
+void TerrainView::showLevelsFor(const Ogre::Vector3& eye, double projection) {
     for (Tile& tile : tiles_) {
-        const int level = levelFor(tile.bounds, eye, tileSide);
+        const int level = levelFor(tile.errors, tile.bounds.distance(eye), projection, pixelError_);
         if (level == tile.shown) continue;
         Ogre::ManualObject* next = levelOf(tile, level);
         if (tile.shown >= 0) tile.levels[tile.shown]->setVisible(false);
@@ -290,7 +354,13 @@ void TerrainView::preUpdateSceneGraph(Ogre::SceneManager* source, Ogre::Camera* 
         node_ = nullptr;
         return;
     }
-    if (camera != nullptr) showLevelsFor(camera->getDerivedPosition());
+    if (camera == nullptr) return;
+    double projection = defaultProjection;
+    const Ogre::Viewport* viewport = camera->getViewport();
+    const double halfField = camera->getFOVy().valueRadians() * 0.5;
+    if (viewport != nullptr && viewport->getActualHeight() > 0 && halfField > 0.0)
+        projection = viewport->getActualHeight() / (2.0 * std::tan(halfField));
+    showLevelsFor(camera->getDerivedPosition(), projection);
 }
 
 void TerrainView::unload() {
@@ -299,7 +369,10 @@ void TerrainView::unload() {
         for (Tile& tile : tiles_)
             for (Ogre::ManualObject* level : tile.levels)
                 if (level != nullptr) sceneManager_->destroyManualObject(level);
-        if (node_ != nullptr) sceneManager_->destroySceneNode(node_);
+        if (node_ != nullptr) {
+            node_->removeAndDestroyAllChildren();
+            sceneManager_->destroySceneNode(node_);
+        }
     }
     forget();
 }

@@ -133,7 +133,10 @@ TEST_F(TerrainViewTest, DrawnSurfaceIsThePhysicsTerrain) {
     ASSERT_TRUE(scene().hasSceneNode(TerrainView::nodeName));
     std::size_t vertices = 0, triangles = 0;
     for (Ogre::ManualObject* tile : view_.tiles()) {
-        EXPECT_EQ(tile->getParentSceneNode(), scene().getSceneNode(TerrainView::nodeName));
+        // On a node of its own, which the camera can cull.
+        ASSERT_NE(tile->getParentSceneNode(), nullptr);
+        EXPECT_EQ(tile->getParentSceneNode()->getParentSceneNode(), scene().getSceneNode(TerrainView::nodeName));
+        EXPECT_EQ(tile->getParentSceneNode()->numAttachedObjects(), 1u) << "only its level 0 is built";
         const TileGeometry geometry(*tile);
         vertices += geometry.positions.size();
         triangles += geometry.indices.size() / 3;
@@ -222,19 +225,49 @@ TEST_F(TerrainViewTest, TheColliderMeetsTheDrawnNodesForAnySide) {
     }
 }
 
-// Far tiles use every second, fourth or eighth node: still nodes of the
-// physics' height field, one level shown per tile, and the full level near
-// the camera, where robots are watched.
-TEST_F(TerrainViewTest, FarTilesShowFewerNodesOfTheSameHeightField) {
+// How far a drawn tile strays from the height field: at every node of the
+// field under one of its triangles, the difference between the node's
+// height and the triangle's height there.
+double strayOf(const TileGeometry& geometry, const TerrainHeightMap& map) {
+    double worst = 0.0;
+    const double s = map.spacing();
+    for (std::size_t t = 0; t + 2 < geometry.indices.size(); t += 3) {
+        const Ogre::Vector3 a = geometry.positions[geometry.indices[t]];
+        const Ogre::Vector3 b = geometry.positions[geometry.indices[t + 1]];
+        const Ogre::Vector3 c = geometry.positions[geometry.indices[t + 2]];
+        const double det = double(b.x - a.x) * (c.z - a.z) - double(c.x - a.x) * (b.z - a.z);
+        const int i0 = int(std::round(std::min({a.x, b.x, c.x}) / s)), i1 = int(std::round(std::max({a.x, b.x, c.x}) / s));
+        const int j0 = int(std::round(std::min({a.z, b.z, c.z}) / s)), j1 = int(std::round(std::max({a.z, b.z, c.z}) / s));
+        for (int j = j0; j <= j1; ++j)
+            for (int i = i0; i <= i1; ++i) {
+                const double x = i * s, z = j * s;
+                const double wb = ((x - a.x) * (c.z - a.z) - (c.x - a.x) * (z - a.z)) / det;
+                const double wc = ((b.x - a.x) * (z - a.z) - (x - a.x) * (b.z - a.z)) / det;
+                if (wb < -1e-4 || wc < -1e-4 || wb + wc > 1 + 1e-4) continue;
+                const double drawn = a.y + wb * (b.y - a.y) + wc * (c.y - a.y);
+                worst = std::max(worst, std::fabs(drawn - map.nodeHeight(i, j)));
+            }
+    }
+    return worst;
+}
+
+// Tiles show every second, fourth, eighth or sixteenth node where that
+// strays from the full field by no more than the terrain's pixel error: still
+// nodes of the physics' height field, one level shown per tile, the flat
+// arena coarse even under the camera, hills near the camera at full detail
+// and far ones coarser.
+TEST_F(TerrainViewTest, TilesShowTheCoarsestLevelWithinThePixelError) {
     std::string error;
     ASSERT_TRUE(view_.load(scene(), mediaTerrain, error)) << error;
     const TerrainHeightMap& map = view_.heights();
     const double tileSide = TerrainView::tileCells * map.spacing();
+    const int perSide = (map.cells() + TerrainView::tileCells - 1) / TerrainView::tileCells;
     const Ogre::Vector3 eye(100, 100, 100);  // in tile (0, 0), within its heights
-    view_.showLevelsFor(eye);
+    const double projection = TerrainView::defaultProjection;
+    view_.showLevelsFor(eye, projection);
     int shownLevels[TerrainView::detailLevels] = {};
-    for (int ti = 0; ti * TerrainView::tileCells < map.cells(); ++ti)
-        for (int tj = 0; tj * TerrainView::tileCells < map.cells(); ++tj) {
+    for (int ti = 0; ti < perSide; ++ti)
+        for (int tj = 0; tj < perSide; ++tj) {
             int visible = 0, shown = -1;
             for (int level = 0; level < TerrainView::detailLevels; ++level) {
                 const std::string name = std::string(TerrainView::tilePrefix) + std::to_string(ti) + "_" +
@@ -246,25 +279,127 @@ TEST_F(TerrainViewTest, FarTilesShowFewerNodesOfTheSameHeightField) {
                 const TileGeometry geometry(*tile);
                 for (const Ogre::Vector3& p : geometry.positions)
                     ASSERT_NEAR(p.y, map.heightAt(p.x, p.z).value_or(-1e9), 1e-3) << name << " " << p;
+                // The error the view goes by is the one drawn.
+                ASSERT_NEAR(strayOf(geometry, map), view_.levelError(ti, tj, level), 1e-3) << name;
             }
             ASSERT_EQ(visible, 1) << ti << ", " << tj;
+            ++shownLevels[shown];
             const Ogre::AxisAlignedBox box(Ogre::Real(ti * tileSide), -1000, Ogre::Real(tj * tileSide),
                                            Ogre::Real((ti + 1) * tileSide), 1000, Ogre::Real((tj + 1) * tileSide));
-            EXPECT_EQ(shown, TerrainView::levelFor(box, eye, tileSide)) << ti << ", " << tj;
-            ++shownLevels[shown];
+            const double distance = box.distance(eye);
+            // Within the pixel error, and the next coarser level would not be.
+            EXPECT_LE(view_.levelError(ti, tj, shown) * projection, distance * view_.pixelError() + 1e-6)
+                << ti << ", " << tj;
+            if (shown + 1 < TerrainView::detailLevels) {
+                EXPECT_GT(view_.levelError(ti, tj, shown + 1) * projection, distance * view_.pixelError())
+                    << ti << ", " << tj;
+            }
         }
-    EXPECT_EQ(scene().getManualObject("Terrain_Tile_0_0_0")->getVisible(), true) << "full detail under the eye";
-    for (int level = 0; level < TerrainView::detailLevels; ++level) EXPECT_GT(shownLevels[level], 0) << level;
-    // Fewer nodes per level: 65 a side, then 33, 17 and 9.
+    EXPECT_GT(view_.levelError(0, 0, 1), 0) << "a hilly corner";
+    EXPECT_TRUE(scene().getManualObject("Terrain_Tile_0_0_0")->getVisible()) << "full detail under the eye";
+    EXPECT_GT(shownLevels[TerrainView::detailLevels - 1], 0) << "the coarsest level far away";
+    // The arena in the middle is flat: every level is exact there, and the
+    // coarsest is shown even right under the camera.
+    const int middle = perSide / 2;
+    const Ogre::Vector3 overArena(Ogre::Real(view_.sideLength() / 2), 50, Ogre::Real(view_.sideLength() / 2));
+    view_.showLevelsFor(overArena, projection);
+    for (int level = 0; level < TerrainView::detailLevels; ++level)
+        EXPECT_EQ(view_.levelError(middle, middle, level), 0) << level;
+    EXPECT_TRUE(view_.tile(middle, middle, TerrainView::detailLevels - 1)->getVisible());
+    // Fewer nodes per level: 33 a side, then 17, 9, 5 and 3.
     for (int level = 0; level < TerrainView::detailLevels; ++level) {
         const TileGeometry geometry(*scene().getManualObject("Terrain_Tile_1_1_" + std::to_string(level)));
         const std::size_t side = std::size_t(TerrainView::tileCells >> level) + 1;
         EXPECT_EQ(geometry.positions.size(), side * side) << level;
     }
     // Seen from the other corner, the near tile is the far one.
-    view_.showLevelsFor(Ogre::Vector3(Ogre::Real(view_.sideLength() - 100), 300, Ogre::Real(view_.sideLength() - 100)));
+    view_.showLevelsFor(Ogre::Vector3(Ogre::Real(view_.sideLength() - 100), 300, Ogre::Real(view_.sideLength() - 100)),
+                        projection);
     EXPECT_FALSE(scene().getManualObject("Terrain_Tile_0_0_0")->getVisible());
-    EXPECT_TRUE(scene().getManualObject("Terrain_Tile_0_0_3")->getVisible());
+    // A view of twice the pixels needs at least as much detail everywhere.
+    int coarse = 0, fine = 0;
+    view_.showLevelsFor(eye, projection);
+    for (int ti = 0; ti < perSide; ++ti)
+        for (int tj = 0; tj < perSide; ++tj)
+            for (int level = 0; level < TerrainView::detailLevels; ++level)
+                if (view_.tile(ti, tj, level)->getVisible()) coarse += level;
+    view_.showLevelsFor(eye, 2 * projection);
+    for (int ti = 0; ti < perSide; ++ti)
+        for (int tj = 0; tj < perSide; ++tj)
+            for (int level = 0; level < TerrainView::detailLevels; ++level)
+                if (view_.tile(ti, tj, level)->getVisible()) fine += level;
+    EXPECT_LT(fine, coarse);
+}
+
+// The pixel error comes from the configuration's "MaxPixelError", within
+// bounds; a missing or unusable one means a single pixel.
+TEST_F(TerrainViewTest, PixelErrorFromTheConfiguration) {
+    const std::vector<std::vector<int>> levels = {{0, 9, 0}, {9, 0, 9}, {0, 9, 0}};
+    const struct {
+        const char* line;
+        double pixels;
+    } cases[] = {{"", 1.0},
+                 {"MaxPixelError=3\n", 3.0},
+                 {"MaxPixelError: 2.5\n", 2.5},
+                 {"MaxPixelError=0.1\n", TerrainView::minPixelError},
+                 {"MaxPixelError=1000\n", TerrainView::maxPixelError},
+                 {"MaxPixelError=-2\n", 1.0},
+                 {"MaxPixelError=many\n", 1.0},
+                 {"MaxPixelError=nan\n", 1.0}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.line);
+        std::string error;
+        ASSERT_TRUE(view_.load(scene(), writeTerrain(levels, 100, c.line), error)) << error;
+        EXPECT_EQ(view_.pixelError(), c.pixels);
+    }
+    std::string error;
+    ASSERT_TRUE(view_.load(scene(), mediaTerrain, error)) << error;
+    EXPECT_EQ(view_.pixelError(), 3.0) << "the media's terrain says 3";
+}
+
+// Where tiles of different detail meet, the seam is closed: each tile's
+// skirt hangs below its edge by more than it and any neighbour can stray.
+TEST_F(TerrainViewTest, SkirtsHangDeeperThanNeighboursStray) {
+    std::string error;
+    ASSERT_TRUE(view_.load(scene(), mediaTerrain, error)) << error;
+    const int perSide = (view_.heights().cells() + TerrainView::tileCells - 1) / TerrainView::tileCells;
+    auto worst = [&](int ti, int tj) {
+        double most = 0.0;
+        for (int level = 0; level < TerrainView::detailLevels; ++level)
+            most = std::max(most, view_.levelError(ti, tj, level));
+        return most;
+    };
+    for (const auto& [ti, tj] : std::vector<std::pair<int, int>>{{0, 0}, {1, 2}, {perSide - 1, perSide / 2}}) {
+        for (int level = 0; level < TerrainView::detailLevels; ++level) {
+            Ogre::ManualObject* tile = view_.tile(ti, tj, level);
+            ASSERT_NE(tile, nullptr);
+            ASSERT_EQ(tile->getSections().size(), 2u);
+            double neighbours = 0.0;
+            for (int dj = -1; dj <= 1; ++dj)
+                for (int di = -1; di <= 1; ++di)
+                    if (ti + di >= 0 && tj + dj >= 0 && ti + di < perSide && tj + dj < perSide)
+                        neighbours = std::max(neighbours, worst(ti + di, tj + dj));
+            // The skirt's vertices come in pairs: a node of the edge, then the
+            // point it hangs down to.
+            const Ogre::RenderOperation* op = tile->getSections()[1]->getRenderOperation();
+            const Ogre::VertexElement* element =
+                op->vertexData->vertexDeclaration->findElementBySemantic(Ogre::VES_POSITION);
+            Ogre::HardwareVertexBufferSharedPtr buffer =
+                op->vertexData->vertexBufferBinding->getBuffer(element->getSource());
+            const auto* base = static_cast<const unsigned char*>(buffer->lock(Ogre::HardwareBuffer::HBL_READ_ONLY));
+            double shallowest = 1e9;
+            for (std::size_t v = 0; v + 1 < op->vertexData->vertexCount; v += 2) {
+                float* top = nullptr;
+                float* bottom = nullptr;
+                element->baseVertexPointerToElement(const_cast<unsigned char*>(base) + v * buffer->getVertexSize(), &top);
+                element->baseVertexPointerToElement(const_cast<unsigned char*>(base) + (v + 1) * buffer->getVertexSize(),
+                                                    &bottom);
+                shallowest = std::min(shallowest, double(top[1] - bottom[1]));
+            }
+            buffer->unlock();
+            EXPECT_GT(shallowest, view_.levelError(ti, tj, level) + neighbours) << ti << ", " << tj << " level " << level;
+        }
+    }
 }
 
 // Opening a world builds only the levels the first view shows; the rest
