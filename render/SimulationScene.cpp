@@ -491,15 +491,20 @@ void SimulationScene::stopListeners() {
 
 void SimulationScene::colourSelectedRobot() {
     Robot* robot = controller_.selectedRobot();
-    if (robot == nullptr || sceneManager_ == nullptr) return;
-    const Colour colour = robot->settings().colour;
+    // Only looked up: the studio made it when the colour was chosen.
+    if (robot != nullptr) paintRobot(*robot, false);
+}
+
+void SimulationScene::paintRobot(Robot& robot, bool makeMaterial) {
+    if (sceneManager_ == nullptr) return;
+    const Colour colour = robot.settings().colour;
     if (!hasColour(colour)) return;
-    const std::string entityName = robot->id() + "_Entity";
+    const std::string entityName = robot.id() + "_Entity";
     if (!sceneManager_->hasEntity(entityName)) return;
     Ogre::Entity* entity = sceneManager_->getEntity(entityName);
     if (entity->getNumSubEntities() <= colouredSubEntity) return;
-    // Only looked up: the studio made it when the colour was chosen.
-    Ogre::MaterialPtr material = findRobotColourMaterial(colour.r, colour.g, colour.b);
+    Ogre::MaterialPtr material = makeMaterial ? robotColourMaterial(colour.r, colour.g, colour.b)
+                                              : findRobotColourMaterial(colour.r, colour.g, colour.b);
     if (material) entity->getSubEntity(colouredSubEntity)->setMaterial(material);
 }
 
@@ -565,6 +570,9 @@ void SimulationScene::buildRobots() {
             }
             vehicle = made.get();
             robot->setBody(std::move(made));
+            // An opened world shows each robot in the colour it was saved
+            // with, not only the one last coloured in the studio.
+            paintRobot(*robot, true);
         }
         // Built anew or built before (a reset): at its start, at rest.
         vehicle->resetPose(Ogre::Vector3(stored.x, stored.y, stored.z));

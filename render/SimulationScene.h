@@ -157,6 +157,9 @@ private:
     void createSky();
     void createTerrain();
     void createCamera();
+    // Gives the robot's entity its colour's material; makeMaterial makes a
+    // missing one instead of leaving the entity as it is.
+    void paintRobot(Robot& robot, bool makeMaterial);
     void chooseStartView();
     void createMarkerAndRing();
     void attachMarker();

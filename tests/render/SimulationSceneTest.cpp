@@ -5,6 +5,8 @@
 #include <OgreSceneNode.h>
 #include <OgreStringConverter.h>
 #include <OgreSubEntity.h>
+#include <OgreTechnique.h>
+#include <OgrePass.h>
 
 #include "model/Obstacle.h"
 #include "physics/PhysicsScene.h"
@@ -407,6 +409,32 @@ TEST_F(SimulationSceneTest, SelectedRobotGetsItsColourMaterialOnlyWhenItExists) 
         scene->colourSelectedRobot();
         EXPECT_EQ(coloured->getMaterialName(), each.expected);
     }
+}
+
+// An opened world's robots are drawn in the colours they were saved with,
+// each one (not only the selected one), and the material is made if the
+// studio never made it; a robot without a colour keeps the mesh's own.
+TEST_F(SimulationSceneTest, BuiltRobotsWearTheirSavedColours) {
+    Robot& plain = addRobot();
+    Robot& red = addRobot();
+    Robot& blue = addRobot();
+    red.settings().colour = Colour{0.9f, 0.1f, 0.1f, 1};
+    blue.settings().colour = Colour{0.1f, 0.2f, 0.95f, 1};
+    for (auto [robot, x] : {std::pair{&plain, 300.0f}, {&red, 500.0f}, {&blue, 700.0f}}) {
+        robot->settings().position = Vector3f{x, static_cast<float>(groundAt(x, 300) + 3), 300};
+    }
+    ASSERT_FALSE(findRobotColourMaterial(0.9f, 0.1f, 0.1f));
+    scene->buildRobots();
+
+    const auto material = [this](Robot& robot) {
+        return scenery().getEntity(robot.id() + "_Entity")->getSubEntity(3)->getMaterialName();
+    };
+    EXPECT_EQ(material(red), robotColourMaterialName(0.9f, 0.1f, 0.1f));
+    EXPECT_EQ(material(blue), robotColourMaterialName(0.1f, 0.2f, 0.95f));
+    EXPECT_EQ(material(plain).rfind("roboColour_rgb_", 0), std::string::npos) << material(plain);
+    ASSERT_TRUE(findRobotColourMaterial(0.9f, 0.1f, 0.1f));
+    EXPECT_EQ(findRobotColourMaterial(0.9f, 0.1f, 0.1f)->getTechnique(0)->getPass(0)->getDiffuse(),
+              Ogre::ColourValue(0.9f, 0.1f, 0.1f, 1));
 }
 
 TEST_F(SimulationSceneTest, SensorsFindTheirVehicleWhileTheReadingsAreTaken) {
