@@ -10,8 +10,8 @@ EnginePool::~EnginePool() {
     {
         std::lock_guard<std::mutex> lock(mutex_);
         closing_ = true;
+        batchReady_.notify_all();
     }
-    batchReady_.notify_all();
     for (std::thread& thread : threads_) thread.join();
 }
 

@@ -100,6 +100,8 @@ void RunRecord::sample(std::uint32_t ms) {
             const Ogre::Vector3 heading = vehicle->heading();
             double degrees = std::atan2(double(heading.x), double(heading.z)) * 180.0 / M_PI;
             if (degrees < 0) degrees += 360.0;
+            // Written with two decimals: a hair under 360 reads as 0.
+            if (degrees >= 359.995) degrees = 0.0;
             s.headingDegrees = degrees;
         } else {
             const Vector3f start = robot.position();
