@@ -238,7 +238,7 @@ TEST_F(SimRun, ProblemsGiveTheirMessagesAndStatus) {
 // is not well-formed XML.
 struct SvgCounts {
     std::map<std::string, int> elements;
-    int robotPaths = 0;
+    std::map<std::string, int> classes;
 };
 
 bool parseSvg(const std::string& text, SvgCounts& counts) {
@@ -248,7 +248,7 @@ bool parseSvg(const std::string& text, SvgCounts& counts) {
         auto& c = *static_cast<SvgCounts*>(data);
         ++c.elements[name];
         for (int i = 0; attributes[i] != nullptr; i += 2)
-            if (std::string(attributes[i]) == "class" && std::string(attributes[i + 1]) == "robot-path") ++c.robotPaths;
+            if (std::string(attributes[i]) == "class") ++c.classes[attributes[i + 1]];
     });
     const bool ok = XML_Parse(parser, text.data(), int(text.size()), 1) == XML_STATUS_OK;
     XML_ParserFree(parser);
@@ -263,8 +263,10 @@ TEST_F(SimRun, TheMapIsAnSvgWithOnePathPerRobot) {
     SvgCounts counts;
     ASSERT_TRUE(parseSvg(readFile(map), counts));
     EXPECT_EQ(counts.elements["svg"], 1);
-    EXPECT_EQ(counts.robotPaths, 3);
-    EXPECT_EQ(counts.elements["polygon"], 1) << "the crate's outline";
+    EXPECT_EQ(counts.classes["robot-path"], 3);
+    EXPECT_EQ(counts.classes["robot-outline"], 3);
+    EXPECT_EQ(counts.classes["obstacle"], 1) << "the crate's outline";
+    EXPECT_EQ(counts.classes["maze"], 1);
     EXPECT_GT(counts.elements["rect"], 100) << "the terrain's shading";
 }
 

@@ -5,6 +5,7 @@
 #include "physics/MeshShapeBuilder.h"
 #include "physics/PhysicsScene.h"
 #include "physics/PlacedObstacle.h"
+#include "physics/RobotVehicle.h"
 #include "physics/TerrainShape.h"
 #include "tools/vandu-sim/SimWorld.h"
 
@@ -279,6 +280,23 @@ bool writeRunMap(SimWorld& world, const std::vector<Track>& tracks, const std::s
     for (std::size_t k = 0; k < tracks.size(); ++k) {
         const Track& track = tracks[k];
         if (track.samples.empty()) continue;
+        // A dark casing keeps light colours visible on the terrain.
+        svg << "<polyline fill=\"none\" stroke=\"#303030\" stroke-opacity=\"0.7\" stroke-width=\"4.5\" "
+               "stroke-linejoin=\"round\" points=\"";
+        for (const Sample& s : track.samples) svg << px(s.position.x) << "," << pz(s.position.z) << " ";
+        svg << "\"/>\n";
+        // The robot's outline where it ended.
+        if (k < robots.size()) {
+            if (RobotVehicle* vehicle = SimWorld::vehicleOf(*robots[k])) {
+                const std::vector<Point> outline = footprint(vehicle->entity(), vehicle->meshNode());
+                if (!outline.empty()) {
+                    svg << "<polygon class=\"robot-outline\" fill=\"" << colours[k]
+                        << "\" fill-opacity=\"0.35\" stroke=\"#000000\" stroke-width=\"1\" points=\"";
+                    for (const Point& p : outline) svg << px(p.x) << "," << pz(p.z) << " ";
+                    svg << "\"/>\n";
+                }
+            }
+        }
         svg << "<polyline class=\"robot-path\" fill=\"none\" stroke=\"" << colours[k]
             << "\" stroke-width=\"2.5\" stroke-linejoin=\"round\" points=\"";
         for (const Sample& s : track.samples) svg << px(s.position.x) << "," << pz(s.position.z) << " ";
@@ -321,7 +339,7 @@ bool writeRunMap(SimWorld& world, const std::vector<Track>& tracks, const std::s
     ly += 22;
     svg << "<circle cx=\"" << num(lx + 13) << "\" cy=\"" << num(ly - 4)
         << "\" r=\"5\" fill=\"#555555\" stroke=\"#000000\"/>\n"
-        << "<text x=\"" << num(lx + 34) << "\" y=\"" << num(ly) << "\">end</text>\n";
+        << "<text x=\"" << num(lx + 34) << "\" y=\"" << num(ly) << "\">end, robot outline</text>\n";
     ly += 22;
     svg << "<rect x=\"" << num(lx + 4) << "\" y=\"" << num(ly - 12) << "\" width=\"18\" height=\"12\" "
         << "fill=\"#b08d57\" fill-opacity=\"0.6\" stroke=\"#5a4220\"/>\n"
