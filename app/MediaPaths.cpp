@@ -40,13 +40,17 @@ std::string mediaFolder() {
 
 bool setMediaFolder(const std::string& folder) {
     const bool written = ConfigStore::write(ConfigStore::kMedia, folder);
+    useMediaFolder(folder);
+    return written;
+}
+
+void useMediaFolder(const std::string& folder) {
     std::string normalised = normalisePath(folder);
     // A folder is named without its trailing separator, so that the path
     // functions can add "/" + the rest.
     while (normalised.size() > 1 && normalised.back() == '/') normalised.pop_back();
     std::lock_guard<std::mutex> guard(folderLock);
     folderValue() = normalised;
-    return written;
 }
 
 std::string installedFolder(const std::string& name) {

@@ -15,6 +15,9 @@ std::string mediaFolder();
 // folder. Returns false when the store could not be written (the folder is
 // used all the same).
 bool setMediaFolder(const std::string& folder);
+// Makes it the media folder for this process only (tools that must leave
+// the user's configuration alone).
+void useMediaFolder(const std::string& folder);
 // MediaFolder + "/xrc/" + name.
 std::string xrcPath(const std::string& name);
 // MediaFolder + "/icons/pngs16/", "pngs22/" or "pngs32/" + name; sizes other

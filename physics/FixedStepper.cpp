@@ -29,13 +29,7 @@ int FixedStepper::step(double elapsed) {
     accumulated_ += elapsed;
     int steps = 0;
     for (int taken = 0; accumulated_ > 0.0 && taken < maxStepsPerCall_; ++taken) {
-        if (!listener_ || listener_->preStep(stepSize_)) {
-            world_.keepBodiesInWorld();
-            world_.defaultSpace().collide();
-            world_.step(stepSize_);
-            world_.clearContacts();
-            ++steps;
-        }
+        if (stepOnce()) ++steps;
         accumulated_ -= stepSize_;
     }
     if (accumulated_ > 0.0) {
@@ -44,6 +38,15 @@ int FixedStepper::step(double elapsed) {
         accumulated_ = 0.0;
     }
     return steps;
+}
+
+bool FixedStepper::stepOnce() {
+    if (listener_ && !listener_->preStep(stepSize_)) return false;
+    world_.keepBodiesInWorld();
+    world_.defaultSpace().collide();
+    world_.step(stepSize_);
+    world_.clearContacts();
+    return true;
 }
 
 }  // namespace vandu

@@ -20,6 +20,9 @@ public:
     void setStepListener(StepListener* listener) { listener_ = listener; }
     // Runs the steps for elapsed seconds and returns how many it ran.
     int step(double elapsed);
+    // Runs exactly one step (unless the listener declines it), leaving the
+    // carried time alone: for callers that keep their own clock.
+    bool stepOnce();
 
     double stepSize() const { return stepSize_; }
     double accumulatedTime() const { return accumulated_; }

@@ -133,6 +133,14 @@ int PhysicsScene::advance(double elapsed) {
     return steps;
 }
 
+void PhysicsScene::advanceOneStep() {
+    if (!world_) {
+        return;
+    }
+    stepper_->stepOnce();
+    world_->synchronise();
+}
+
 double PhysicsScene::heightAt(const Ogre::Vector3& point) {
     return terrain_ ? terrain_->heightAt(point) : point.y;
 }

@@ -69,6 +69,8 @@ public:
     // Advances the world by elapsed seconds in fixed steps, then moves every
     // scene node to its body. Returns the steps run.
     int advance(double elapsed);
+    // Exactly one fixed step, then the nodes follow their bodies.
+    void advanceOneStep();
 
     PhysicsWorld* world() const { return world_.get(); }
     CollisionSpace* sceneSpace() const { return sceneSpace_.get(); }

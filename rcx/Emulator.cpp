@@ -90,6 +90,12 @@ struct Emulator::Impl {
     std::deque<std::pair<std::uint8_t, std::int64_t>> infraredQueue;  // (byte, seconds)
     bool infraredSent = false;
 
+    // Lockstep: instructions to the simulated millisecond (0: not in
+    // lockstep), and the infrared bytes sent since the last delivery.
+    std::atomic<int> lockstepRate{0};
+    std::vector<std::uint8_t> infraredOutbox;  // under infraredMutex
+    std::string uncaught;                      // under logMutex
+
     std::mutex activityMutex;
     std::condition_variable activityChanged;
     std::uint64_t activityCount = 0;
@@ -237,7 +243,15 @@ int Emulator::start() {
         // A stop is meant for the run it was asked of: one that came after
         // that run had ended (and reset the flag) must not end this one.
         stopRequested_.store(0, std::memory_order_release);
-        if (engine->launch()) consoleWrite("[DEBUG]: emulator_start(): thread launched... \n");
+        {
+            std::lock_guard<std::mutex> lock(impl_->logMutex);
+            impl_->uncaught.clear();
+        }
+        if (inLockstep()) {
+            engine->startStepped();
+        } else if (engine->launch()) {
+            consoleWrite("[DEBUG]: emulator_start(): thread launched... \n");
+        }
     }
     return 3;
 }
@@ -405,11 +419,55 @@ EmulatorState Emulator::setMotorValue(int index, int value) {
     return state();
 }
 
+// --- lockstep ------------------------------------------------------------------
+
+void Emulator::runInLockstep(int instructionsPerMs) {
+    impl_->lockstepRate.store(std::max(instructionsPerMs, 1));
+}
+
+bool Emulator::inLockstep() const { return impl_->lockstepRate.load() > 0; }
+
+Engine::Slice Emulator::advanceTo(std::uint32_t toMs) {
+    const std::uint32_t fromMs = simulatedMs();
+    Engine::Slice slice;
+    // Held here: a program that ends resets this Emulator, which retires
+    // the engine while it is still on its way out of advance.
+    const std::shared_ptr<Engine> engine = impl_->currentEngine();
+    if (inLockstep() && engine->state() == EmulatorState::ProgramRunning)
+        slice = engine->advance(fromMs, toMs, std::uint64_t(impl_->lockstepRate.load()));
+    simulatedMs_.store(toMs, std::memory_order_relaxed);
+    return slice;
+}
+
+void Emulator::deliverInfrared() {
+    std::vector<std::uint8_t> bytes;
+    {
+        std::lock_guard<std::mutex> lock(impl_->infraredMutex);
+        bytes.swap(impl_->infraredOutbox);
+    }
+    if (!bytes.empty()) broadcast(bytes);
+}
+
+std::string Emulator::uncaughtException() const {
+    std::lock_guard<std::mutex> lock(impl_->logMutex);
+    return impl_->uncaught;
+}
+
+void Emulator::noteUncaughtException(const std::string& className) {
+    std::lock_guard<std::mutex> lock(impl_->logMutex);
+    impl_->uncaught = className;
+}
+
+std::int64_t Emulator::infraredSeconds() const {
+    if (inLockstep()) return std::int64_t(simulatedMs() / 1000);
+    return infraredNow();
+}
+
 int Emulator::irAvailable() {
     std::lock_guard<std::mutex> lock(impl_->infraredMutex);
     auto& queue = impl_->infraredQueue;
     if (!queue.empty()) {
-        const std::int64_t now = infraredNow();
+        const std::int64_t now = infraredSeconds();
         while (!queue.empty() && queue.front().second + kInfraredLifetime < now)
             queue.pop_front();
     }
@@ -429,6 +487,18 @@ int Emulator::irReadByte() {
 }
 
 void Emulator::irSend(const std::vector<std::uint8_t>& bytes) {
+    if (inLockstep()) {
+        // Delivered at the end of the step, so that what the others receive
+        // does not depend on which engine ran first.
+        std::lock_guard<std::mutex> lock(impl_->infraredMutex);
+        impl_->infraredOutbox.insert(impl_->infraredOutbox.end(), bytes.begin(), bytes.end());
+        impl_->infraredSent = true;
+        return;
+    }
+    broadcast(bytes);
+}
+
+void Emulator::broadcast(const std::vector<std::uint8_t>& bytes) {
     {
         std::lock_guard<std::mutex> lock(registry().mutex);
         for (Emulator* receiver : registry().emulators)
@@ -442,7 +512,7 @@ void Emulator::receiveBytes(const std::vector<std::uint8_t>& bytes) {
     if (bytes.empty()) return;
     {
         std::lock_guard<std::mutex> lock(impl_->infraredMutex);
-        const std::int64_t now = infraredNow();
+        const std::int64_t now = infraredSeconds();
         for (std::uint8_t byte : bytes) impl_->infraredQueue.emplace_back(byte, now);
         irQueued_.store(static_cast<int>(impl_->infraredQueue.size()), std::memory_order_relaxed);
     }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "DisplayState.h"
+#include "Engine.h"
 #include "EmulatorListener.h"
 #include "EmulatorState.h"
 #include "LogBuffer.h"
@@ -14,8 +15,6 @@
 #include <vector>
 
 namespace vandu {
-
-class Engine;
 
 // The RCX's four keys as bits: the three the program reads together (as the
 // class library's Button ids) and the On-Off key, read on its own.
@@ -61,6 +60,28 @@ public:
     // shorter than the program's polling still reaches it.
     void pressButtons(unsigned buttons);
     void releaseButtons(unsigned buttons);
+
+    // --- lockstep with a simulation (the owner's choice) --------------------
+    // By default a started program runs on an engine thread of its own and
+    // reads the host's clock (the window). After runInLockstep a started
+    // program runs only inside advanceTo, on the caller's thread, and reads
+    // simulated time; the bytes it sends over infrared wait in an outbox
+    // until deliverInfrared. Choose before start; it holds for every later
+    // run of this Emulator.
+    void runInLockstep(int instructionsPerMs);
+    bool inLockstep() const;
+    // Runs the program from the simulated time reached so far to toMs (at
+    // most instructionsPerMs instructions to the millisecond, less while all
+    // its threads sleep or wait) and makes toMs the time reached.
+    Engine::Slice advanceTo(std::uint32_t toMs);
+    std::uint32_t simulatedMs() const { return simulatedMs_.load(std::memory_order_relaxed); }
+    // Hands the outbox's bytes to every other Emulator, as irSend does
+    // outside lockstep.
+    void deliverInfrared();
+    // The class of the last exception a program of this Emulator did not
+    // catch since its last start (empty when none).
+    std::string uncaughtException() const;
+    void noteUncaughtException(const std::string& className);
 
     // --- render thread side ------------------------------------------------
     EmulatorState setSensorValue(int port, int value);
@@ -109,6 +130,7 @@ private:
     std::atomic<int> stopRequested_{0};
     std::atomic<std::uint16_t> sensorValues_[3]{};
     std::atomic<int> irQueued_{0};
+    std::atomic<std::uint32_t> simulatedMs_{0};
     // Keys: written by the GUI thread (or a tool), read by the engine thread.
     std::atomic<unsigned> buttonsHeld_{0};
     std::atomic<unsigned> buttonsPressed_{0};
@@ -120,6 +142,9 @@ private:
     // Stop flag, sensor readings, motor modes, display and infrared queue
     // back to their power-on values (construction and reset).
     void clearRcxState();
+    // Seconds that stamp and age received infrared bytes.
+    std::int64_t infraredSeconds() const;
+    void broadcast(const std::vector<std::uint8_t>& bytes);
 };
 
 }  // namespace vandu

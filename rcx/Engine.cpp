@@ -34,6 +34,7 @@ struct Engine::Impl {
     PauseGate gate;
     std::thread worker;
     std::atomic<bool> launched{false};
+    bool stepped = false;  // started for lockstep runs
     bool runsProgram = false;  // set by launch() before the thread starts
     std::atomic<bool> ended{false};
     std::atomic<bool> finished{false};
@@ -170,6 +171,49 @@ int Engine::runEngine(std::uint64_t budget) {
     d.owner.reset();
     d.owner.log(9, "Engine finished.");
     return 0;
+}
+
+bool Engine::startStepped() {
+    Impl& d = *impl_;
+    if (d.launched.load() || d.stepped) return false;
+    EmulatorState loaded = EmulatorState::ProgramLoaded;
+    if (!d.state.compare_exchange_strong(loaded, EmulatorState::ProgramRunning)) return false;
+    d.stepped = true;
+    d.finished = false;
+    consoleWrite("[DEBUG]: emulator_start(): start \n");
+    d.owner.notify(0);
+    return true;
+}
+
+Engine::Slice Engine::advance(std::uint32_t fromMs, std::uint32_t toMs, std::uint64_t perMs) {
+    Impl& d = *impl_;
+    Slice slice;
+    if (!d.stepped || d.finished) return slice;
+    bool goesOn = false;
+    if (!d.machine) {
+        if (d.imageValid) {
+            d.machine = std::make_unique<Machine>(d.owner, d.image, d.gate);
+            d.machine->setDebugMap(&d.debugMap);
+            goesOn = d.machine->boot();
+        }
+        if (!goesOn) d.machine.reset();
+    } else {
+        goesOn = true;
+    }
+    if (goesOn) {
+        const std::uint64_t before = d.machine->executed();
+        goesOn = d.machine->advance(fromMs, toMs, perMs);
+        slice.instructions = d.machine->executed() - before;
+    }
+    if (goesOn) {
+        slice.running = true;
+        return slice;
+    }
+    d.finished = true;
+    d.owner.reset();
+    d.owner.log(9, "Engine finished.");
+    d.owner.notify(0);
+    return slice;
 }
 
 EmulatorState Engine::pause() {

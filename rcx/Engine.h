@@ -57,6 +57,20 @@ public:
     // no image is loaded or threading could not be set up.
     int runEngine(std::uint64_t budget = kUnbounded);
 
+    // Lockstep with a simulation, instead of launch(): the program runs only
+    // inside advance(), on the caller's thread, against simulated time.
+    // Marks a loaded program running; false when none is loaded or the
+    // engine was started already.
+    bool startStepped();
+    struct Slice {
+        std::uint64_t instructions = 0;  // interpreted in this slice
+        bool running = false;            // the program goes on after it
+    };
+    // Runs the program from simulated millisecond fromMs to toMs, perMs
+    // instructions to the millisecond. A program that ends resets the owner
+    // and notifies it, as a threaded run does at its end.
+    Slice advance(std::uint32_t fromMs, std::uint32_t toMs, std::uint64_t perMs);
+
     // Read-only views for tests and tools, valid while no run is in progress:
     // the run that ended last (null before the first) and the image.
     const Machine* lastRun() const;

@@ -69,6 +69,12 @@ void Machine::reportUncaught(std::uint32_t exception, std::uint32_t thread, std:
                              std::uint32_t root, std::uint32_t position) {
     auto signatureOf = [this](std::uint32_t m) { return m != 0 ? image_.signature(m) : 0; };
     std::uint32_t code = innermost != 0 ? image_.code(innermost) : 0;
+    const int exceptionClass = heap_.classOf(exception);
+    const bool named = debugMap_ != nullptr && exceptionClass >= 0 &&
+                       exceptionClass < int(debugMap_->classes.size()) &&
+                       !debugMap_->classes[std::size_t(exceptionClass)].name.empty();
+    owner_.noteUncaughtException(named ? debugMap_->classes[std::size_t(exceptionClass)].name
+                                       : "class " + std::to_string(exceptionClass));
     owner_.log(1, "*** UNCAUGHT EXCEPTION/ERROR: ");
     owner_.log(1, "--  Exception class   : " + std::to_string(heap_.classOf(exception)));
     owner_.log(1, "--  Thread            : " + std::to_string(field8(thread, threadrec::kThreadId)));

@@ -114,7 +114,13 @@ bool Machine::serviceRequests() {
             owner_.log(0, "Received Stop-Signal will terminate....");
             return false;
         }
-        if (budget_ == 0) return false;
+        if (budget_ == 0) {
+            // Out of budget, not ended: the request waits for the next run.
+            requestCode_ = code;
+            requestPending_ = true;
+            outOfBudget_ = true;
+            return false;
+        }
         if (code == 0) --sliceCounter_;
         if (code == 1 || sliceCounter_ <= 0) {
             sliceCounter_ = kTimeSlice;
@@ -189,11 +195,6 @@ void Machine::chargeFastRoad(std::uint64_t instructions) {
 }
 
 void Machine::interpret() {
-    assertion(currentThread_ != 0, 10);
-    requestPending_ = true;
-    requestCode_ = 1;
-    sliceCounter_ = kTimeSlice;
-
     std::uint8_t* const H = heap_.data();
     std::uint8_t* const I = image_.data();
     // The registers are kept at the host's word width while they are in

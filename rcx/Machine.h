@@ -41,6 +41,17 @@ public:
     // (and idle scheduler rounds) have passed. Returns 0, or -1 when the boot
     // thread could not be started.
     int run(std::uint64_t budget = kUnbounded);
+
+    // Lockstep with a simulation: boot() does steps 1 to 8 up to the first
+    // instruction; then each advance() runs the program from simulated
+    // millisecond `fromMs` to `toMs`, `perMs` instructions (and idle
+    // scheduler rounds) to the millisecond. The program's clock reads the
+    // simulated time: the start of the slice plus the instructions used so
+    // far. When all its threads sleep or wait, the clock jumps to the nearest
+    // deadline inside the slice, or the slice ends. advance() returns true
+    // while the program goes on, false once it has ended.
+    bool boot();
+    bool advance(std::uint32_t fromMs, std::uint32_t toMs, std::uint64_t perMs);
     // Names and source lines of the image's classes and methods, for the
     // uncaught-exception report; none by default. Must outlive the run.
     void setDebugMap(const DebugMap* map) { debugMap_ = map; }
@@ -105,6 +116,7 @@ private:
     void charge(std::uint64_t work) { budget_ = budget_ > work ? budget_ - work : 0; }
     std::uint32_t clock() const;
     void idleWait();
+    void beginInterpreting();
 
     // --- Objects.cpp --------------------------------------------------------
     std::uint32_t newObject(int classIndex);
@@ -166,6 +178,14 @@ private:
     bool bounded_ = false;
     std::uint64_t executed_ = 0;
     bool halted_ = false;
+    // Lockstep: the slice being run (simulated milliseconds), its whole
+    // budget, and whether the last interpretation ended for want of budget.
+    bool stepped_ = false;
+    std::uint32_t sliceFromMs_ = 0;
+    std::uint32_t sliceToMs_ = 0;
+    std::uint64_t perMs_ = 1;
+    std::uint64_t sliceBudget_ = 0;
+    bool outOfBudget_ = false;
 
     // Threads.
     std::uint32_t priorityQueues_[10] = {};

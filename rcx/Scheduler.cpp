@@ -20,6 +20,11 @@ bool before(std::uint32_t a, std::uint32_t b) { return std::int32_t(a - b) < 0; 
 }  // namespace
 
 std::uint32_t Machine::clock() const {
+    if (stepped_) {
+        // The slice's start plus the time its used budget stands for.
+        const std::uint64_t used = sliceBudget_ - std::min(budget_, sliceBudget_);
+        return sliceFromMs_ + std::uint32_t(used / perMs_);
+    }
     using namespace std::chrono;
     return std::uint32_t(duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count());
 }
@@ -336,6 +341,22 @@ bool Machine::switchThread() {
 }
 
 void Machine::idleWait() {
+    if (stepped_) {
+        // Nobody runs before the nearest deadline: the slice's time passes
+        // at once up to it, or to the slice's end when it lies beyond.
+        if (haveDeadline_ && before(nearestDeadline_, sliceToMs_)) {
+            // A deadline already passed leaves the budget alone: the round
+            // charged for this wait is what moves the clock on.
+            if (before(clock(), nearestDeadline_)) {
+                const std::uint64_t target = std::uint64_t(nearestDeadline_ - sliceFromMs_) * perMs_;
+                const std::uint64_t left = sliceBudget_ - target;
+                if (budget_ > left) budget_ = left;
+            }
+        } else {
+            budget_ = 0;
+        }
+        return;
+    }
     if (bounded_) return;  // bounded runs (tests, fuzzing) never sleep
     auto timeout = std::chrono::milliseconds(50);
     if (haveDeadline_) {

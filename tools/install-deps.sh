@@ -10,6 +10,7 @@ packages=(
   libwxgtk3.2-dev libgtk-3-dev
   xvfb xauth libgl1-mesa-dri mesa-utils fonts-dejavu-core imagemagick xdotool
   poppler-utils
+  parallel librsvg2-bin
 )
 missing=()
 for p in "${packages[@]}"; do

@@ -1,0 +1,133 @@
+// Programs run in lockstep with a simulation: on the caller's thread, in
+// slices of simulated time, against a clock that reads simulated time.
+#include "rcx/Emulator.h"
+#include "tests/emulator/TestPrograms.h"
+#include "tests/emulator/RecordingListener.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <memory>
+
+namespace vandu {
+namespace {
+
+using testing::ConsoleCapture;
+using testing::ImageFolder;
+namespace programs = testing::programs;
+
+constexpr std::uint32_t kStepMs = 10;
+
+struct Totals {
+    std::uint64_t instructions = 0;
+    std::uint64_t largestSlice = 0;
+    bool running = true;
+};
+
+class EmulatorLockstep : public ::testing::Test {
+protected:
+    std::unique_ptr<Emulator> startInLockstep(const testing::ImageBuilder& image, int rate) {
+        auto emulator = std::make_unique<Emulator>();
+        emulator->runInLockstep(rate);
+        EXPECT_EQ(emulator->load(folder.write("program.emu", image)), EmulatorState::ProgramLoaded);
+        emulator->start();
+        EXPECT_EQ(emulator->state(), EmulatorState::ProgramRunning);
+        return emulator;
+    }
+
+    // Advances in steps of kStepMs up to toMs.
+    static Totals advance(Emulator& emulator, std::uint32_t toMs) {
+        Totals totals;
+        while (emulator.simulatedMs() < toMs) {
+            const Engine::Slice slice = emulator.advanceTo(emulator.simulatedMs() + kStepMs);
+            totals.instructions += slice.instructions;
+            totals.largestSlice = std::max(totals.largestSlice, slice.instructions);
+            totals.running = slice.running;
+        }
+        return totals;
+    }
+
+    ConsoleCapture console;
+    ImageFolder folder;
+};
+
+TEST_F(EmulatorLockstep, ABusyLoopRunsItsBudgetPerStepAndNoMore) {
+    for (int rate : {50, 400}) {
+        auto emulator = startInLockstep(programs::spinsForever(), rate);
+        const Totals totals = advance(*emulator, 1000);
+        const std::uint64_t budget = std::uint64_t(rate) * 1000;
+        EXPECT_TRUE(totals.running) << rate;
+        EXPECT_EQ(emulator->simulatedMs(), 1000u);
+        EXPECT_LE(totals.largestSlice, std::uint64_t(rate) * kStepMs) << rate;
+        // Almost all of the budget goes into instructions (the rest into the
+        // scheduler's rounds).
+        EXPECT_GE(totals.instructions, budget * 9 / 10) << rate;
+        EXPECT_LE(totals.instructions, budget) << rate;
+        emulator->stop();
+        emulator->advanceTo(emulator->simulatedMs() + kStepMs);
+        EXPECT_EQ(emulator->state(), EmulatorState::ProgramLoaded) << rate;
+    }
+}
+
+TEST_F(EmulatorLockstep, ASleepingProgramCostsNearlyNothingAndItsTimeIsSimulated) {
+    // It sleeps 5 ms at a time: the same number of wake-ups per simulated
+    // second whatever the rate, each a handful of instructions.
+    std::uint64_t counts[2] = {};
+    const int rates[2] = {100, 2000};
+    for (int i = 0; i < 2; ++i) {
+        auto emulator = startInLockstep(programs::sleepsForever(), rates[i]);
+        advance(*emulator, 100);  // past the start-up
+        const Totals totals = advance(*emulator, 1100);
+        EXPECT_TRUE(totals.running);
+        counts[i] = totals.instructions;
+        EXPECT_LT(totals.instructions, std::uint64_t(rates[i]) * 1000 / 20) << rates[i];
+    }
+    EXPECT_EQ(counts[0], counts[1]);
+    EXPECT_GT(counts[0], 0u);
+}
+
+TEST_F(EmulatorLockstep, AProgramThatEndsLeavesALoadedEngine) {
+    auto emulator = startInLockstep(programs::endsAtOnce(), 100);
+    const Engine::Slice slice = emulator->advanceTo(kStepMs);
+    EXPECT_FALSE(slice.running);
+    EXPECT_EQ(emulator->state(), EmulatorState::ProgramLoaded);
+    const auto lines = emulator->takeLogLines();
+    EXPECT_NE(std::find(lines.begin(), lines.end(), "Engine finished."), lines.end());
+    // Nothing runs any more, and it can start again.
+    EXPECT_EQ(emulator->advanceTo(2 * kStepMs).instructions, 0u);
+    emulator->start();
+    EXPECT_EQ(emulator->state(), EmulatorState::ProgramRunning);
+}
+
+TEST_F(EmulatorLockstep, InfraredBytesWaitForTheDeliveryAtTheStepsEnd) {
+    auto receiver = std::make_unique<Emulator>();
+    receiver->runInLockstep(100);
+    auto sender = startInLockstep(programs::busyRobot(), 100);
+    sender->advanceTo(kStepMs);
+    EXPECT_EQ(receiver->irAvailable(), 0);
+    sender->deliverInfrared();
+    EXPECT_GT(receiver->irAvailable(), 0);
+    // Stamped with simulated seconds: gone once they are over 3 s old.
+    receiver->advanceTo(5000);
+    EXPECT_EQ(receiver->irAvailable(), 0);
+}
+
+TEST_F(EmulatorLockstep, TwoRunsOfTheSameProgramAndReadingsAgreeStepForStep) {
+    std::vector<std::uint64_t> slices[2];
+    std::vector<int> motors[2];
+    for (int run = 0; run < 2; ++run) {
+        auto emulator = startInLockstep(programs::busyRobot(), 100);
+        for (std::uint32_t t = kStepMs; t <= 500; t += kStepMs) {
+            emulator->setSensorValue(0, int(t / 70));
+            slices[run].push_back(emulator->advanceTo(t).instructions);
+            motors[run].push_back(emulator->motorValue(0));
+        }
+    }
+    EXPECT_EQ(slices[0], slices[1]);
+    EXPECT_EQ(motors[0], motors[1]);
+    EXPECT_NE(std::count(motors[0].begin(), motors[0].end(), 1), 0);
+    EXPECT_NE(std::count(motors[0].begin(), motors[0].end(), 2), 0);
+}
+
+}  // namespace
+}  // namespace vandu

@@ -1,0 +1,273 @@
+// vandu-sim end to end: real project files, real program images from the
+// examples, the real media folder; the program runs as its own process.
+#include <expat.h>
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+const std::string kSim = VANDU_SIM_PATH;
+const std::string kMedia = VANDU_MEDIA_DIR;
+const std::string kExamples = VANDU_EXAMPLES_DIR;
+
+std::string readFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+struct Robot {
+    std::string name;
+    std::string program;  // example name, or a path when it holds a '/'
+    double x, z;
+};
+
+struct Box {
+    double x, y, z, mass;
+};
+
+// A project file as the program writes them, with only the parts these
+// tests need (the reader gives the rest their defaults).
+std::string projectText(const std::vector<Robot>& robots, const std::vector<Box>& boxes) {
+    std::ostringstream xml;
+    xml << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<vandusimulation>\n"
+        << "<world><mesh type=\"extern\">" << kMedia << "/config/terrain.cfg</mesh>"
+        << "<gravity><x>0</x><y>-9.80665</y><z>0</z></gravity></world>\n<robots>\n";
+    for (const Robot& robot : robots) {
+        const std::string image =
+            robot.program.find('/') != std::string::npos ? robot.program : kExamples + "/" + robot.program + ".emu";
+        xml << "<robot><name>" << robot.name << "</name><position><x>" << robot.x << "</x><y>5</y><z>" << robot.z
+            << "</z></position><programbinary><file type=\"extern\">" << image
+            << "</file></programbinary></robot>\n";
+    }
+    xml << "</robots>\n<obstacles>\n";
+    int n = 0;
+    for (const Box& box : boxes) {
+        xml << "<obstacle><name>" << ++n << "</name><type>box</type><mesh type=\"builtin\">box.mesh</mesh><mass>"
+            << box.mass << "</mass><position><x>" << box.x << "</x><y>" << box.y << "</y><z>" << box.z
+            << "</z></position></obstacle>\n";
+    }
+    xml << "</obstacles>\n</vandusimulation>\n";
+    return xml.str();
+}
+
+struct Result {
+    int status = -1;
+    std::string out;
+    std::string err;
+};
+
+class SimRun : public ::testing::Test {
+protected:
+    void SetUp() override {
+        folder = fs::temp_directory_path() /
+                 ("vandu-sim-test-" + std::to_string(::getpid()) + "-" +
+                  ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(folder);
+        fs::create_directories(folder);
+    }
+    void TearDown() override { fs::remove_all(folder); }
+
+    std::string file(const std::string& name) const { return (folder / name).string(); }
+
+    std::string writeProject(const std::string& name, const std::vector<Robot>& robots,
+                             const std::vector<Box>& boxes = {}) const {
+        std::ofstream(file(name)) << projectText(robots, boxes);
+        return file(name);
+    }
+
+    Result run(const std::string& arguments) const {
+        const std::string out = file("stdout.txt"), err = file("stderr.txt");
+        // A fresh configuration: the media folder comes from the option.
+        const std::string command = "env XDG_CONFIG_HOME=" + folder.string() + " " + kSim + " " + arguments +
+                                    " --media " + kMedia + " >" + out + " 2>" + err;
+        Result result;
+        const int raw = std::system(command.c_str());
+        result.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+        result.out = readFile(out);
+        result.err = readFile(err);
+        return result;
+    }
+
+    fs::path folder;
+};
+
+// The example world's three robots: the infrared pair and the bumper car,
+// with a crate in the car's way.
+const std::vector<Robot> kArena = {
+    {"Sender", "IrSender", 2880, 2450}, {"Receiver", "IrReceiver", 3120, 2450}, {"Bumper car", "BumperCar", 3000, 2350}};
+const std::vector<Box> kCrate = {{3000, 5, 2420, 50}};
+
+struct TraceRow {
+    double time;
+    std::string robot;
+    double x, z;
+    double heading;
+    int motorA;
+    int sensor1;
+    std::string lcd;
+};
+
+std::vector<TraceRow> readTrace(const std::string& path) {
+    std::vector<TraceRow> rows;
+    std::istringstream lines(readFile(path));
+    std::string line;
+    std::getline(lines, line);  // header
+    while (std::getline(lines, line)) {
+        std::vector<std::string> f;
+        std::istringstream fields(line);
+        std::string field;
+        while (std::getline(fields, field, ',')) f.push_back(field);
+        if (line.back() == ',') f.push_back("");
+        if (f.size() != 13) {
+            ADD_FAILURE() << "bad trace row: " << line;
+            continue;
+        }
+        rows.push_back({std::stod(f[0]), f[1], std::stod(f[2]), std::stod(f[4]), std::stod(f[5]), std::stoi(f[6]),
+                        std::stoi(f[9]), f[12]});
+    }
+    return rows;
+}
+
+std::vector<TraceRow> rowsOf(const std::vector<TraceRow>& rows, const std::string& robot) {
+    std::vector<TraceRow> out;
+    for (const TraceRow& row : rows)
+        if (row.robot == robot) out.push_back(row);
+    return out;
+}
+
+TEST_F(SimRun, TracesAreTheSameOnEveryRunAndWithTheEnginesInSeries) {
+    const std::string project = writeProject("arena.vandu", kArena, kCrate);
+    const std::string variants[] = {"", "", "--serial"};
+    std::vector<std::string> traces;
+    for (std::size_t i = 0; i < 3; ++i) {
+        const std::string trace = file("trace" + std::to_string(i) + ".csv");
+        const Result result = run(project + " --seconds 8 --trace " + trace + " " + variants[i]);
+        ASSERT_EQ(result.status, 0) << result.err;
+        traces.push_back(readFile(trace));
+    }
+    EXPECT_EQ(traces[0], traces[1]);
+    EXPECT_EQ(traces[0], traces[2]);
+    // One row per robot every 0.1 s from 0 to 8 s, and something happened.
+    const std::vector<TraceRow> rows = readTrace(file("trace0.csv"));
+    EXPECT_EQ(rows.size(), 3u * 81u);
+    // The receiver shows the numbers the sender sent it over infrared, in
+    // order (its display is cleared when its program ends after the fifth).
+    std::string shown;
+    for (const TraceRow& row : rowsOf(rows, "Receiver"))
+        if (!row.lcd.empty() && (shown.empty() || shown.back() != row.lcd.back())) shown += row.lcd;
+    EXPECT_EQ(shown, "1234");
+}
+
+TEST_F(SimRun, TheBumperCarDrivesBumpsAndBacksOff) {
+    const std::string project = writeProject("bump.vandu", {kArena[2]}, kCrate);
+    const std::string trace = file("trace.csv");
+    const Result result = run(project + " --seconds 7 --trace " + trace);
+    ASSERT_EQ(result.status, 0) << result.err;
+    const auto rows = readTrace(trace);
+    ASSERT_FALSE(rows.empty());
+    std::size_t firstBack = 0;
+    while (firstBack < rows.size() && rows[firstBack].motorA != 2) ++firstBack;
+    ASSERT_LT(firstBack, rows.size()) << "never reversed";
+    // Forward toward the crate first...
+    EXPECT_GT(rows[firstBack].z - rows.front().z, 10.0);
+    bool bumped = false;
+    for (std::size_t i = 0; i <= firstBack; ++i) bumped = bumped || rows[i].sensor1 != 0;
+    EXPECT_TRUE(bumped) << "reversed without the bumper pressed";
+    // ...then back off it, turning.
+    ASSERT_LT(firstBack + 10, rows.size());
+    const TraceRow& later = rows[firstBack + 10];
+    EXPECT_LT(later.z, rows[firstBack].z - 1.5);
+    EXPECT_GT(std::abs(std::remainder(later.heading, 360.0)), 10.0);
+}
+
+TEST_F(SimRun, UntilEndedStopsWhenEveryProgramHasEnded) {
+    const std::string project = writeProject("counter.vandu", {{"Counter", "LcdCounter", 3000, 2350}});
+    const std::string log = file("log.txt");
+    const Result result = run(project + " --seconds 60 --until-ended --log " + log);
+    ASSERT_EQ(result.status, 0) << result.err;
+    // 21 numbers 200 ms apart on the simulated clock.
+    double seconds = 0;
+    ASSERT_EQ(std::sscanf(result.out.c_str(), "simulated %lf s", &seconds), 1) << result.out;
+    EXPECT_GE(seconds, 4.2);
+    EXPECT_LE(seconds, 4.4);
+    EXPECT_NE(result.out.find("Counter: distance "), std::string::npos) << result.out;
+    EXPECT_NE(result.out.find("program finished"), std::string::npos) << result.out;
+    EXPECT_NE(readFile(log).find(" Counter: Counted to 20"), std::string::npos);
+}
+
+TEST_F(SimRun, ProblemsGiveTheirMessagesAndStatus) {
+    std::ofstream(file("broken.vandu")) << "this is no XML";
+    const std::string missingImage = writeProject("missing.vandu", {{"Lost", folder.string() + "/none.emu", 3000, 2350}});
+    struct Case {
+        std::string arguments;
+        int status;
+        std::string message;
+    } cases[] = {
+        {file("broken.vandu"), 2, "The Document is not valid."},
+        {missingImage, 2, "the program image of robot Lost did not load"},
+        {"", 64, "no project file given"},
+        {missingImage + " --seconds -3", 64, "--seconds needs a positive number"},
+        {missingImage + " --frobnicate", 64, "unknown option --frobnicate"},
+        {missingImage + " --brick-rate 0", 64, "--brick-rate needs a whole number"},
+    };
+    for (const Case& c : cases) {
+        const Result result = run(c.arguments);
+        EXPECT_EQ(result.status, c.status) << c.arguments << "\n" << result.err;
+        EXPECT_NE(result.err.find(c.message), std::string::npos) << c.arguments << "\n" << result.err;
+        EXPECT_EQ(result.out, "") << c.arguments;
+    }
+}
+
+// Counts the elements of the SVG by name and class; false when the file
+// is not well-formed XML.
+struct SvgCounts {
+    std::map<std::string, int> elements;
+    std::map<std::string, int> classes;
+};
+
+bool parseSvg(const std::string& text, SvgCounts& counts) {
+    XML_Parser parser = XML_ParserCreate(nullptr);
+    XML_SetUserData(parser, &counts);
+    XML_SetStartElementHandler(parser, [](void* data, const XML_Char* name, const XML_Char** attributes) {
+        auto& c = *static_cast<SvgCounts*>(data);
+        ++c.elements[name];
+        for (int i = 0; attributes[i] != nullptr; i += 2)
+            if (std::string(attributes[i]) == "class") ++c.classes[attributes[i + 1]];
+    });
+    const bool ok = XML_Parse(parser, text.data(), int(text.size()), 1) == XML_STATUS_OK;
+    XML_ParserFree(parser);
+    return ok;
+}
+
+TEST_F(SimRun, TheMapIsAnSvgWithOnePathPerRobot) {
+    const std::string project = writeProject("arena.vandu", kArena, kCrate);
+    const std::string map = file("map.svg");
+    const Result result = run(project + " --seconds 3 --map " + map);
+    ASSERT_EQ(result.status, 0) << result.err;
+    SvgCounts counts;
+    ASSERT_TRUE(parseSvg(readFile(map), counts));
+    EXPECT_EQ(counts.elements["svg"], 1);
+    EXPECT_EQ(counts.classes["robot-path"], 3);
+    EXPECT_EQ(counts.classes["robot-outline"], 3);
+    EXPECT_EQ(counts.classes["obstacle"], 1) << "the crate's outline";
+    EXPECT_EQ(counts.classes["maze"], 1);
+    EXPECT_GT(counts.elements["rect"], 100) << "the terrain's shading";
+}
+
+}  // namespace

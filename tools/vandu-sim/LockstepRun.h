@@ -1,0 +1,72 @@
+#pragma once
+
+#include "tools/vandu-sim/EnginePool.h"
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace vandu {
+class Robot;
+}
+
+namespace vandu::sim {
+
+class SimWorld;
+
+// How a robot's program stands.
+enum class ProgramOutcome { NoProgram, Running, Finished, UncaughtException };
+
+// The simulation in lockstep: one clock for the physics and every brick.
+// Each step of 0.01 s hands the sensor readings to the bricks, runs every
+// brick's program up to the step's end (in parallel, each on its own
+// budget), delivers the infrared bytes sent meanwhile in robot order, drives
+// the motors from the bricks' outputs and steps the physics. Nothing
+// depends on the host's clock or on which engine finished first.
+class LockstepRun {
+public:
+    static constexpr std::uint32_t kStepMs = 10;
+
+    // parallel: run the engines on worker threads; otherwise one after the
+    // other on the caller's thread (the outcome is the same).
+    LockstepRun(SimWorld& world, int brickRate, bool parallel);
+
+    // Puts every robot's emulator in lockstep and loads its program image.
+    // Returns the robots whose image would not load (none loaded means
+    // none has a program, which is not a failure).
+    std::vector<Robot*> loadPrograms();
+    // Starts every loaded program.
+    void start();
+    void step();
+
+    std::uint32_t nowMs() const { return nowMs_; }
+    // Every robot that had a program has ended it.
+    bool allEnded() const;
+    ProgramOutcome outcome(std::size_t robot) const;
+    // The class of the uncaught exception that ended a robot's program.
+    std::string exceptionOf(std::size_t robot) const;
+    std::uint64_t instructions() const { return instructions_; }
+    int workers() const { return pool_.workers(); }
+
+private:
+    struct Brick {
+        Robot* robot = nullptr;
+        bool started = false;
+        bool ended = false;
+        std::string exception;
+        std::uint64_t instructions = 0;  // of the step being run
+    };
+
+    void runEngines();
+    void driveMotors();
+
+    SimWorld& world_;
+    int brickRate_;
+    std::vector<Brick> bricks_;
+    EnginePool pool_;
+    std::uint32_t nowMs_ = 0;
+    std::uint64_t instructions_ = 0;
+};
+
+}  // namespace vandu::sim

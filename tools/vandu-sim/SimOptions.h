@@ -1,0 +1,33 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace vandu::sim {
+
+// The command line of vandu-sim.
+struct SimOptions {
+    // Of the order of what the brick's own interpreter managed: its 16 MHz
+    // processor ran a few million machine instructions a second, and the
+    // interpreter needs a few dozen of them for each bytecode.
+    static constexpr int kDefaultBrickRate = 100;
+
+    std::string project;
+    double seconds = 60;
+    std::string tracePath;
+    std::string mapPath;
+    std::string logPath;
+    std::string mediaFolder;  // empty: the configured one, else beside the program
+    bool untilEnded = false;
+    int brickRate = kDefaultBrickRate;  // instructions per simulated millisecond
+    bool realtime = false;
+    bool serial = false;  // engines one after the other instead of in parallel
+};
+
+extern const char* const kUsage;
+
+// Fills options from the arguments after the program name; on a bad
+// argument returns false with the reason.
+bool parseSimOptions(const std::vector<std::string>& args, SimOptions& options, std::string& error);
+
+}  // namespace vandu::sim
