@@ -1,7 +1,7 @@
 #include "model/SimulationController.h"
 
-#include "model/EngineRenderSide.h"
-#include "model/RenderSystemSetup.h"
+#include "render/EngineRenderSide.h"
+#include "render/RenderSystemSetup.h"
 #include "model/Robot.h"
 #include "model/RobotBody.h"
 #include "model/WorldSettings.h"

@@ -1,4 +1,4 @@
-#include "model/EngineRenderSide.h"
+#include "render/EngineRenderSide.h"
 
 #include "app/ConfigStore.h"
 #include "model/MessageBoxSink.h"
@@ -207,5 +207,7 @@ void EngineRenderSide::selectRobot(const std::string& robotId) {
     if (!simulationScene_) return;
     exclusive([this, &robotId] { queueRobotSelection(*simulationScene_, robotId); });
 }
+
+void EngineRenderSide::log(const std::string& line) { RenderEngine::log(line); }
 
 }  // namespace vandu

@@ -66,6 +66,7 @@ public:
     void queueWorld(const WorldCommand& command) override;
     void queueRobotColour(float r, float g, float b) override;
     void selectRobot(const std::string& robotId) override;
+    void log(const std::string& line) override;
 
 private:
     SceneController& controller_;
