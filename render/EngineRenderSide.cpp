@@ -1,15 +1,19 @@
 #include "render/EngineRenderSide.h"
 
 #include "app/ConfigStore.h"
+#include "app/SensorPlugin.h"
 #include "model/MessageBoxSink.h"
+#include "model/RobotBody.h"
+#include "physics/PhysicsScene.h"
 #include "render/LogoScene.h"
 #include "render/MainFrameListener.h"
+#include "render/RenderConfiguration.h"
 #include "render/RenderEngine.h"
 #include "render/RenderPanel.h"
+#include "render/RenderSystemSetup.h"
 #include "render/RenderThread.h"
 #include "render/RenderWindowSetup.h"
 #include "render/RobotConfScene.h"
-#include "render/SceneController.h"
 #include "render/SceneRegistry.h"
 #include "render/SimulationScene.h"
 #include "render/WorldCommands.h"
@@ -48,7 +52,7 @@ std::string EngineRenderSide::configFolder() {
     return media + "/config/";
 }
 
-EngineRenderSide::EngineRenderSide(const std::string& configFolder, SceneController& controller)
+EngineRenderSide::EngineRenderSide(const std::string& configFolder, ControllerCore& controller)
     : controller_(controller),
       engine_(std::make_unique<RenderEngine>(configFolder)),
       registry_(std::make_unique<SceneRegistry>()),
@@ -79,6 +83,31 @@ EngineRenderSide::~EngineRenderSide() {
 }
 
 Ogre::Root* EngineRenderSide::root() { return engine_->ok() ? &engine_->root() : nullptr; }
+
+void EngineRenderSide::setFrameRateLimit(double framesPerSecond) { thread_->setFrameRateLimit(framesPerSecond); }
+
+RenderConfiguration EngineRenderSide::readRenderConfiguration() {
+    RenderConfiguration configuration;
+    if (Ogre::Root* engineRoot = root())
+        exclusive([&] { configuration = vandu::readRenderConfiguration(*engineRoot); });
+    return configuration;
+}
+
+bool EngineRenderSide::applyRenderConfiguration(const RenderConfiguration& configuration) {
+    Ogre::Root* engineRoot = root();
+    if (engineRoot == nullptr) return false;
+    bool applied = false;
+    const bool windowExists = hasRenderWindow();
+    exclusive([&] { applied = vandu::applyRenderConfiguration(*engineRoot, configuration, windowExists); });
+    return applied;
+}
+
+void EngineRenderSide::attachSensor(Sensor& sensor, RobotBody* body, int port) {
+    SimulationScene* scene = simulationScene_.get();
+    PhysicsScene* physics = scene != nullptr ? scene->physics() : nullptr;
+    sensor.attach(root(), physics != nullptr ? physics->world() : nullptr, body != nullptr ? body->vehicle() : nullptr,
+                  scene, port);
+}
 
 void EngineRenderSide::saveEngineConfiguration() {
     if (!engine_->ok()) return;
