@@ -14,6 +14,7 @@
 #include "render/RenderThread.h"
 #include "render/RenderWindowSetup.h"
 #include "render/RobotConfScene.h"
+#include "render/SceneFrameListener.h"
 #include "render/SceneRegistry.h"
 #include "render/SimulationScene.h"
 #include "render/WorldCommands.h"
@@ -218,8 +219,14 @@ void EngineRenderSide::queueWorld(const WorldCommand& command) {
         // mode switches queued before it. The robot goes by its id, looked
         // up when the command runs.
         if (mainListener_ && !command.robotId.empty())
-            mainListener_->queue().push(
-                [scene = simulationScene_.get(), id = command.robotId] { scene->showRobot(id); });
+            mainListener_->queue().push([scene = simulationScene_.get(), id = command.robotId] {
+                // The active listener shows it, so that its camera keys move
+                // the camera the view is seen through afterwards.
+                if (SceneFrameListener* listener = scene->activeListener())
+                    listener->showRobot(id);
+                else
+                    scene->showRobot(id);
+            });
         return;
     }
     // The scene makes and replaces its listeners on the render thread, so
