@@ -8,7 +8,6 @@
 #include "model/SimulationFile.h"
 #include "model/StateListener.h"
 #include "model/WorldSettings.h"
-#include "render/RenderEngine.h"
 
 #include <algorithm>
 #include <optional>
@@ -192,7 +191,7 @@ Robot* ControllerCore::addRobot() {
     });
     render_.queueWorld({WorldCommand::PlaceRobot, robot->id()});
     modified_ = true;
-    RenderEngine::log("create RobotConfScene");
+    render_.log("create RobotConfScene");
     render_.startRendering();
     notifyListeners();
     return robot;
@@ -255,7 +254,7 @@ void ControllerCore::configureRobot() {
 }
 
 void ControllerCore::manualDrive() {
-    RenderEngine::log("SimulationController::manualDrive");
+    render_.log("SimulationController::manualDrive");
     render_.queueView(ViewCommand::SwitchToManualDrive);
 }
 
@@ -284,7 +283,7 @@ void ControllerCore::setGravity(double x, double y, double z) {
 
 void ControllerCore::setSelectedObstacle(const Obstacle* obstacleTemplate) {
     selectedObstacleTemplate_ = obstacleTemplate;
-    RenderEngine::log("setSelectedObstacle");
+    render_.log("setSelectedObstacle");
     addObstacle();
 }
 

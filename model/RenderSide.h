@@ -76,6 +76,9 @@ public:
     // Hands the robot (by id; empty for none) to the active view of the
     // simulation scene.
     virtual void selectRobot(const std::string& robotId) = 0;
+
+    // A progress line in the program's log ("VanduMain.log").
+    virtual void log(const std::string& line) = 0;
 };
 
 }  // namespace vandu

@@ -1,16 +1,11 @@
 #include "model/SimulationController.h"
 
-#include "model/EngineRenderSide.h"
-#include "model/RenderSystemSetup.h"
 #include "model/Robot.h"
-#include "model/RobotBody.h"
 #include "model/WorldSettings.h"
-#include "physics/PhysicsScene.h"
+#include "render/EngineRenderSide.h"
 #include "render/RenderConfiguration.h"
-#include "render/RenderThread.h"
-#include "render/SimulationScene.h"
 
-#include "app/SensorPlugin.h"
+#include <utility>
 
 namespace vandu {
 
@@ -23,11 +18,6 @@ std::unique_ptr<SimulationController>& instance() {
 
 }  // namespace
 
-ControllerEngine::ControllerEngine(SceneController& controller)
-    : engine_(std::make_unique<EngineRenderSide>(EngineRenderSide::configFolder(), controller)) {}
-
-ControllerEngine::~ControllerEngine() = default;
-
 SimulationController& SimulationController::get() {
     if (!instance()) instance().reset(new SimulationController());
     return *instance();
@@ -37,49 +27,43 @@ bool SimulationController::exists() { return instance() != nullptr; }
 
 void SimulationController::destroy() { instance().reset(); }
 
+// The engine side keeps a reference to core_, made right after it; it calls
+// core_ only once a render window exists.
 SimulationController::SimulationController()
-    : ControllerEngine(static_cast<SceneController&>(*this)), ControllerCore(*engine_) {
-    Robot::setSensorAttacher(this);
+    : engine_(std::make_unique<EngineRenderSide>(EngineRenderSide::configFolder(), core_)), core_(*engine_) {
+    Robot::setSensorAttacher(engine_.get());
 }
 
 SimulationController::~SimulationController() {
     Robot::setSensorAttacher(nullptr);
     // Normally the main frame's close has ended the render loop already;
     // the robots' bodies must not go while frames still step them. The
-    // robots and the simulation go next (ControllerCore), the engine last.
-    requestRenderStop();
+    // robots and the simulation go next (core_), the engine last.
+    core_.requestRenderStop();
+}
+
+bool SimulationController::newSimulation(std::unique_ptr<WorldSettings> world) {
+    return core_.newSimulation(std::move(world));
 }
 
 void SimulationController::setRenderPanel(RenderPanel* panel) { engine_->setRenderPanel(panel); }
 bool SimulationController::hasRenderWindow() const { return engine_->hasRenderWindow(); }
+RenderFocusListener& SimulationController::focusListener() { return engine_->focusListener(); }
 void SimulationController::runExclusive(const std::function<void()>& work) { engine_->exclusive(work); }
-void SimulationController::setFrameRateLimit(double framesPerSecond) {
-    engine_->thread().setFrameRateLimit(framesPerSecond);
-}
+void SimulationController::setFrameRateLimit(double framesPerSecond) { engine_->setFrameRateLimit(framesPerSecond); }
 
 void SimulationController::attachSensor(Sensor& sensor, RobotBody* body, int port) {
-    SimulationScene* scene = engine_->simulationScene();
-    PhysicsScene* physics = scene != nullptr ? scene->physics() : nullptr;
-    sensor.attach(engine_->root(), physics != nullptr ? physics->world() : nullptr,
-                  body != nullptr ? body->vehicle() : nullptr, scene, port);
+    engine_->attachSensor(sensor, body, port);
 }
 
 RenderConfiguration& SimulationController::renderConfiguration() {
-    if (!renderConfiguration_) {
-        renderConfiguration_ = std::make_unique<RenderConfiguration>();
-        if (Ogre::Root* root = engine_->root())
-            engine_->exclusive([&] { *renderConfiguration_ = readRenderConfiguration(*root); });
-    }
+    if (!renderConfiguration_)
+        renderConfiguration_ = std::make_unique<RenderConfiguration>(engine_->readRenderConfiguration());
     return *renderConfiguration_;
 }
 
 bool SimulationController::setRenderSystem(const RenderConfiguration& configuration) {
-    Ogre::Root* root = engine_->root();
-    if (root == nullptr) return false;
-    bool applied = false;
-    const bool windowExists = hasRenderWindow();
-    engine_->exclusive([&] { applied = applyRenderConfiguration(*root, configuration, windowExists); });
-    return applied;
+    return engine_->applyRenderConfiguration(configuration);
 }
 
 }  // namespace vandu

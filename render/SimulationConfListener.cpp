@@ -41,10 +41,6 @@ void SimulationConfListener::placeObstacle(Obstacle& obstacle) { scene_.placeObs
 
 void SimulationConfListener::selectRobot(Robot* robot) { scene_.selectRobot(robot); }
 
-void SimulationConfListener::showRobot() {
-    if (Robot* robot = controller_.selectedRobot()) scene_.showRobot(*robot);
-}
-
 void SimulationConfListener::updateRobotPhysicsAction(Robot& robot) { scene_.updateRobotPhysicsAction(robot); }
 
 void SimulationConfListener::setGravity(double x, double y, double z) { scene_.setGravity(x, y, z); }

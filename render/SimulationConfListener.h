@@ -22,8 +22,6 @@ public:
     void removeRobot(Robot& robot);
     void placeObstacle(Obstacle& obstacle);
     void selectRobot(Robot* robot);
-    // Brings the free camera to the selected robot (SimulationScene::showRobot).
-    void showRobot();
     void updateRobotPhysicsAction(Robot& robot);
     void setGravity(double x, double y, double z);
     void buildRobots();

@@ -32,7 +32,7 @@ void queueWorldCommand(SimulationScene& scene, const WorldCommand& command) {
             if (Obstacle* obstacle = in->obstacleById(obstacleId)) listener->placeObstacle(*obstacle);
         });
         break;
-    case WorldCommand::ShowRobot: queue.push([listener] { listener->showRobot(); }); break;
+    case WorldCommand::ShowRobot: queue.push([listener, robotId] { listener->showRobot(robotId); }); break;
     case WorldCommand::UpdateRobotPhysics:
         queue.push([in, listener, robotId] {
             if (Robot* robot = in->robotById(robotId)) listener->updateRobotPhysicsAction(*robot);

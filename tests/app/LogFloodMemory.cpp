@@ -8,10 +8,6 @@
 //
 //   vandu_log_flood_memory PROGRAM.emu [SECONDS]   (needs an X display)
 
-#include <wx/app.h>
-#include <wx/evtloop.h>
-#include <wx/init.h>
-#include <wx/log.h>
 #include <wx/textctrl.h>
 
 #include <algorithm>
@@ -23,7 +19,6 @@
 #include <string>
 #include <vector>
 
-#include "app/ConfigStore.h"
 #include "app/VanduApp.h"
 #include "app/VanduMainFrame.h"
 #include "gui/RobotPanel.h"
@@ -31,9 +26,7 @@
 #include "model/SimulationController.h"
 #include "model/WorldSettings.h"
 #include "tests/app/GuiTestSupport.h"
-#include "tests/app/TempFolder.h"
-#include "tests/support/MediaCopy.h"
-#include "tests/support/WindowSystem.h"
+#include "tests/app/IsolatedAppRun.h"
 
 namespace {
 
@@ -51,18 +44,9 @@ long statusKb(const std::string& field) {
 double mb(long kb) { return static_cast<double>(kb) / 1024.0; }
 
 bool run(const std::string& program, int seconds) {
-    vandu::testing::TempFolder temp;
-    const std::string media = temp.file("media");
-    if (!vandu::testing::makeMediaCopy(VANDU_MEDIA_DIR, media)) return false;
-    vandu::ConfigStore::setLocation(temp.file("VANDU.conf"));
-    vandu::ConfigStore::write(vandu::ConfigStore::kMedia, media);
-    vandu::ConfigStore::write(vandu::ConfigStore::kLejosHome, VANDU_LEJOS_HOME);
-
-    vandu::testing::DialogScript dialogs;
-    auto& app = static_cast<vandu::VanduApp&>(*wxTheApp);
-    app.setCommandLine({"vandu"});
-    if (!app.OnInit()) return false;
-    vandu::VanduMainFrame* frame = app.mainFrame();
+    vandu::testing::IsolatedAppRun appRun;
+    if (!appRun.start({"vandu"})) return false;
+    vandu::VanduMainFrame* frame = appRun.app().mainFrame();
     auto& controller = vandu::SimulationController::get();
     bool ok = frame != nullptr && controller.newSimulation(std::make_unique<vandu::WorldSettings>());
     for (int i = 0; ok && i < 3; ++i) controller.addRobot();
@@ -115,11 +99,6 @@ bool run(const std::string& program, int seconds) {
 
     controller.configureWorld();
     vandu::testing::pumpEvents(500);
-    if (frame != nullptr) frame->Close(true);
-    vandu::testing::pumpEvents(300);
-    app.OnExit();
-    vandu::ConfigStore::setLocation("");
-    for (const std::string& shown : dialogs.seen()) std::printf("dialog dismissed: %s\n", shown.c_str());
     return ok;
 }
 
@@ -132,15 +111,5 @@ int main(int argc, char** argv) {
     }
     const std::string program = argv[1];
     const int seconds = argc > 2 ? std::max(2, std::atoi(argv[2])) : 60;
-    int toolkitArgc = 1;
-    if (!vandu::testing::startToolkit(toolkitArgc, argv, new vandu::VanduApp())) return 1;
-    delete wxLog::SetActiveTarget(new wxLogStderr());
-    bool ok = false;
-    {
-        wxEventLoop loop;
-        wxEventLoopActivator active(&loop);
-        ok = run(program, seconds);
-    }
-    wxEntryCleanup();
-    return ok ? 0 : 1;
+    return vandu::testing::withApplication(argv, [&] { return run(program, seconds); }) ? 0 : 1;
 }

@@ -7,27 +7,16 @@
 //
 //   vandu_startup_time PROJECT.vandu [RUNS]   (needs an X display)
 
-#include <wx/app.h>
-#include <wx/evtloop.h>
-#include <wx/init.h>
-#include <wx/log.h>
-#include <wx/xrc/xmlres.h>
-
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
-#include <thread>
 
-#include "app/ConfigStore.h"
 #include "app/VanduApp.h"
-#include "app/VanduMainFrame.h"
 #include "model/SimulationController.h"
 #include "tests/app/GuiTestSupport.h"
-#include "tests/app/TempFolder.h"
-#include "tests/support/MediaCopy.h"
-#include "tests/support/WindowSystem.h"
+#include "tests/app/IsolatedAppRun.h"
 
 namespace {
 
@@ -43,23 +32,10 @@ int linesWith(const std::string& log, const std::string& text) {
 
 // One start-up: returns false when something did not come up.
 bool measure(const std::string& project, double& toWindow, double& toThread, double& toFrame) {
-    vandu::testing::TempFolder temp;
-    const std::string media = temp.file("media");
-    if (!vandu::testing::makeMediaCopy(VANDU_MEDIA_DIR, media)) return false;
-    vandu::ConfigStore::setLocation(temp.file("VANDU.conf"));
-    vandu::ConfigStore::write(vandu::ConfigStore::kMedia, media);
-    vandu::ConfigStore::write(vandu::ConfigStore::kLejosHome, VANDU_LEJOS_HOME);
-    const std::string log = media + "/config/VanduMain.log";
-
-    // A message box would stop the run: it is dismissed and reported.
-    vandu::testing::DialogScript dialogs;
-    auto& app = static_cast<vandu::VanduApp&>(*wxTheApp);
-    app.setCommandLine({"vandu", "-f", project});
-    // Each run has a media folder of its own: forget the layouts of the run
-    // before, whose folder is gone.
-    delete wxXmlResource::Set(new wxXmlResource());
+    vandu::testing::IsolatedAppRun run;
+    const std::string log = run.mainLog();
     const Clock::time_point start = Clock::now();
-    if (!app.OnInit()) return false;
+    if (!run.start({"vandu", "-f", project})) return false;
     toWindow = millisecondsSince(start);
     bool ok = vandu::testing::pumpUntil([&] { return linesWith(log, "Entry thread, start rendering") > 0; }, 20000);
     toThread = millisecondsSince(start);
@@ -72,13 +48,9 @@ bool measure(const std::string& project, double& toWindow, double& toThread, dou
     }
     toFrame = millisecondsSince(start);
     ok = ok && vandu::SimulationController::get().robots().size() > 0;
-
-    if (vandu::VanduMainFrame* frame = app.mainFrame()) frame->Close(true);
-    vandu::testing::pumpEvents(200);
-    app.OnExit();
-    vandu::ConfigStore::setLocation("");
-    for (const std::string& shown : dialogs.seen()) std::printf("dialog dismissed: %s\n", shown.c_str());
-    return ok && dialogs.seen().empty();
+    // A message box would have stopped the run: it was dismissed and is
+    // reported when the run ends.
+    return ok && run.dialogsSeen().empty();
 }
 
 }  // namespace
@@ -90,14 +62,8 @@ int main(int argc, char** argv) {
     }
     const std::string project = argv[1];
     const int runs = argc > 2 ? std::max(1, std::atoi(argv[2])) : 3;
-    int toolkitArgc = 1;
-    if (!vandu::testing::startToolkit(toolkitArgc, argv, new vandu::VanduApp())) return 1;
-    // Toolkit errors on standard error, not in message boxes.
-    delete wxLog::SetActiveTarget(new wxLogStderr());
     int failures = 0;
-    {
-        wxEventLoop loop;
-        wxEventLoopActivator active(&loop);
+    const bool started = vandu::testing::withApplication(argv, [&] {
         const double splash = vandu::VanduApp::kSplashMilliseconds;
         std::printf("run  window+open ms  render thread ms  first frame ms  first frame without splash ms\n");
         for (int run = 1; run <= runs; ++run) {
@@ -110,7 +76,7 @@ int main(int argc, char** argv) {
             std::printf("%3d  %14.0f  %16.0f  %14.0f  %29.0f\n", run, toWindow, toThread, toFrame, toFrame - splash);
             std::fflush(stdout);
         }
-    }
-    wxEntryCleanup();
-    return failures == 0 ? 0 : 1;
+        return true;
+    });
+    return started && failures == 0 ? 0 : 1;
 }

@@ -64,7 +64,7 @@ public:
         wxPanel* view = shown.view;
 
         world.controller = &SimulationController::get();
-        world.renderPanel = std::make_unique<RenderPanel>(*view, world.controller);
+        world.renderPanel = std::make_unique<RenderPanel>(*view, &world.controller->focusListener());
         world.controller->setRenderPanel(world.renderPanel.get());
         ASSERT_TRUE(world.controller->newSimulation(std::make_unique<WorldSettings>()));
         ASSERT_EQ(world.controller->state(), ControllerState::Ready);

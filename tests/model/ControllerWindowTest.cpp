@@ -67,7 +67,7 @@ protected:
         controller_ = &SimulationController::get();
         controller_->setMessageSink(&messages_);
         controller_->addListener(&refreshes_);
-        renderPanel_ = std::make_unique<RenderPanel>(*panel_, controller_);
+        renderPanel_ = std::make_unique<RenderPanel>(*panel_, &controller_->focusListener());
         controller_->setRenderPanel(renderPanel_.get());
     }
 

@@ -5,6 +5,7 @@
 #include "model/RenderSide.h"
 #include "model/Robot.h"
 #include "render/CommandQueue.h"
+#include "render/RenderEngine.h"
 
 #include <atomic>
 #include <chrono>
@@ -161,6 +162,8 @@ public:
     void selectRobot(const std::string& robotId) override {
         journal_.add("selectRobot(" + (robotId.empty() ? std::string() : nameOf(robotId)) + ")");
     }
+    // Into the engine's log, as the engine side writes it.
+    void log(const std::string& line) override { RenderEngine::log(line); }
 
 private:
     Robot* robotById(const std::string& id) const {

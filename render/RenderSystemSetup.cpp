@@ -1,4 +1,4 @@
-#include "model/RenderSystemSetup.h"
+#include "render/RenderSystemSetup.h"
 
 #include "render/RenderEngine.h"
 

@@ -1,15 +1,20 @@
-#include "model/EngineRenderSide.h"
+#include "render/EngineRenderSide.h"
 
 #include "app/ConfigStore.h"
+#include "app/SensorPlugin.h"
 #include "model/MessageBoxSink.h"
+#include "model/RobotBody.h"
+#include "physics/PhysicsScene.h"
 #include "render/LogoScene.h"
 #include "render/MainFrameListener.h"
+#include "render/RenderConfiguration.h"
 #include "render/RenderEngine.h"
 #include "render/RenderPanel.h"
+#include "render/RenderSystemSetup.h"
 #include "render/RenderThread.h"
 #include "render/RenderWindowSetup.h"
 #include "render/RobotConfScene.h"
-#include "render/SceneController.h"
+#include "render/SceneFrameListener.h"
 #include "render/SceneRegistry.h"
 #include "render/SimulationScene.h"
 #include "render/WorldCommands.h"
@@ -48,7 +53,7 @@ std::string EngineRenderSide::configFolder() {
     return media + "/config/";
 }
 
-EngineRenderSide::EngineRenderSide(const std::string& configFolder, SceneController& controller)
+EngineRenderSide::EngineRenderSide(const std::string& configFolder, ControllerCore& controller)
     : controller_(controller),
       engine_(std::make_unique<RenderEngine>(configFolder)),
       registry_(std::make_unique<SceneRegistry>()),
@@ -79,6 +84,31 @@ EngineRenderSide::~EngineRenderSide() {
 }
 
 Ogre::Root* EngineRenderSide::root() { return engine_->ok() ? &engine_->root() : nullptr; }
+
+void EngineRenderSide::setFrameRateLimit(double framesPerSecond) { thread_->setFrameRateLimit(framesPerSecond); }
+
+RenderConfiguration EngineRenderSide::readRenderConfiguration() {
+    RenderConfiguration configuration;
+    if (Ogre::Root* engineRoot = root())
+        exclusive([&] { configuration = vandu::readRenderConfiguration(*engineRoot); });
+    return configuration;
+}
+
+bool EngineRenderSide::applyRenderConfiguration(const RenderConfiguration& configuration) {
+    Ogre::Root* engineRoot = root();
+    if (engineRoot == nullptr) return false;
+    bool applied = false;
+    const bool windowExists = hasRenderWindow();
+    exclusive([&] { applied = vandu::applyRenderConfiguration(*engineRoot, configuration, windowExists); });
+    return applied;
+}
+
+void EngineRenderSide::attachSensor(Sensor& sensor, RobotBody* body, int port) {
+    SimulationScene* scene = simulationScene_.get();
+    PhysicsScene* physics = scene != nullptr ? scene->physics() : nullptr;
+    sensor.attach(root(), physics != nullptr ? physics->world() : nullptr, body != nullptr ? body->vehicle() : nullptr,
+                  scene, port);
+}
 
 void EngineRenderSide::saveEngineConfiguration() {
     if (!engine_->ok()) return;
@@ -189,8 +219,14 @@ void EngineRenderSide::queueWorld(const WorldCommand& command) {
         // mode switches queued before it. The robot goes by its id, looked
         // up when the command runs.
         if (mainListener_ && !command.robotId.empty())
-            mainListener_->queue().push(
-                [scene = simulationScene_.get(), id = command.robotId] { scene->showRobot(id); });
+            mainListener_->queue().push([scene = simulationScene_.get(), id = command.robotId] {
+                // The active listener shows it, so that its camera keys move
+                // the camera the view is seen through afterwards.
+                if (SceneFrameListener* listener = scene->activeListener())
+                    listener->showRobot(id);
+                else
+                    scene->showRobot(id);
+            });
         return;
     }
     // The scene makes and replaces its listeners on the render thread, so
@@ -207,5 +243,7 @@ void EngineRenderSide::selectRobot(const std::string& robotId) {
     if (!simulationScene_) return;
     exclusive([this, &robotId] { queueRobotSelection(*simulationScene_, robotId); });
 }
+
+void EngineRenderSide::log(const std::string& line) { RenderEngine::log(line); }
 
 }  // namespace vandu

@@ -1,6 +1,8 @@
 #pragma once
 
 #include "model/RenderSide.h"
+#include "model/SensorAttacher.h"
+#include "render/ControllerLink.h"
 
 #include <memory>
 #include <string>
@@ -19,7 +21,8 @@ class RenderEngine;
 class RenderPanel;
 class RenderThread;
 class RobotConfScene;
-class SceneController;
+struct RenderConfiguration;
+class ControllerCore;
 class SceneRegistry;
 class SimulationScene;
 
@@ -28,11 +31,14 @@ class SimulationScene;
 // thread (created, not started), and on the first New or Open the render
 // window in the render panel with the three scenes and the main frame
 // listener. Every OGRE call once the render thread has been launched runs
-// on it; the GUI thread waits for it where it needs the outcome.
-class EngineRenderSide : public RenderSide {
+// on it; the GUI thread waits for it where it needs the outcome. New sensors
+// attach to the simulation scene's world through it.
+class EngineRenderSide : public RenderSide, public SensorAttacher {
 public:
-    // configFolder holds "plugins.cfg", "ogre.cfg" and "resources.cfg".
-    EngineRenderSide(const std::string& configFolder, SceneController& controller);
+    // configFolder holds "plugins.cfg", "ogre.cfg" and "resources.cfg". The
+    // scenes call back into controller, which need not be made yet (it is
+    // first called once the render window exists).
+    EngineRenderSide(const std::string& configFolder, ControllerCore& controller);
     // The render thread has ended (or ends here); then the scenes, the scene
     // managers, the registry and the engine go, in that order.
     ~EngineRenderSide() override;
@@ -45,6 +51,20 @@ public:
 
     void setRenderPanel(RenderPanel* panel) { panel_ = panel; }
     bool hasRenderWindow() const { return window_ != nullptr; }
+    // Where the render panel reports its focus changes.
+    RenderFocusListener& focusListener() { return controller_; }
+    // Frames per second the 3D view draws at most (0: no limit).
+    void setFrameRateLimit(double framesPerSecond);
+
+    // The engine's render systems and its current choice.
+    RenderConfiguration readRenderConfiguration();
+    // Makes the configuration's chosen render system the engine's, with its
+    // options; false when the engine has no render system of that name.
+    bool applyRenderConfiguration(const RenderConfiguration& configuration);
+
+    // SensorAttacher: to the engine root, the simulation scene's physics
+    // world and scene, and the robot's vehicle.
+    void attachSensor(Sensor& sensor, RobotBody* body, int port) override;
 
     RenderEngine& engine() { return *engine_; }
     Ogre::Root* root();
@@ -66,9 +86,10 @@ public:
     void queueWorld(const WorldCommand& command) override;
     void queueRobotColour(float r, float g, float b) override;
     void selectRobot(const std::string& robotId) override;
+    void log(const std::string& line) override;
 
 private:
-    SceneController& controller_;
+    ControllerLink controller_;
     RenderPanel* panel_ = nullptr;
     std::unique_ptr<RenderEngine> engine_;
     std::unique_ptr<Ogre::OverlaySystem> overlays_;
