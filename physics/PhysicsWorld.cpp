@@ -27,6 +27,10 @@ PhysicsWorld::PhysicsWorld(Ogre::SceneManager* sceneManager)
     std::fputs(" ****************************** World Message ******************************", stdout);
     std::fflush(stdout);
     world_ = dWorldCreate();
+    // The solver shuffles its constraints with the library's one random
+    // generator: each world starts it afresh, so that a world runs the same
+    // way whatever ran before it in the process.
+    dRandSetSeed(0);
     contactGroup_ = dJointGroupCreate(0);
     currentWorld = this;
     defaultSpace_ = std::make_unique<CollisionSpace>(SpaceKind::Hash, nullptr);

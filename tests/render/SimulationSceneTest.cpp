@@ -418,6 +418,7 @@ TEST_F(SimulationSceneTest, BuiltRobotsWearTheirSavedColours) {
     Robot& plain = addRobot();
     Robot& red = addRobot();
     Robot& blue = addRobot();
+    plain.settings().colour = Colour{-1, -1, -1, 1};
     red.settings().colour = Colour{0.9f, 0.1f, 0.1f, 1};
     blue.settings().colour = Colour{0.1f, 0.2f, 0.95f, 1};
     for (auto [robot, x] : {std::pair{&plain, 300.0f}, {&red, 500.0f}, {&blue, 700.0f}}) {
