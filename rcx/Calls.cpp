@@ -191,7 +191,7 @@ void Machine::returnFromMethod(int words) {
     int count = field8(t, threadrec::kFrameCount);
     if (count == 0) {
         assertion(false, 53);
-        setField8(t, threadrec::kState, kThreadDead);
+        markThreadDead(t);
         scheduleRequest(1);
         return;
     }
@@ -205,7 +205,7 @@ void Machine::returnFromMethod(int words) {
     }
     if (count == 1) {
         setField8(t, threadrec::kFrameCount, 0);
-        setField8(t, threadrec::kState, kThreadDead);
+        markThreadDead(t);
         scheduleRequest(1);
         return;
     }

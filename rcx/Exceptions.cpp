@@ -32,7 +32,7 @@ void Machine::throwException(std::uint32_t exception) {
         int count = field8(t, threadrec::kFrameCount);
         if (count == 0) {
             // A thread whose first method could not even be entered.
-            setField8(t, threadrec::kState, kThreadDead);
+            markThreadDead(t);
             scheduleRequest(1);
             break;
         }

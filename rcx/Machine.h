@@ -104,6 +104,8 @@ private:
     void queueRemove(std::uint32_t thread);
     std::uint32_t nextInQueue(std::uint32_t thread);
     void retireDeadThreads();
+    // Marks the thread dead; the next switch takes it out of its queue.
+    void markThreadDead(std::uint32_t thread);
     bool validThread(std::uint32_t thread) const;
     bool validBlock(std::uint32_t ref) const { return heap_.isObject(ref) || heap_.isArray(ref); }
     std::uint32_t findThreadById(int id);
@@ -195,6 +197,8 @@ private:
     std::uint32_t nearestDeadline_ = 0;
     std::uint32_t threadsById_[256] = {};  // built by each scheduler run that searches
     bool threadsIndexed_ = false;
+    // A thread died since dead threads were last taken out of the queues.
+    bool deadThreadsPending_ = false;
     bool haveDeadline_ = false;
 
     std::uint32_t prebuilt_[16] = {};

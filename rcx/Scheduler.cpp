@@ -174,7 +174,12 @@ void Machine::chooseStarted(std::uint32_t t) {
         }
     }
     saveToTopFrame();
-    if (field8(t, threadrec::kFrameCount) == 0) setField8(t, threadrec::kState, kThreadDead);
+    if (field8(t, threadrec::kFrameCount) == 0) markThreadDead(t);
+}
+
+void Machine::markThreadDead(std::uint32_t thread) {
+    setField8(thread, threadrec::kState, kThreadDead);
+    deadThreadsPending_ = true;
 }
 
 void Machine::retireDeadThreads() {
@@ -248,20 +253,35 @@ bool Machine::tryMonitorReentry(std::uint32_t t, std::uint32_t& chosen) {
 }
 
 bool Machine::switchThread() {
+    const std::uint32_t previous = currentThread_;
     if (currentThread_ != 0 && field8(currentThread_, threadrec::kState) != kThreadDead &&
         field8(currentThread_, threadrec::kFrameCount) > 0) {
         saveToTopFrame();
     }
     // Dead threads leave their queues and give back their arrays; normally
     // only the thread that was running can have died.
-    retireDeadThreads();
+    if (deadThreadsPending_) {
+        deadThreadsPending_ = false;
+        retireDeadThreads();
+    }
     currentThread_ = 0;
     threadsIndexed_ = false;
     if (halted_) return false;
 
     bool foundNonDaemon = false;
+    bool startedOne = false;  // a start loads the registers with the new thread's frame
     std::uint32_t chosen = 0;
-    const std::uint32_t now = clock();
+    // The clock is read only when a deadline is looked at: most switches
+    // (one busy thread) need none.
+    std::uint32_t nowMs = 0;
+    bool haveNow = false;
+    auto now = [&] {
+        if (!haveNow) {
+            nowMs = clock();
+            haveNow = true;
+        }
+        return nowMs;
+    };
     haveDeadline_ = false;
     auto noteDeadline = [this](std::uint32_t deadline) {
         if (!haveDeadline_ || before(deadline, nearestDeadline_)) nearestDeadline_ = deadline;
@@ -284,6 +304,7 @@ bool Machine::switchThread() {
             switch (state) {
             case kThreadStarted:
                 if (chosen == 0) {
+                    startedOne = true;
                     chooseStarted(t);
                     currentThread_ = 0;
                     if (field8(t, threadrec::kState) != kThreadDead) {
@@ -292,7 +313,7 @@ bool Machine::switchThread() {
                 }
                 break;
             case kThreadWaiting:
-                if (deadline == 0 || before(now, deadline)) {
+                if (deadline == 0 || before(now(), deadline)) {
                     if (interrupt == 0) {
                         if (deadline != 0) noteDeadline(deadline);
                         break;
@@ -305,7 +326,7 @@ bool Machine::switchThread() {
                 tryMonitorReentry(t, chosen);
                 break;
             case kThreadSleeping:
-                if (interrupt != 0 || !before(now, deadline)) {
+                if (interrupt != 0 || !before(now(), deadline)) {
                     setField8(t, threadrec::kState, kThreadRunnable);
                     setField32(t, threadrec::kDeadline, 0);
                     if (interrupt != 0) setField8(t, threadrec::kInterruptState, 2);
@@ -335,7 +356,8 @@ bool Machine::switchThread() {
     }
     if (chosen == 0) return true;
     currentThread_ = chosen;
-    if (!restoreFromTopFrame()) return false;
+    // The thread that ran goes on: its registers are those just saved.
+    if ((chosen != previous || startedOne) && !restoreFromTopFrame()) return false;
     if (field8(chosen, threadrec::kInterruptState) == 2) throwPrebuilt(kInterruptedException);
     return true;
 }
