@@ -58,6 +58,8 @@ public:
     // mesh in the scene space. Returns the log line "Size: x y z", or an
     // empty string (with error set) when the mesh cannot be shown.
     std::string buildMaze(const std::string& mesh, std::string& error);
+    // The media folder's maze, which every world shows.
+    static constexpr const char* mazeMesh = "Maze.mesh";
 
     // An obstacle placed at the marker: box and sphere start obstacleLift
     // above it; the obstacle's position becomes the marker position.

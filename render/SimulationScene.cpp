@@ -41,7 +41,6 @@ constexpr const char* skyMaterial = "VanduMain/CloudySky";
 constexpr double skyDistance = 4000;
 constexpr const char* markerMesh = "Marker.mesh";
 constexpr const char* ringMesh = "UV Torus.mesh";
-constexpr const char* mazeMesh = "Maze.mesh";
 // The sub-entity of the robot mesh that shows the robot's colour.
 constexpr unsigned colouredSubEntity = 3;
 
@@ -171,7 +170,7 @@ void SimulationScene::createScene() {
     createSky();
 
     std::string error;
-    const std::string mazeLine = physics_->buildMaze(mazeMesh, error);
+    const std::string mazeLine = physics_->buildMaze(PhysicsScene::mazeMesh, error);
     if (!mazeLine.empty()) {
         RenderEngine::log(mazeLine);
     } else {

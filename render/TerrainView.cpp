@@ -1,5 +1,7 @@
 #include "render/TerrainView.h"
 
+#include <optional>
+
 #include "app/RegularFile.h"
 
 #include <OgreException.h>
@@ -313,18 +315,22 @@ std::vector<Ogre::ManualObject*> TerrainView::tiles() {
     return full;
 }
 
-Ogre::ManualObject* TerrainView::tile(int ti, int tj, int level) {
+std::optional<std::size_t> TerrainView::tileIndex(int ti, int tj, int level) const {
     const int perSide = (heights_.cells() + tileCells - 1) / tileCells;
-    if (ti < 0 || tj < 0 || ti >= perSide || tj >= perSide || level < 0 || level >= detailLevels) return nullptr;
+    if (ti < 0 || tj < 0 || ti >= perSide || tj >= perSide || level < 0 || level >= detailLevels) return std::nullopt;
     const std::size_t index = std::size_t(tj) * std::size_t(perSide) + std::size_t(ti);
-    return index < tiles_.size() ? levelOf(tiles_[index], level) : nullptr;
+    if (index >= tiles_.size()) return std::nullopt;
+    return index;
+}
+
+Ogre::ManualObject* TerrainView::tile(int ti, int tj, int level) {
+    const std::optional<std::size_t> index = tileIndex(ti, tj, level);
+    return index ? levelOf(tiles_[*index], level) : nullptr;
 }
 
 double TerrainView::levelError(int ti, int tj, int level) const {
-    const int perSide = (heights_.cells() + tileCells - 1) / tileCells;
-    if (ti < 0 || tj < 0 || ti >= perSide || tj >= perSide || level < 0 || level >= detailLevels) return -1.0;
-    const std::size_t index = std::size_t(tj) * std::size_t(perSide) + std::size_t(ti);
-    return index < tiles_.size() ? tiles_[index].errors[level] : -1.0;
+    const std::optional<std::size_t> index = tileIndex(ti, tj, level);
+    return index ? tiles_[*index].errors[level] : -1.0;
 }
 
 int TerrainView::levelFor(const double (&errors)[detailLevels], double distance, double projection,

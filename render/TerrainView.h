@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -114,6 +115,8 @@ public:
     bool nearestToSight(const Ogre::Ray& ray, Ogre::Vector3& point) const;
 
 private:
+    // Where tile (ti, tj) is in tiles_, if it and the level exist.
+    std::optional<std::size_t> tileIndex(int ti, int tj, int level) const;
     void buildMaterial(std::string& error);
     struct Tile;
     Ogre::ManualObject* levelOf(Tile& tile, int level);

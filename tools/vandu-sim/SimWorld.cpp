@@ -19,7 +19,6 @@
 namespace vandu::sim {
 
 namespace {
-constexpr const char* kMazeMesh = "Maze.mesh";
 }
 
 std::unique_ptr<SimWorld> SimWorld::create(std::unique_ptr<Simulation> simulation, const std::string& mediaFolder,
@@ -78,7 +77,7 @@ bool SimWorld::build(const std::string& mediaFolder, std::string& error) {
     if (!physics_->buildTerrain(settings.terrain, problem) || !problem.empty())
         notes_.push_back("terrain: " + problem);
     problem.clear();
-    const std::string mazeLine = physics_->buildMaze(kMazeMesh, problem);
+    const std::string mazeLine = physics_->buildMaze(PhysicsScene::mazeMesh, problem);
     notes_.push_back(mazeLine.empty() ? "no maze: " + problem : "maze " + mazeLine);
 
     for (Obstacle* obstacle : simulation_->obstacles()) {
