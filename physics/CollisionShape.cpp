@@ -3,6 +3,7 @@
 #include "physics/ContactFilter.h"
 #include "physics/ContactPoint.h"
 #include "physics/PhysicsWorld.h"
+#include "physics/RestingContacts.h"
 #include "physics/RigidBody.h"
 
 #include <cmath>
@@ -44,6 +45,18 @@ Ogre::Vector3 CollisionShape::position() const {
     const dReal* p = dGeomGetPosition(geometry_);
     return Ogre::Vector3(static_cast<Ogre::Real>(p[0]), static_cast<Ogre::Real>(p[1]),
                          static_cast<Ogre::Real>(p[2]));
+}
+
+bool CollisionShape::rests() const {
+    dBodyID body = dGeomGetBody(geometry_);
+    return body && !dBodyIsEnabled(body);
+}
+
+RestingContacts& CollisionShape::restingContacts() {
+    if (!resting_) {
+        resting_ = std::make_unique<RestingContacts>();
+    }
+    return *resting_;
 }
 
 CollisionShape* CollisionShape::fromGeometry(dGeomID geometry) {

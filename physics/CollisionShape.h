@@ -11,6 +11,7 @@ namespace vandu {
 
 class ContactFilter;
 class PhysicsWorld;
+class RestingContacts;
 class RigidBody;
 class ShapeUserObject;
 
@@ -43,6 +44,12 @@ public:
     // geometries.
     static CollisionShape* fromGeometry(dGeomID geometry);
 
+    // Whether the shape's body rests (auto-disabled): it does not move in
+    // a step. False for a shape without body.
+    bool rests() const;
+    // What the terrain last found for this shape at rest; made on first use.
+    RestingContacts& restingContacts();
+
 protected:
     // Takes ownership of the geometry and registers with the current world.
     explicit CollisionShape(dGeomID geometry);
@@ -66,6 +73,7 @@ private:
     RigidBody* body_ = nullptr;
     ShapeUserObject* userObject_ = nullptr;
     std::array<dContact, maxContacts> contacts_{};
+    std::unique_ptr<RestingContacts> resting_;
 };
 
 }  // namespace vandu

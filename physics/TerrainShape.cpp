@@ -3,9 +3,11 @@
 #include "physics/TerrainInterpolation.h"
 
 #include "physics/CollisionSpace.h"
+#include "physics/RestingContacts.h"
 #include "physics/TerrainHeightSource.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <limits>
 
@@ -19,6 +21,12 @@ constexpr double floorThickness = 10.0;
 
 // Up to 1025 x 1025 nodes (8 MB) the node heights are kept.
 constexpr std::size_t largestKeptNodeCount = 1025u * 1025u;
+
+// Serial numbers of terrain heights, unique in the process.
+unsigned long nextHeightsSerial() {
+    static std::atomic<unsigned long> next{1};
+    return next++;
+}
 
 }  // namespace
 
@@ -46,7 +54,8 @@ TerrainShape::TerrainShape(TerrainConfig config, TerrainHeightMap map, dHeightfi
     : CollisionShape(dCreateHeightfield(space ? space->id() : nullptr, data, 1)),
       config_(std::move(config)),
       map_(std::move(map)),
-      data_(data) {
+      data_(data),
+      heightsSerial_(nextHeightsSerial()) {
     const double side = map_.sideLength();
     const int nodes = map_.cells() + 1;
     dGeomHeightfieldDataBuildCallback(data_, this, &TerrainShape::nodeHeight, side, side, nodes,
@@ -89,6 +98,7 @@ Ogre::Real rayStart(double maxHeight) {
 
 void TerrainShape::setHeightSource(TerrainHeightSource* source) {
     source_ = source;
+    heightsSerial_ = nextHeightsSerial();
     nodeHeights_.clear();
     const std::size_t nodes = static_cast<std::size_t>(map_.cells()) + 1;
     if (source_ && nodes * nodes <= largestKeptNodeCount) {
@@ -142,6 +152,21 @@ int TerrainShape::findContacts(CollisionShape& other, dContactGeom* out, int max
             return 0;
         }
     }
+    if (!other.rests()) {
+        return searchContacts(other, box, out, max, stride);
+    }
+    RestingContacts& resting = other.restingContacts();
+    const RestingContacts::Placement placement = RestingContacts::placementOf(other.geometry());
+    if (resting.matches(placement, heightsSerial_, max)) {
+        return resting.copyTo(out, stride);
+    }
+    const int found = searchContacts(other, box, out, max, stride);
+    resting.keep(placement, heightsSerial_, max, out, found, stride);
+    return found;
+}
+
+int TerrainShape::searchContacts(CollisionShape& other, const dReal* box, dContactGeom* out,
+                                 int max, int stride) {
     const double spacing = map_.spacing();
     const int cells = map_.cells();
     const double firstI = std::max(0.0, std::floor(box[0] / spacing));

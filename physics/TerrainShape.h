@@ -46,6 +46,9 @@ private:
     TerrainShape(TerrainConfig config, TerrainHeightMap map, dHeightfieldDataID data,
                  CollisionSpace* space);
     static dReal nodeHeight(void* shape, int x, int z);
+    // The search itself, without looking at contacts kept for a resting shape.
+    int searchContacts(CollisionShape& other, const dReal* bounds, dContactGeom* out, int max,
+                       int stride);
     // Height of the collider's surface at (x, z), from the node heights.
     double surfaceHeight(double x, double z) const;
     double sourceHeight(int i, int j) const;
@@ -58,6 +61,10 @@ private:
     // Node heights from the source, NaN where not asked for yet; empty for a
     // terrain too large to keep them (then every request asks the source).
     mutable std::vector<double> nodeHeights_;
+    // Names the heights the collider sees now: a new terrain or another
+    // height source gets a new number, so no shape reuses contacts found
+    // on other heights.
+    unsigned long heightsSerial_;
 };
 
 }  // namespace vandu

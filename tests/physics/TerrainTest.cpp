@@ -1,6 +1,7 @@
 #include "physics/BoxShape.h"
 #include "physics/ContactPoint.h"
 #include "physics/MeshShapeBuilder.h"
+#include "physics/OffsetShape.h"
 #include "physics/RigidBody.h"
 #include "physics/SphereShape.h"
 #include "physics/TerrainConfig.h"
@@ -12,11 +13,14 @@
 #include <OGRE/OgreSceneManager.h>
 #include <OGRE/OgreSceneNode.h>
 
+#include <array>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <sys/stat.h>
 #include <optional>
 #include <sstream>
+#include <vector>
 
 namespace vandu {
 namespace {
@@ -317,6 +321,83 @@ TEST_F(TerrainTest, StaticMeshesNeverTouchTheTerrain) {
     LastContact filter;
     EXPECT_EQ(terrainContacts(*scene->terrainShape(), *mesh, &filter), 0);
     EXPECT_EQ(filter.count, 0);
+}
+
+// Every contact the filter is shown, in order.
+class AllContacts : public ContactFilter {
+public:
+    bool collision(ContactPoint& contact) override {
+        const Ogre::Vector3 p = contact.position(), n = contact.normal();
+        seen.push_back({p.x, p.y, p.z, n.x, n.y, n.z, contact.depth()});
+        return true;
+    }
+    std::vector<std::array<double, 7>> seen;
+};
+
+// The terrain hands a resting (disabled) shape the contacts it found for it
+// before instead of searching again; they must still be those of where the
+// shape is now and of the heights the terrain has now, exactly what an awake
+// shape at the same place gets.
+TEST_F(TerrainTest, AShapeAtRestGetsTheContactsOfItsPlaceAndOfTheHeightsNow) {
+    struct Level : TerrainHeightSource {
+        double heightAt(const Ogre::Vector3&) override { return 40; }
+    } level;
+    flatTerrain(0);
+    TerrainShape& terrain = *scene->terrainShape();
+    auto hull = std::make_unique<OffsetShape>(nullptr);
+    OffsetShape* offset = hull.get();
+    auto box = std::make_unique<BoxShape>(Ogre::Vector3(6, 2, 4), nullptr);
+    box->setPosition(Ogre::Vector3(0, -0.5f, 0));
+    hull->encapsulate(std::move(box));
+    Probe probe(std::move(hull), Ogre::Vector3(300, 1.2f, 300));
+    dSpaceAdd(probe.space.id(), offset->geometry());
+    const dBodyID body = probe.body.id();
+
+    auto contactsAt = [&](bool resting) {
+        if (resting) {
+            dBodyDisable(body);
+        } else {
+            dBodyEnable(body);
+        }
+        AllContacts filter;
+        terrainContacts(terrain, *probe.shape, &filter);
+        return filter.seen;
+    };
+    const Ogre::Quaternion tilted(Ogre::Radian(0.3f), Ogre::Vector3::UNIT_X);
+    const struct {
+        const char* change;
+        std::function<void()> apply;
+        bool touches;
+    } steps[] = {
+        {"first rest", [] {}, true},
+        {"sunk deeper", [&] { probe.body.setPosition(Ogre::Vector3(300, 0.9f, 300)); }, true},
+        {"moved along", [&] { probe.body.setPosition(Ogre::Vector3(340, 0.9f, 310)); }, true},
+        {"tilted", [&] { probe.body.setOrientation(tilted); }, true},
+        {"inner box moved", [&] { offset->encapsulated()->setPosition(Ogre::Vector3(0, -0.8f, 0)); },
+         true},
+        {"another height source",
+         [&] {
+             terrain.setHeightSource(&level);
+             probe.body.setOrientation(Ogre::Quaternion::IDENTITY);
+             probe.body.setPosition(Ogre::Vector3(340, 41, 310));
+         },
+         true},
+        // The heights drop back to 0 under a shape that stays at 41.
+        {"heights changed, shape not", [&] { terrain.setHeightSource(nullptr); }, false},
+    };
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.change);
+        // Rest first, so that the kept contacts of the step before are
+        // there to be wrongly handed back; then ask twice more at rest.
+        dBodyDisable(body);
+        step.apply();
+        const auto resting = contactsAt(true);
+        EXPECT_EQ(!resting.empty(), step.touches);
+        EXPECT_EQ(contactsAt(true), resting);
+        const auto awake = contactsAt(false);
+        EXPECT_EQ(resting, awake);
+        EXPECT_EQ(contactsAt(true), awake);
+    }
 }
 
 TEST_F(TerrainTest, ABallRollsDownTheRampTowardsTheLowSide) {
