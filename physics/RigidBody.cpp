@@ -192,6 +192,10 @@ void RigidBody::rememberPose() {
     if (!inside(p, 3, kWorldBound) || !inside(q, 4, 1.0e3)) {
         return;
     }
+    keepPose(p, q);
+}
+
+void RigidBody::keepPose(const dReal* p, const dReal* q) {
     for (int i = 0; i < 3; ++i) {
         lastPosition_[i] = p[i];
     }
@@ -204,13 +208,20 @@ bool RigidBody::keepInWorld(double bound) {
     if (!id()) {
         return false;
     }
+    const dReal* p = dBodyGetPosition(body_);
     const dReal* q = dBodyGetQuaternion(body_);
-    const bool good = inside(dBodyGetPosition(body_), 3, bound) && inside(q, 4, 1.0e3) &&
+    const bool good = inside(p, 3, bound) && inside(q, 4, 1.0e3) &&
                       (q[0] != 0 || q[1] != 0 || q[2] != 0 || q[3] != 0) &&
                       inside(dBodyGetLinearVel(body_), 3, bound) &&
                       inside(dBodyGetAngularVel(body_), 3, bound);
     if (good) {
-        rememberPose();
+        // Within the world's bound the pose has passed rememberPose's test
+        // already; this runs for every body before every step.
+        if (bound <= kWorldBound) {
+            keepPose(p, q);
+        } else {
+            rememberPose();
+        }
         return false;
     }
     dBodySetPosition(body_, lastPosition_[0], lastPosition_[1], lastPosition_[2]);

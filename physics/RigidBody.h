@@ -73,6 +73,7 @@ public:
 private:
     void moveNode();
     void rememberPose();
+    void keepPose(const dReal* position, const dReal* orientation);
 
     // The last pose that was inside the world, with w first in the rotation.
     double lastPosition_[3] = {0.0, 0.0, 0.0};
