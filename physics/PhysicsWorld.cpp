@@ -77,6 +77,13 @@ void PhysicsWorld::setSolverIterations(int iterations) {
 
 int PhysicsWorld::solverIterations() const { return dWorldGetQuickStepNumIterations(world_); }
 
+// One thread steps the world. ODE can hand its islands (here: every robot,
+// every awake obstacle) to a pool of threads, but its solver shuffles each
+// island's constraints with the library's one random generator, so with two
+// threads the islands draw from it in whatever order they happen to run and
+// two runs of the same project drift apart. Measured on two cores it was also
+// several times slower: the islands are small and the pool synchronises
+// every stage of every island.
 void PhysicsWorld::step(double stepSize) { dWorldQuickStep(world_, stepSize); }
 
 void PhysicsWorld::clearContacts() { dJointGroupEmpty(contactGroup_); }
