@@ -17,7 +17,19 @@ RobotWheel* wheelOf(const CollisionShape* shape) {
     return object ? object->asWheel() : nullptr;
 }
 
+dGeomID geometryOf(const CollisionShape* shape) { return shape ? shape->geometry() : nullptr; }
+
 }  // namespace
+
+bool ContactRule::concerns(dGeomID a, dGeomID b) const {
+    if (watchingEvery_ > 0) {
+        return true;
+    }
+    if (watchers_.empty()) {
+        return false;
+    }
+    return (a && watchers_.count(a)) || (b && watchers_.count(b));
+}
 
 bool ContactRule::collision(ContactPoint& contact) {
     const CollisionShape* first = contact.firstShape();
@@ -28,9 +40,17 @@ bool ContactRule::collision(ContactPoint& contact) {
     }
     {
         std::lock_guard<std::mutex> guard(filtersLock_);
-        for (ContactFilter* filter : filters_) {
-            if (!filter->collision(contact)) {
-                return false;
+        const dGeomID a = geometryOf(first);
+        const dGeomID b = geometryOf(second);
+        if (concerns(a, b)) {
+            for (const Extra& extra : filters_) {
+                if (extra.watchesOne &&
+                    (!extra.geometry || (extra.geometry != a && extra.geometry != b))) {
+                    continue;
+                }
+                if (!extra.filter->collision(contact)) {
+                    return false;
+                }
             }
         }
     }
@@ -48,14 +68,43 @@ bool ContactRule::collision(ContactPoint& contact) {
 
 void ContactRule::addContactFilter(ContactFilter* filter) {
     std::lock_guard<std::mutex> guard(filtersLock_);
-    if (filter && std::find(filters_.begin(), filters_.end(), filter) == filters_.end()) {
-        filters_.push_back(filter);
+    const bool listed = std::any_of(filters_.begin(), filters_.end(),
+                                    [filter](const Extra& extra) { return extra.filter == filter; });
+    if (filter && !listed) {
+        filters_.push_back({filter, false, nullptr});
+        recount();
     }
 }
 
 void ContactRule::removeContactFilter(ContactFilter* filter) {
     std::lock_guard<std::mutex> guard(filtersLock_);
-    filters_.erase(std::remove(filters_.begin(), filters_.end(), filter), filters_.end());
+    filters_.erase(std::remove_if(filters_.begin(), filters_.end(),
+                                  [filter](const Extra& extra) { return extra.filter == filter; }),
+                   filters_.end());
+    recount();
+}
+
+void ContactRule::watchGeometry(ContactFilter* filter, dGeomID geometry) {
+    std::lock_guard<std::mutex> guard(filtersLock_);
+    for (Extra& extra : filters_) {
+        if (extra.filter == filter) {
+            extra.watchesOne = true;
+            extra.geometry = geometry;
+        }
+    }
+    recount();
+}
+
+void ContactRule::recount() {
+    watchingEvery_ = 0;
+    watchers_.clear();
+    for (const Extra& extra : filters_) {
+        if (!extra.watchesOne) {
+            ++watchingEvery_;
+        } else if (extra.geometry) {
+            ++watchers_[extra.geometry];
+        }
+    }
 }
 
 }  // namespace vandu

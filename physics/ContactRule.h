@@ -2,7 +2,10 @@
 
 #include "physics/ContactFilter.h"
 
+#include <ode/ode.h>
+
 #include <mutex>
+#include <unordered_map>
 #include <vector>
 
 namespace vandu {
@@ -20,13 +23,31 @@ public:
 
     // The extra filters may change from the GUI thread while the render
     // thread steps; a filter removed here is not called any more once this
-    // returns.
+    // returns. A filter added is asked about every contact.
     void addContactFilter(ContactFilter* filter);
     void removeContactFilter(ContactFilter* filter);
+    // Narrows what an added filter is asked about to the contacts one of
+    // whose two shapes has this geometry (null: no contact at all); every
+    // other contact passes it as if it had said yes. A touch sensor sees
+    // only its sensing box, so with many robots each contact is not handed
+    // round every sensor of every robot.
+    void watchGeometry(ContactFilter* filter, dGeomID geometry);
 
 private:
+    struct Extra {
+        ContactFilter* filter;
+        bool watchesOne;  // else every contact
+        dGeomID geometry;
+    };
+    // Whether any extra filter is to be asked about a contact of a and b.
+    bool concerns(dGeomID a, dGeomID b) const;
+    // Recounts what the filters watch; filtersLock_ held.
+    void recount();
+
     std::mutex filtersLock_;
-    std::vector<ContactFilter*> filters_;
+    std::vector<Extra> filters_;
+    int watchingEvery_ = 0;
+    std::unordered_map<dGeomID, int> watchers_;
 };
 
 }  // namespace vandu

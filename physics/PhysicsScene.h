@@ -100,6 +100,9 @@ public:
         return vehicleLookup_ ? vehicleLookup_(sensor) : nullptr;
     }
     const TerrainShape* terrain() const override { return terrain_.get(); }
+    void watchContactsOf(ContactFilter* filter, dGeomID geometry) override {
+        contactRule_.watchGeometry(filter, geometry);
+    }
 
 private:
     void destroyWorld();

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <ode/common.h>
+
 namespace vandu {
 
 class ContactFilter;
@@ -30,6 +32,12 @@ public:
 
     // The terrain of the scene, or null.
     virtual const TerrainShape* terrain() const = 0;
+
+    // Narrows an added filter to the contacts that touch one geometry (null:
+    // none); it is then asked about no other contact, which passes it as if
+    // it had said yes. For filters that look at one shape only, such as a
+    // bumper's sensing box. Render thread.
+    virtual void watchContactsOf(ContactFilter* filter, dGeomID geometry) = 0;
 };
 
 }  // namespace vandu

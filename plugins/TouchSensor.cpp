@@ -18,6 +18,14 @@ std::int32_t TouchSensor::value() {
         stopWatching();
         sensors->addContactFilter(this);
         watchedBy_.store(sensors);
+        narrowed_ = false;
+    }
+    // Only the sensing box's contacts matter here; the host then hands this
+    // filter no others.
+    if (sensors && (!narrowed_ || narrowedTo_ != sensingBox_)) {
+        sensors->watchContactsOf(this, sensingBox_);
+        narrowed_ = true;
+        narrowedTo_ = sensingBox_;
     }
     const bool pressed = touched_ && sensingBox_;
     touched_ = false;

@@ -41,6 +41,10 @@ TEST_F(ContactFilterThreadTest, FiltersComeAndGoWhileTheWorldSteps) {
     }
     CountingFilter steady;
     scene->addContactFilter(&steady);
+    // One that looks at one ball only.
+    CountingFilter onBall;
+    scene->addContactFilter(&onBall);
+    scene->watchContactsOf(&onBall, balls[3]->geometry());
 
     std::atomic<bool> done{false};
     int churned = 0;
@@ -48,6 +52,8 @@ TEST_F(ContactFilterThreadTest, FiltersComeAndGoWhileTheWorldSteps) {
         while (!done.load()) {
             auto passing = std::make_unique<CountingFilter>();
             scene->addContactFilter(passing.get());
+            std::this_thread::yield();
+            scene->watchContactsOf(passing.get(), balls[churned % 20]->geometry());
             std::this_thread::yield();
             scene->removeContactFilter(passing.get());
             passing.reset();  // gone for good: must not be called again
@@ -64,7 +70,12 @@ TEST_F(ContactFilterThreadTest, FiltersComeAndGoWhileTheWorldSteps) {
     done.store(true);
     gui.join();
     scene->removeContactFilter(&steady);
+    scene->removeContactFilter(&onBall);
     EXPECT_GT(steady.seen.load(), 1000);
+    // That ball's contacts (it rests on the ground in most of the 400
+    // steps), not the other nineteen balls'.
+    EXPECT_GT(onBall.seen.load(), 100);
+    EXPECT_LT(onBall.seen.load(), steady.seen.load() / 10);
     EXPECT_GT(churned, 0);
     balls.clear();
     bodies.clear();

@@ -17,6 +17,7 @@
 #include <functional>
 #include <limits>
 #include <memory>
+#include <string>
 
 namespace vandu {
 namespace {
@@ -322,6 +323,72 @@ TEST_F(WorldTest, ContactRuleGivesFriction15AndNothingElseAwayFromWheels) {
     rule.removeContactFilter(&veto);
     EXPECT_GT(ball.collideWith(floor, &rule), 0);
     world->clearContacts();
+}
+
+// Extra filters that watch one geometry are asked only about contacts of
+// that geometry (as either shape), in list order with the others; all other
+// contacts pass them as if they had said yes.
+TEST_F(WorldTest, FiltersWatchingOneGeometryAreAskedOnlyAboutItsContacts) {
+    // Logs which filter was asked, in order, and answers as told.
+    std::string asked;
+    class Named : public ContactFilter {
+    public:
+        Named(char n, std::string& into) : name(n), log(into) {}
+        bool collision(ContactPoint&) override {
+            log += name;
+            return accept;
+        }
+        char name;
+        std::string& log;
+        bool accept = true;
+    };
+    BoxShape a(Ogre::Vector3(1, 1, 1), nullptr), b(Ogre::Vector3(1, 1, 1), nullptr),
+        c(Ogre::Vector3(1, 1, 1), nullptr), d(Ogre::Vector3(1, 1, 1), nullptr);
+    Named every('E', asked), watchA('A', asked), watchNothing('0', asked), watchB('B', asked),
+        alsoA('a', asked), notAdded('x', asked);
+    ContactRule rule;
+    for (Named* filter : {&every, &watchA, &watchNothing, &watchB, &alsoA}) {
+        rule.addContactFilter(filter);
+    }
+    rule.watchGeometry(&watchA, a.geometry());
+    rule.watchGeometry(&watchNothing, nullptr);
+    rule.watchGeometry(&watchB, b.geometry());
+    rule.watchGeometry(&alsoA, a.geometry());
+    rule.watchGeometry(&notAdded, c.geometry());
+
+    auto collide = [&](CollisionShape* first, CollisionShape* second) {
+        asked.clear();
+        dContact record{};
+        ContactPoint contact(record, first, second);
+        return rule.collision(contact);
+    };
+    const struct {
+        const char* change;
+        std::function<void()> apply;
+        CollisionShape* first;
+        CollisionShape* second;
+        const char* asked;
+        bool made;
+    } cases[] = {
+        {"a first", [] {}, &a, &c, "EAa", true},
+        {"a second", [] {}, &c, &a, "EAa", true},
+        {"a and b", [] {}, &a, &b, "EABa", true},
+        {"neither watched", [] {}, &c, &d, "E", true},
+        {"a shape missing", [] {}, &c, nullptr, "E", true},
+        {"refusing watcher", [&] { watchA.accept = false; }, &c, &a, "EA", false},
+        {"refusing watcher, other contact", [] {}, &b, &c, "EB", true},
+        {"no filter for every contact", [&] { rule.removeContactFilter(&every); }, &c, &d, "", true},
+        {"one of two watchers gone", [&] { rule.removeContactFilter(&watchA); }, &a, &d, "a", true},
+        {"watching another geometry", [&] { rule.watchGeometry(&alsoA, d.geometry()); }, &a, &d, "a",
+         true},
+        {"nothing watches a now", [] {}, &a, &c, "", true},
+    };
+    for (const auto& step : cases) {
+        SCOPED_TRACE(step.change);
+        step.apply();
+        EXPECT_EQ(collide(step.first, step.second), step.made);
+        EXPECT_EQ(asked, step.asked);
+    }
 }
 
 TEST_F(WorldTest, StaticShapesNeverMakeContactsWithEachOther) {
