@@ -176,12 +176,19 @@ int TerrainShape::searchContacts(CollisionShape& other, const dReal* box, dConta
     if (!(firstI <= lastI && firstJ <= lastJ) || max < 1) {
         return 0;
     }
-    // A shape under the surface at its centre column is pushed straight up
-    // by one contact, at most half its height deep per step.
     if (dGeomGetClass(other.geometry()) != dRayClass) {
         const double centreX = (box[0] + box[1]) / 2;
         const double centreZ = (box[4] + box[5]) / 2;
-        const double submerged = surfaceHeight(centreX, centreZ) - box[3];
+        const double centreHeight = surfaceHeight(centreX, centreZ);
+        // Clear of the ground at its centre, and maybe everywhere.
+        if (box[2] > centreHeight &&
+            liesAboveNodes(box[2], static_cast<int>(firstI), static_cast<int>(lastI),
+                           static_cast<int>(firstJ), static_cast<int>(lastJ))) {
+            return 0;
+        }
+        // A shape under the surface at its centre column is pushed straight
+        // up by one contact, at most half its height deep per step.
+        const double submerged = centreHeight - box[3];
         if (submerged > 0.0) {
             dContactGeom& contact = *out;
             contact.pos[0] = centreX;
@@ -201,6 +208,26 @@ int TerrainShape::searchContacts(CollisionShape& other, const dReal* box, dConta
         }
     }
     return CollisionShape::findContacts(other, out, max, stride);
+}
+
+bool TerrainShape::liesAboveNodes(double bottom, int firstI, int lastI, int firstJ,
+                                  int lastJ) const {
+    // Without kept heights every node would cost a ray query.
+    if (nodeHeights_.empty()) {
+        return false;
+    }
+    // The collider looks at the nodes round the shape's cells and finds
+    // nothing when the shape's bottom lies above all of them. One node more
+    // on every side than it looks at, and a margin far above rounding, make
+    // this a test that can only agree with it.
+    const int lastNode = map_.cells();
+    double highest = -std::numeric_limits<double>::infinity();
+    for (int i = std::max(0, firstI - 1); i <= std::min(lastNode, lastI + 2); ++i) {
+        for (int j = std::max(0, firstJ - 1); j <= std::min(lastNode, lastJ + 2); ++j) {
+            highest = std::max(highest, sourceHeight(i, j));
+        }
+    }
+    return bottom > highest + 1e-9 * (1.0 + std::fabs(highest));
 }
 
 }  // namespace vandu

@@ -49,6 +49,10 @@ private:
     // The search itself, without looking at contacts kept for a resting shape.
     int searchContacts(CollisionShape& other, const dReal* bounds, dContactGeom* out, int max,
                        int stride);
+    // Whether a shape whose bounds start at bottom and cover cells firstI..
+    // lastI along x and firstJ..lastJ along z is clear of the ground: above
+    // every kept node height there, so that the collider would find nothing.
+    bool liesAboveNodes(double bottom, int firstI, int lastI, int firstJ, int lastJ) const;
     // Height of the collider's surface at (x, z), from the node heights.
     double surfaceHeight(double x, double z) const;
     double sourceHeight(int i, int j) const;

@@ -323,6 +323,40 @@ TEST_F(TerrainTest, StaticMeshesNeverTouchTheTerrain) {
     EXPECT_EQ(filter.count, 0);
 }
 
+// A shape clear of the ground at its centre is still touched where the
+// ground under it rises; only a shape above every node around it is clear.
+TEST_F(TerrainTest, AShapeOnASlopeTouchesWhereTheGroundRises) {
+    // Rising along x by 100 / 255 * 25 (about 9.8) per 10-unit cell (the
+    // last cell, beyond the map's last pixel, is flat).
+    const std::string config = test::writeTerrain(test::temporaryFolder("slope"), 8, 80, 100,
+                                                  [](int i, int) { return 25 * i; });
+    std::string error;
+    ASSERT_TRUE(scene->buildTerrain(config, error)) << error;
+    TerrainShape& terrain = *scene->terrainShape();
+    const double rise = 100.0 / 255 * 25 / 10;  // per unit along x
+    const struct {
+        const char* what;
+        double x;      // centre; the box is 6 wide along x, 2 high
+        double lift;   // of the box's bottom over the surface at its centre
+        bool touches;
+    } cases[] = {
+        {"bottom just above the centre", 35, 0.5, true},
+        {"across a node", 40, 0.5, true},
+        {"near a cell's high side", 56, 0.5, true},
+        {"bottom under the centre", 35, -0.5, true},
+        {"above the high side", 35, 3 * rise + 0.5, false},
+        {"far above", 35, 40, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const double bottom = c.x * rise + c.lift;
+        Probe probe(std::make_unique<BoxShape>(Ogre::Vector3(6, 2, 4), nullptr),
+                    Ogre::Vector3(static_cast<float>(c.x), static_cast<float>(bottom + 1), 40));
+        LastContact filter;
+        EXPECT_EQ(terrainContacts(terrain, *probe.shape, &filter) > 0, c.touches);
+    }
+}
+
 // Every contact the filter is shown, in order.
 class AllContacts : public ContactFilter {
 public:
