@@ -59,6 +59,30 @@ inline std::uint32_t compareFloats(float a, float b, bool nanGivesOne) {
     return std::uint32_t(-1);
 }
 
+// The heap address of element `index` when `ref` names an array of
+// `width`-byte elements that lies wholly in the heap region and the index is
+// inside it; 0 otherwise. One table entry per top seven header bits (object
+// bit, array bit, element type) gives the element width of each kind of array.
+struct ArrayWidths {
+    std::uint8_t of[128] = {};
+    constexpr ArrayWidths() {
+        for (int type = 0; type < 16; ++type) of[0x60 | type] = typeSize(type);
+    }
+};
+constexpr ArrayWidths kArrayWidths;
+
+template <std::uint32_t width>
+inline std::uint32_t quickElement(const std::uint8_t* heap, std::uint32_t ref, std::int32_t index) {
+    if (ref - Heap::kFirstBlock > Heap::kSize - Heap::kFirstBlock - 4 || ref % 2 != 0) return 0;
+    std::uint16_t header;
+    std::memcpy(&header, heap + ref, 2);
+    const std::uint32_t length = Heap::arrayLength(header);
+    if (kArrayWidths.of[header >> 9] != width || std::uint32_t(index) >= length) return 0;
+    // The block's bytes: header, elements, rounded up to whole 16-bit words.
+    if (4 + ((length * width + 1) & ~1u) > Heap::kSize - ref) return 0;
+    return ref + 4 + std::uint32_t(index) * width;
+}
+
 }  // namespace
 
 void Machine::assertion(bool condition, int code) {
@@ -322,7 +346,11 @@ dispatch:
     }
     // Array loads and stores, one handler each, sharing this text: the
     // element width (by kind: 0 int, 1 long, 2 float, 3 double,
-    // 4 reference, 5 byte, 6 char, 7 short) is built into each.
+    // 4 reference, 5 byte, 6 char, 7 short) is built into each. The common
+    // case is one test of the header: an array whose elements have the
+    // instruction's width, lying wholly in the heap region, with the index
+    // inside it. Anything else (null, a bad index, a forged reference, an
+    // array of another width) takes the full checks in their order.
 #define ARRAY_ACCESS(name, isStore, elementKind) \
     OP(name) { \
         constexpr bool store = isStore; \
@@ -338,13 +366,16 @@ dispatch:
         const std::int32_t index = std::int16_t(std::uint16_t(ld32(W(0)))); \
         sp -= 4; \
         const std::uint32_t ref = ld32(W(0)); \
-        if (ref == 0) THROW(kNullPointerException); \
-        if (!heap_.isArray(ref)) GUARD(kGuardReference); \
-        const std::uint16_t header = heap_.header(ref); \
-        if (index < 0 || index >= Heap::arrayLength(header)) THROW(kArrayIndexOutOfBoundsException); \
-        const std::uint32_t addr = ref + 4 + std::uint32_t(index) * width; \
-        if (addr + width > ref + 2u * std::uint32_t(Heap::arrayWords(Heap::arrayType(header), Heap::arrayLength(header)))) \
-            GUARD(kGuardReference); \
+        std::uint32_t addr = quickElement<width>(H, ref, index); \
+        if (addr == 0) { \
+            if (ref == 0) THROW(kNullPointerException); \
+            if (!heap_.isArray(ref)) GUARD(kGuardReference); \
+            const std::uint16_t header = heap_.header(ref); \
+            if (index < 0 || index >= Heap::arrayLength(header)) THROW(kArrayIndexOutOfBoundsException); \
+            addr = ref + 4 + std::uint32_t(index) * width; \
+            if (addr + width > ref + Heap::arrayBytes(Heap::arrayType(header), Heap::arrayLength(header))) \
+                GUARD(kGuardReference); \
+        } \
         if (store) { \
             sp -= 4; \
             switch (width) { \
@@ -556,30 +587,38 @@ dispatch:
     OP(LRETURN) OP(DRETURN) CALL_OUT(returnFromMethod(2)); NEXT;
     OP(RETURN) CALL_OUT(returnFromMethod(0)); NEXT;
     OP(GETSTATIC) OP(PUTSTATIC) CALL_OUT(executeStatic(OPCODE == PUTSTATIC, I[opPc + 1], I[opPc + 2], opPc)); NEXT;
-    OP(GETFIELD) OP(PUTFIELD) {
-        const int type = I[pc] >> 4;
-        const int offset = ((I[pc] & 15) << 8) | I[pc + 1];
-        // The common case inline: a one-word field of a sound object with
-        // its operands on the stack. Anything else (a wide field, null, a
-        // forged reference, a short stack) takes the full road below.
-        const std::uint32_t width = std::uint32_t(typeSize(type));
-        const bool put = OPCODE == PUTFIELD;
-        if ((width == 4 || width == 2 || width == 1) && sp + 4 >= lo + (put ? 8u : 4u)) {
-            const std::uint32_t ref = ld32(W(put ? 1 : 0));
-            if (ref != 0 && heap_.isObject(ref) &&
-                std::uint32_t(offset) + width <= 2u * std::uint32_t(image_.objectBlockWords(heap_.classOf(ref)))) {
-                std::uint8_t* const field = H + ref + std::uint32_t(offset);
-                if (put) {
-                    storeBigEndian(field, width, ld32(W(0)));
-                    sp -= 8;
-                } else {
-                    st32(W(0), loadBigEndian(field, width));
-                }
+    // The common case of the field instructions inline: a one-word field of
+    // a sound object with its operands on the stack. Anything else (a wide
+    // field, null, a forged reference, a short stack) takes the full road.
+    OP(GETFIELD) {
+        const std::uint32_t operand = (std::uint32_t(I[pc]) << 8) | I[pc + 1];
+        const std::uint32_t width = std::uint32_t(typeSize(int(operand >> 12)));
+        const std::uint32_t end = (operand & 0xFFF) + width;
+        if (width <= 4 && width != 0 && sp >= lo) {
+            const std::uint32_t ref = ld32(W(0));
+            if (end <= heap_.objectBytesAt(ref)) {
+                st32(W(0), loadBigEndian(H + ref + end - width, width));
                 pc += 2;
                 NEXT;
             }
         }
-        CALL_OUT(executeField(put, type, offset, opPc));
+        CALL_OUT(executeField(false, int(operand >> 12), int(operand & 0xFFF), opPc));
+        NEXT;
+    }
+    OP(PUTFIELD) {
+        const std::uint32_t operand = (std::uint32_t(I[pc]) << 8) | I[pc + 1];
+        const std::uint32_t width = std::uint32_t(typeSize(int(operand >> 12)));
+        const std::uint32_t end = (operand & 0xFFF) + width;
+        if (width <= 4 && width != 0 && sp >= lo + 4) {
+            const std::uint32_t ref = ld32(W(1));
+            if (end <= heap_.objectBytesAt(ref)) {
+                storeBigEndian(H + ref + end - width, width, ld32(W(0)));
+                sp -= 8;
+                pc += 2;
+                NEXT;
+            }
+        }
+        CALL_OUT(executeField(true, int(operand >> 12), int(operand & 0xFFF), opPc));
         NEXT;
     }
     OP(INVOKEVIRTUAL) {
