@@ -35,11 +35,15 @@ inline std::int32_t be16s(const std::uint8_t* p) { return std::int16_t(std::uint
 
 // Program fields are big-endian; 1- and 2-byte values are sign-extended.
 inline std::uint32_t loadBigEndian(const std::uint8_t* p, std::uint32_t width) {
-    if (width == 4) return (std::uint32_t(p[0]) << 24) | (std::uint32_t(p[1]) << 16) | (std::uint32_t(p[2]) << 8) | p[3];
+    if (width == 4) return __builtin_bswap32(ld32(p));
     if (width == 2) return std::uint32_t(be16s(p));
     return std::uint32_t(std::int32_t(std::int8_t(p[0])));
 }
 inline void storeBigEndian(std::uint8_t* p, std::uint32_t width, std::uint32_t v) {
+    if (width == 4) {
+        st32(p, __builtin_bswap32(v));
+        return;
+    }
     for (std::uint32_t i = 0; i < width; ++i) p[i] = std::uint8_t(v >> (8 * (width - 1 - i)));
 }
 
@@ -219,32 +223,38 @@ void Machine::chargeFastRoad(std::uint64_t instructions) {
 }
 
 void Machine::interpret() {
-    std::uint8_t* const H = heap_.data();
-    std::uint8_t* const I = image_.data();
-    // The registers are kept at the host's word width while they are in
-    // use here, so that addressing with them needs no widening first.
+    // The heap lies inside the machine, so its bytes are addressed from
+    // `this` and need no register of their own.
+#define H (heap_.data())
+    const std::uint8_t* const I = image_.data();
     const std::size_t imageSize = image_.size();
-    std::size_t pc = 0, sp = 0, lb = 0, lo = 0, hi = 0;
+    // The registers are kept at the host's word width while they are in
+    // use here, so that addressing with them needs no widening first; the
+    // program counter is a pointer into the image's bytes.
+    const std::uint8_t* ip = I;
+    std::size_t sp = 0, lb = 0, lo = 0, hi = 0;
     // Instructions that may run before the scheduler must look again: none
     // while it has a request or a poller to look at, else up to the end of
     // the time slice or of the budget, whichever comes first. The slice end
     // is also where a stop or a pause from outside is seen, so that reaches
     // the program within one time slice. One counter, kept in a register,
-    // is the whole test on the common road.
-    std::uint64_t granted = 0, countdown = 0;
-    // Where the running instruction's opcode lies; handlers that serve
-    // several opcodes read theirs back from there.
-    std::size_t opPc = 0;
-#define OPCODE (I[opPc])
+    // is the whole test on the common road. What was granted is kept in
+    // the machine, out of the registers the handlers need.
+    std::int64_t countdown = 0;
+    // The fetch leaves ip just past the opcode, so while a handler has not
+    // moved ip this is where its opcode lies; handlers that serve several
+    // opcodes read theirs back from there.
+#define opPc (std::size_t(ip - I) - 1)
+#define OPCODE (ip[-1])
 
 // Hands the registers back to the machine, with the instructions run since
 // the last hand-over charged to the time slice, the budget and the count.
-#define SYNC_OUT() (pc_ = std::uint32_t(pc), stackTop_ = std::uint32_t(sp), localsBase_ = std::uint32_t(lb), \
-                    chargeFastRoad(granted - countdown), granted = countdown)
+#define SYNC_OUT() (pc_ = std::uint32_t(ip - I), stackTop_ = std::uint32_t(sp), localsBase_ = std::uint32_t(lb), \
+                    chargeFastRoad(granted_ - std::uint64_t(countdown)), granted_ = std::uint64_t(countdown))
 // A program counter past the image's end is held at the end, where the
 // padding's unknown opcode stops the program (below, at op_unknown).
-#define SYNC_IN() (pc = std::min<std::size_t>(pc_, imageSize), sp = stackTop_, lb = localsBase_, \
-                   lo = stackLow_, hi = stackHigh_, granted = countdown = fastRoadGrant())
+#define SYNC_IN() (ip = I + std::min<std::size_t>(pc_, imageSize), sp = stackTop_, lb = localsBase_, \
+                   lo = stackLow_, hi = stackHigh_, countdown = std::int64_t(granted_ = fastRoadGrant()))
 #define NEED(n) do { if (sp + 4 < lo + 4u * (n)) goto stackFault; } while (0)
 #define ROOM(n) do { if (sp + 4u * ((n) + 1) > hi) goto stackFault; } while (0)
 #define W(k) (H + (std::ptrdiff_t(sp) - 4 * std::ptrdiff_t(k)))
@@ -255,11 +265,11 @@ void Machine::interpret() {
 #define GUARD(code) do { SYNC_OUT(); guard(code); SYNC_IN(); goto next; } while (0)
 #define BRANCH_IF(cond) do { \
         if (cond) { \
-            std::uint32_t t_ = opPc + std::uint32_t(be16s(I + pc)); \
+            const std::size_t t_ = std::uint32_t(opPc + std::uint32_t(be16s(ip))); \
             if (t_ >= imageSize) goto codeFault; \
-            pc = t_; \
+            ip = I + t_; \
         } else { \
-            pc += 2; \
+            ip += 2; \
         } } while (0)
 // Before every instruction: the countdown to the scheduler. The program
 // counter needs no test here: branches and returns check their targets,
@@ -267,9 +277,8 @@ void Machine::interpret() {
 // that walks off the end one instruction at a time (operand reads stay in
 // the padding) fetches the padding byte, which no handler serves.
 #define FETCH() do { \
-        if (__builtin_expect(countdown == 0, 0)) goto service; \
-        --countdown; \
-        opPc = pc++; \
+        if (__builtin_expect(--countdown < 0, 0)) goto service; \
+        ++ip; \
     } while (0)
     static_assert(ProgramImage::kPaddingByte > IFNONNULL && ProgramImage::kPadding >= 8,
                   "the padding after the image must stop a program that walks into it");
@@ -283,7 +292,7 @@ void Machine::interpret() {
     VANDU_INTERPRETER_HANDLERS(HANDLER)
 #undef HANDLER
 #define OP(name) op_##name:
-#define NEXT do { FETCH(); goto *table[I[opPc]]; } while (0)
+#define NEXT do { FETCH(); goto *table[ip[-1]]; } while (0)
 #define UNKNOWN op_unknown:
 #else
 #define OP(name) case name:
@@ -296,10 +305,10 @@ next:
     FETCH();
 dispatch:
 #if VANDU_THREADED_DISPATCH
-    goto *table[I[opPc]];
+    goto *table[ip[-1]];
     {
 #else
-    switch (I[opPc]) {
+    switch (ip[-1]) {
 #endif
     OP(NOP) NEXT;
     OP(ACONST_NULL) PUSH(0); NEXT;
@@ -320,16 +329,16 @@ dispatch:
     OP(FCONST_2) PUSH(bitsOf(2.0f)); NEXT;
     OP(DCONST_0) ROOM(2); PUSH(0); PUSH(bitsOf(0.0f)); NEXT;
     OP(DCONST_1) ROOM(2); PUSH(0); PUSH(bitsOf(1.0f)); NEXT;
-    OP(BIPUSH) PUSH(std::uint32_t(std::int32_t(std::int8_t(I[pc])))); pc += 1; NEXT;
-    OP(SIPUSH) PUSH(std::uint32_t(be16s(I + pc))); pc += 2; NEXT;
+    OP(BIPUSH) PUSH(std::uint32_t(std::int32_t(std::int8_t(ip[0])))); ip += 1; NEXT;
+    OP(SIPUSH) PUSH(std::uint32_t(be16s(ip))); ip += 2; NEXT;
     OP(LDC) CALL_OUT(executeConstant(I[opPc + 1], opPc)); NEXT;
     OP(LDC2_W) CALL_OUT(executeConstant(-1 - ((I[opPc + 1] << 8) | I[opPc + 2]), opPc)); NEXT;
     OP(ILOAD) OP(FLOAD) OP(ALOAD) {
-        std::size_t a; LOCAL(I[pc], a); PUSH(ld32(H + a)); pc += 1; NEXT;
+        std::size_t a; LOCAL(ip[0], a); PUSH(ld32(H + a)); ip += 1; NEXT;
     }
     OP(LLOAD) OP(DLOAD) {
-        std::size_t a; LOCAL(I[pc] + 1u, a); a -= 4; ROOM(2);
-        PUSH(ld32(H + a)); PUSH(ld32(H + a + 4)); pc += 1; NEXT;
+        std::size_t a; LOCAL(ip[0] + 1u, a); a -= 4; ROOM(2);
+        PUSH(ld32(H + a)); PUSH(ld32(H + a + 4)); ip += 1; NEXT;
     }
 #define LOAD_LOCAL(n) \
     OP(ILOAD_##n) OP(FLOAD_##n) OP(ALOAD_##n) { \
@@ -412,11 +421,11 @@ dispatch:
     ARRAY_ACCESS(SASTORE, true, 7)
 #undef ARRAY_ACCESS
     OP(ISTORE) OP(FSTORE) OP(ASTORE) {
-        std::size_t a; LOCAL(I[pc], a); NEED(1); st32(H + a, ld32(W(0))); sp -= 4; pc += 1; NEXT;
+        std::size_t a; LOCAL(ip[0], a); NEED(1); st32(H + a, ld32(W(0))); sp -= 4; ip += 1; NEXT;
     }
     OP(LSTORE) OP(DSTORE) {
-        std::size_t a; LOCAL(I[pc] + 1u, a); a -= 4; NEED(2);
-        st32(H + a + 4, ld32(W(0))); st32(H + a, ld32(W(1))); sp -= 8; pc += 1; NEXT;
+        std::size_t a; LOCAL(ip[0] + 1u, a); a -= 4; NEED(2);
+        st32(H + a + 4, ld32(W(0))); st32(H + a, ld32(W(1))); sp -= 8; ip += 1; NEXT;
     }
 #define STORE_LOCAL(n) \
     OP(ISTORE_##n) OP(FSTORE_##n) OP(ASTORE_##n) { \
@@ -506,8 +515,8 @@ dispatch:
     }
     OP(FNEG) OP(DNEG) NEED(1); st32(W(0), ld32(W(0)) ^ 0x80000000u); NEXT;
     OP(IINC) {
-        std::size_t a; LOCAL(I[pc], a);
-        st32(H + a, ld32(H + a) + std::uint32_t(std::int32_t(std::int8_t(I[pc + 1])))); pc += 2; NEXT;
+        std::size_t a; LOCAL(ip[0], a);
+        st32(H + a, ld32(H + a) + std::uint32_t(std::int32_t(std::int8_t(ip[1])))); ip += 2; NEXT;
     }
     OP(I2L) { NEED(1); ROOM(1); std::uint32_t v = ld32(W(0)); st32(W(0), 0); sp += 4; st32(W(0), v); NEXT; }
     OP(I2F) NEED(1); st32(W(0), bitsOf(float(std::int32_t(ld32(W(0)))))); NEXT;
@@ -578,10 +587,10 @@ dispatch:
     OP(GOTO) BRANCH_IF(true); NEXT;
     OP(JSR) PUSH(opPc + 3); BRANCH_IF(true); NEXT;
     OP(RET) {
-        std::size_t a; LOCAL(I[pc], a);
+        std::size_t a; LOCAL(ip[0], a);
         std::uint32_t target = ld32(H + a);
         if (target >= imageSize) goto codeFault;
-        pc = target; NEXT;
+        ip = I + target; NEXT;
     }
     OP(IRETURN) OP(FRETURN) OP(ARETURN) CALL_OUT(returnFromMethod(1)); NEXT;
     OP(LRETURN) OP(DRETURN) CALL_OUT(returnFromMethod(2)); NEXT;
@@ -591,14 +600,14 @@ dispatch:
     // a sound object with its operands on the stack. Anything else (a wide
     // field, null, a forged reference, a short stack) takes the full road.
     OP(GETFIELD) {
-        const std::uint32_t operand = (std::uint32_t(I[pc]) << 8) | I[pc + 1];
+        const std::uint32_t operand = (std::uint32_t(ip[0]) << 8) | ip[1];
         const std::uint32_t width = std::uint32_t(typeSize(int(operand >> 12)));
         const std::uint32_t end = (operand & 0xFFF) + width;
         if (width <= 4 && width != 0 && sp >= lo) {
             const std::uint32_t ref = ld32(W(0));
             if (end <= heap_.objectBytesAt(ref)) {
                 st32(W(0), loadBigEndian(H + ref + end - width, width));
-                pc += 2;
+                ip += 2;
                 NEXT;
             }
         }
@@ -606,7 +615,7 @@ dispatch:
         NEXT;
     }
     OP(PUTFIELD) {
-        const std::uint32_t operand = (std::uint32_t(I[pc]) << 8) | I[pc + 1];
+        const std::uint32_t operand = (std::uint32_t(ip[0]) << 8) | ip[1];
         const std::uint32_t width = std::uint32_t(typeSize(int(operand >> 12)));
         const std::uint32_t end = (operand & 0xFFF) + width;
         if (width <= 4 && width != 0 && sp >= lo + 4) {
@@ -614,7 +623,7 @@ dispatch:
             if (end <= heap_.objectBytesAt(ref)) {
                 storeBigEndian(H + ref + end - width, width, ld32(W(0)));
                 sp -= 8;
-                pc += 2;
+                ip += 2;
                 NEXT;
             }
         }
@@ -622,8 +631,8 @@ dispatch:
         NEXT;
     }
     OP(INVOKEVIRTUAL) {
-        int argWords = I[pc] >> 4;
-        int signature = ((I[pc] & 15) << 8) | I[pc + 1];
+        int argWords = ip[0] >> 4;
+        int signature = ((ip[0] & 15) << 8) | ip[1];
         CALL_OUT(dispatchVirtual(argWords, signature, opPc));
         NEXT;
     }
@@ -675,13 +684,13 @@ dispatch:
     }
     OP(CHECKCAST) OP(INSTANCEOF) {
         NEED(1);
-        int cls = I[pc + 1];
-        pc += 2;
+        int cls = ip[1];
         std::uint32_t ref = ld32(W(0));
         if (!image_.validClass(cls) || (ref != 0 && !validBlock(ref))) GUARD(ref != 0 ? kGuardReference : kGuardClass);
         bool is = ref != 0 && instanceOf(ref, cls);
         if (OPCODE == INSTANCEOF) st32(W(0), is ? 1u : 0u);
         else if (ref != 0 && !is) THROW(kClassCastException);
+        ip += 2;
         NEXT;
     }
     OP(MONITORENTER) OP(MONITOREXIT) {
@@ -699,23 +708,25 @@ dispatch:
     OP(MULTIANEWARRAY) CALL_OUT(executeMultiArray(I[opPc + 1], I[opPc + 2], I[opPc + 3], opPc)); NEXT;
     UNKNOWN
         if (opPc >= imageSize) {
-            pc = opPc;
+            --ip;
             goto walkedOff;
         }
         SYNC_OUT();
-        assertion(false, 1000 + I[pc]);
+        assertion(false, 1000 + ip[0]);
         return;
     }
 
 service:
     // The slow road before an instruction: the scheduler's work, then
-    // the instruction is fetched as usual.
+    // the instruction is fetched as usual. The countdown ran out: all that
+    // was granted has run.
+    countdown = 0;
     SYNC_OUT();
     if (!serviceRequests()) return;
     ++executed_;
     SYNC_IN();
-    if (__builtin_expect(pc >= imageSize, 0)) goto walkedOff;
-    opPc = pc++;
+    if (__builtin_expect(std::size_t(ip - I) >= imageSize, 0)) goto walkedOff;
+    ++ip;
     goto dispatch;
 walkedOff:
     SYNC_OUT();
@@ -749,6 +760,8 @@ codeFault:
 #undef NEXT
 #undef UNKNOWN
 #undef OPCODE
+#undef opPc
+#undef H
 }
 
 #if VANDU_THREADED_DISPATCH
