@@ -87,6 +87,27 @@ inline std::uint32_t quickElement(const std::uint8_t* heap, std::uint32_t ref, s
     return ref + 4 + std::uint32_t(index) * width;
 }
 
+// One more than the length of the array at `ref` when it lies wholly in the
+// heap region; 0 otherwise.
+inline std::uint32_t quickLength(const std::uint8_t* heap, std::uint32_t ref) {
+    if (ref - Heap::kFirstBlock > Heap::kSize - Heap::kFirstBlock - 4 || ref % 2 != 0) return 0;
+    std::uint16_t header;
+    std::memcpy(&header, heap + ref, 2);
+    if ((header & (Heap::kObjectBit | Heap::kArrayBit)) != (Heap::kObjectBit | Heap::kArrayBit)) return 0;
+    const std::uint32_t length = Heap::arrayLength(header);
+    if (Heap::arrayBytes(Heap::arrayType(header), int(length)) > Heap::kSize - ref) return 0;
+    return length + 1;
+}
+
+// Field types whose values are one 32-bit word (int, float, reference).
+struct WordFields {
+    bool is[16] = {};
+    constexpr WordFields() {
+        for (int type = 0; type < 16; ++type) is[type] = typeSize(type) == 4;
+    }
+};
+constexpr WordFields kWordFields;
+
 }  // namespace
 
 void Machine::assertion(bool condition, int code) {
@@ -265,9 +286,9 @@ void Machine::interpret() {
 #define GUARD(code) do { SYNC_OUT(); guard(code); SYNC_IN(); goto next; } while (0)
 #define BRANCH_IF(cond) do { \
         if (cond) { \
-            const std::size_t t_ = std::uint32_t(opPc + std::uint32_t(be16s(ip))); \
-            if (t_ >= imageSize) goto codeFault; \
-            ip = I + t_; \
+            const std::uint8_t* const t_ = ip - 1 + be16s(ip); \
+            if (std::size_t(t_ - I) >= imageSize) goto codeFault; \
+            ip = t_; \
         } else { \
             ip += 2; \
         } } while (0)
@@ -596,14 +617,24 @@ dispatch:
     OP(LRETURN) OP(DRETURN) CALL_OUT(returnFromMethod(2)); NEXT;
     OP(RETURN) CALL_OUT(returnFromMethod(0)); NEXT;
     OP(GETSTATIC) OP(PUTSTATIC) CALL_OUT(executeStatic(OPCODE == PUTSTATIC, I[opPc + 1], I[opPc + 2], opPc)); NEXT;
-    // The common case of the field instructions inline: a one-word field of
-    // a sound object with its operands on the stack. Anything else (a wide
-    // field, null, a forged reference, a short stack) takes the full road.
+    // The common case of the field instructions inline: a field of one word
+    // or less of a sound object with its operands on the stack, word fields
+    // first. Anything else (a wide field, null, a forged reference, a short
+    // stack) takes the full road.
     OP(GETFIELD) {
-        const std::uint32_t operand = (std::uint32_t(ip[0]) << 8) | ip[1];
+        const std::uint32_t operand = std::uint16_t(be16s(ip));
+        if (kWordFields.is[operand >> 12] && sp >= lo) {
+            const std::uint32_t ref = ld32(W(0));
+            const std::uint32_t offset = operand & 0xFFF;
+            if (offset + 4 <= heap_.objectBytesAt(ref)) {
+                st32(W(0), __builtin_bswap32(ld32(H + ref + offset)));
+                ip += 2;
+                NEXT;
+            }
+        }
         const std::uint32_t width = std::uint32_t(typeSize(int(operand >> 12)));
         const std::uint32_t end = (operand & 0xFFF) + width;
-        if (width <= 4 && width != 0 && sp >= lo) {
+        if (width <= 2 && width != 0 && sp >= lo) {
             const std::uint32_t ref = ld32(W(0));
             if (end <= heap_.objectBytesAt(ref)) {
                 st32(W(0), loadBigEndian(H + ref + end - width, width));
@@ -615,10 +646,20 @@ dispatch:
         NEXT;
     }
     OP(PUTFIELD) {
-        const std::uint32_t operand = (std::uint32_t(ip[0]) << 8) | ip[1];
+        const std::uint32_t operand = std::uint16_t(be16s(ip));
+        if (kWordFields.is[operand >> 12] && sp >= lo + 4) {
+            const std::uint32_t ref = ld32(W(1));
+            const std::uint32_t offset = operand & 0xFFF;
+            if (offset + 4 <= heap_.objectBytesAt(ref)) {
+                st32(H + ref + offset, __builtin_bswap32(ld32(W(0))));
+                sp -= 8;
+                ip += 2;
+                NEXT;
+            }
+        }
         const std::uint32_t width = std::uint32_t(typeSize(int(operand >> 12)));
         const std::uint32_t end = (operand & 0xFFF) + width;
-        if (width <= 4 && width != 0 && sp >= lo + 4) {
+        if (width <= 2 && width != 0 && sp >= lo + 4) {
             const std::uint32_t ref = ld32(W(1));
             if (end <= heap_.objectBytesAt(ref)) {
                 storeBigEndian(H + ref + end - width, width, ld32(W(0)));
@@ -665,9 +706,13 @@ dispatch:
     OP(ARRAYLENGTH) {
         NEED(1);
         std::uint32_t ref = ld32(W(0));
-        if (ref == 0) THROW(kNullPointerException);
-        if (!heap_.isArray(ref)) GUARD(kGuardReference);
-        st32(W(0), std::uint32_t(Heap::arrayLength(heap_.header(ref))));
+        std::uint32_t length = quickLength(H, ref);
+        if (length == 0) {
+            if (ref == 0) THROW(kNullPointerException);
+            if (!heap_.isArray(ref)) GUARD(kGuardReference);
+            length = std::uint32_t(Heap::arrayLength(heap_.header(ref))) + 1;
+        }
+        st32(W(0), length - 1);
         NEXT;
     }
     OP(ATHROW) {
