@@ -254,6 +254,11 @@ void Machine::interpret() {
     // program counter is a pointer into the image's bytes.
     const std::uint8_t* ip = I;
     std::size_t sp = 0, lb = 0, lo = 0, hi = 0;
+    // The stack bounds as the tests of the handlers use them, worked out
+    // once per hand-over: sp may stand at `from[n - 1]` or above before n
+    // words are popped, at `below[n]` or lower before n words are pushed,
+    // and local n lies in the stack array while lb is at `below[n]` or lower.
+    std::size_t from[4] = {}, below[4] = {};
     // Instructions that may run before the scheduler must look again: none
     // while it has a request or a poller to look at, else up to the end of
     // the time slice or of the budget, whichever comes first. The slice end
@@ -275,12 +280,21 @@ void Machine::interpret() {
 // A program counter past the image's end is held at the end, where the
 // padding's unknown opcode stops the program (below, at op_unknown).
 #define SYNC_IN() (ip = I + std::min<std::size_t>(pc_, imageSize), sp = stackTop_, lb = localsBase_, \
-                   lo = stackLow_, hi = stackHigh_, countdown = std::int64_t(granted_ = fastRoadGrant()))
-#define NEED(n) do { if (sp + 4 < lo + 4u * (n)) goto stackFault; } while (0)
-#define ROOM(n) do { if (sp + 4u * ((n) + 1) > hi) goto stackFault; } while (0)
+                   lo = stackLow_, hi = stackHigh_, countdown = std::int64_t(granted_ = fastRoadGrant()), \
+                   setBounds())
+    // A `hi` below the room asked for leaves no room: 0, below any sp.
+    const auto setBounds = [&] {
+        for (std::size_t k = 0; k < 4; ++k) {
+            from[k] = lo + 4 * k;
+            below[k] = hi >= 4 * (k + 1) ? hi - 4 * (k + 1) : 0;
+        }
+    };
+#define NEED(n) do { static_assert((n) >= 1 && (n) <= 4); if (sp < from[(n) - 1]) goto stackFault; } while (0)
+#define ROOM(n) do { static_assert((n) >= 1 && (n) <= 3); if (sp > below[n]) goto stackFault; } while (0)
 #define W(k) (H + (std::ptrdiff_t(sp) - 4 * std::ptrdiff_t(k)))
 #define PUSH(v) do { std::uint32_t v_ = (v); ROOM(1); sp += 4; st32(H + sp, v_); } while (0)
 #define LOCAL(i, addr) do { addr = lb + 4u * (i); if (addr + 4 > hi) goto stackFault; } while (0)
+#define LOCAL_N(n, addr) do { static_assert((n) <= 3); if (lb > below[n]) goto stackFault; addr = lb + 4u * (n); } while (0)
 #define THROW(cls) do { SYNC_OUT(); pc_ = std::uint32_t(opPc + 1); throwPrebuilt(cls); SYNC_IN(); goto next; } while (0)
 #define CALL_OUT(expr) do { SYNC_OUT(); expr; SYNC_IN(); } while (0)
 #define GUARD(code) do { SYNC_OUT(); guard(code); SYNC_IN(); goto next; } while (0)
@@ -363,7 +377,7 @@ dispatch:
     }
 #define LOAD_LOCAL(n) \
     OP(ILOAD_##n) OP(FLOAD_##n) OP(ALOAD_##n) { \
-        std::size_t a; LOCAL(n##u, a); PUSH(ld32(H + a)); NEXT; \
+        std::size_t a; LOCAL_N(n##u, a); PUSH(ld32(H + a)); NEXT; \
     }
     LOAD_LOCAL(0)
     LOAD_LOCAL(1)
@@ -450,7 +464,7 @@ dispatch:
     }
 #define STORE_LOCAL(n) \
     OP(ISTORE_##n) OP(FSTORE_##n) OP(ASTORE_##n) { \
-        std::size_t a; LOCAL(n##u, a); NEED(1); \
+        std::size_t a; LOCAL_N(n##u, a); NEED(1); \
         st32(H + a, ld32(W(0))); sp -= 4; NEXT; \
     }
     STORE_LOCAL(0)
@@ -623,7 +637,7 @@ dispatch:
     // stack) takes the full road.
     OP(GETFIELD) {
         const std::uint32_t operand = std::uint16_t(be16s(ip));
-        if (kWordFields.is[operand >> 12] && sp >= lo) {
+        if (kWordFields.is[operand >> 12] && sp >= from[0]) {
             const std::uint32_t ref = ld32(W(0));
             const std::uint32_t offset = operand & 0xFFF;
             if (offset + 4 <= heap_.objectBytesAt(ref)) {
@@ -634,7 +648,7 @@ dispatch:
         }
         const std::uint32_t width = std::uint32_t(typeSize(int(operand >> 12)));
         const std::uint32_t end = (operand & 0xFFF) + width;
-        if (width <= 2 && width != 0 && sp >= lo) {
+        if (width <= 2 && width != 0 && sp >= from[0]) {
             const std::uint32_t ref = ld32(W(0));
             if (end <= heap_.objectBytesAt(ref)) {
                 st32(W(0), loadBigEndian(H + ref + end - width, width));
@@ -647,7 +661,7 @@ dispatch:
     }
     OP(PUTFIELD) {
         const std::uint32_t operand = std::uint16_t(be16s(ip));
-        if (kWordFields.is[operand >> 12] && sp >= lo + 4) {
+        if (kWordFields.is[operand >> 12] && sp >= from[1]) {
             const std::uint32_t ref = ld32(W(1));
             const std::uint32_t offset = operand & 0xFFF;
             if (offset + 4 <= heap_.objectBytesAt(ref)) {
@@ -659,7 +673,7 @@ dispatch:
         }
         const std::uint32_t width = std::uint32_t(typeSize(int(operand >> 12)));
         const std::uint32_t end = (operand & 0xFFF) + width;
-        if (width <= 2 && width != 0 && sp >= lo + 4) {
+        if (width <= 2 && width != 0 && sp >= from[1]) {
             const std::uint32_t ref = ld32(W(1));
             if (end <= heap_.objectBytesAt(ref)) {
                 storeBigEndian(H + ref + end - width, width, ld32(W(0)));
@@ -796,6 +810,7 @@ codeFault:
 #undef W
 #undef PUSH
 #undef LOCAL
+#undef LOCAL_N
 #undef THROW
 #undef CALL_OUT
 #undef GUARD
