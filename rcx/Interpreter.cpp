@@ -279,16 +279,20 @@ void Machine::interpret() {
                     chargeFastRoad(granted_ - std::uint64_t(countdown)), granted_ = std::uint64_t(countdown))
 // A program counter past the image's end is held at the end, where the
 // padding's unknown opcode stops the program (below, at op_unknown).
+// The bounds change only with the thread or its stack array.
 #define SYNC_IN() (ip = I + std::min<std::size_t>(pc_, imageSize), sp = stackTop_, lb = localsBase_, \
-                   lo = stackLow_, hi = stackHigh_, countdown = std::int64_t(granted_ = fastRoadGrant()), \
-                   setBounds())
+                   (lo != stackLow_ || hi != stackHigh_ ? setBounds(stackLow_, stackHigh_) : void()), \
+                   countdown = std::int64_t(granted_ = fastRoadGrant()))
     // A `hi` below the room asked for leaves no room: 0, below any sp.
-    const auto setBounds = [&] {
+    const auto setBounds = [&](std::size_t low, std::size_t high) {
+        lo = low;
+        hi = high;
         for (std::size_t k = 0; k < 4; ++k) {
             from[k] = lo + 4 * k;
             below[k] = hi >= 4 * (k + 1) ? hi - 4 * (k + 1) : 0;
         }
     };
+    setBounds(0, 0);
 #define NEED(n) do { static_assert((n) >= 1 && (n) <= 4); if (sp < from[(n) - 1]) goto stackFault; } while (0)
 #define ROOM(n) do { static_assert((n) >= 1 && (n) <= 3); if (sp > below[n]) goto stackFault; } while (0)
 #define W(k) (H + (std::ptrdiff_t(sp) - 4 * std::ptrdiff_t(k)))

@@ -30,7 +30,7 @@ std::uint32_t Machine::clock() const {
 }
 
 bool Machine::validThread(std::uint32_t thread) const {
-    return heap_.isObject(thread) && image_.objectBlockWords(heap_.classOf(thread)) >= threadrec::kMinInstanceWords;
+    return heap_.objectBytesAt(thread) >= 2u * std::uint32_t(threadrec::kMinInstanceWords);
 }
 
 std::uint32_t Machine::nextInQueue(std::uint32_t thread) {
