@@ -253,12 +253,15 @@ void Machine::interpret() {
     // use here, so that addressing with them needs no widening first; the
     // program counter is a pointer into the image's bytes.
     const std::uint8_t* ip = I;
-    std::size_t sp = 0, lb = 0, lo = 0, hi = 0;
-    // The stack bounds as the tests of the handlers use them, worked out
-    // once per hand-over: sp may stand at `from[n - 1]` or above before n
-    // words are popped, at `below[n]` or lower before n words are pushed,
-    // and local n lies in the stack array while lb is at `below[n]` or lower.
+    std::size_t sp = 0, lo = 0, hi = 0;
+    // The stack bounds as the tests of the handlers use them: sp may stand
+    // at `from[n - 1]` or above before n words are popped, and at `below[n]`
+    // or lower before n words are pushed.
     std::size_t from[4] = {}, below[4] = {};
+    // Local 0 of the running method, and how many locals from there on lie
+    // in the stack array: local i is in it when i < localsFit.
+    std::uint8_t* L = H;
+    std::size_t localsFit = 0;
     // Instructions that may run before the scheduler must look again: none
     // while it has a request or a poller to look at, else up to the end of
     // the time slice or of the budget, whichever comes first. The slice end
@@ -275,12 +278,13 @@ void Machine::interpret() {
 
 // Hands the registers back to the machine, with the instructions run since
 // the last hand-over charged to the time slice, the budget and the count.
-#define SYNC_OUT() (pc_ = std::uint32_t(ip - I), stackTop_ = std::uint32_t(sp), localsBase_ = std::uint32_t(lb), \
+#define SYNC_OUT() (pc_ = std::uint32_t(ip - I), stackTop_ = std::uint32_t(sp), localsBase_ = std::uint32_t(L - H), \
                     chargeFastRoad(granted_ - std::uint64_t(countdown)), granted_ = std::uint64_t(countdown))
 // A program counter past the image's end is held at the end, where the
 // padding's unknown opcode stops the program (below, at op_unknown).
 // The bounds change only with the thread or its stack array.
-#define SYNC_IN() (ip = I + std::min<std::size_t>(pc_, imageSize), sp = stackTop_, lb = localsBase_, \
+#define SYNC_IN() (ip = I + std::min<std::size_t>(pc_, imageSize), sp = stackTop_, L = H + localsBase_, \
+                   localsFit = localsBase_ <= stackHigh_ ? (stackHigh_ - localsBase_) / 4 : 0, \
                    (lo != stackLow_ || hi != stackHigh_ ? setBounds(stackLow_, stackHigh_) : void()), \
                    countdown = std::int64_t(granted_ = fastRoadGrant()))
     // A `hi` below the room asked for leaves no room: 0, below any sp.
@@ -297,8 +301,8 @@ void Machine::interpret() {
 #define ROOM(n) do { static_assert((n) >= 1 && (n) <= 3); if (sp > below[n]) goto stackFault; } while (0)
 #define W(k) (H + (std::ptrdiff_t(sp) - 4 * std::ptrdiff_t(k)))
 #define PUSH(v) do { std::uint32_t v_ = (v); ROOM(1); sp += 4; st32(H + sp, v_); } while (0)
-#define LOCAL(i, addr) do { addr = lb + 4u * (i); if (addr + 4 > hi) goto stackFault; } while (0)
-#define LOCAL_N(n, addr) do { static_assert((n) <= 3); if (lb > below[n]) goto stackFault; addr = lb + 4u * (n); } while (0)
+#define LOCAL(i, addr) do { const std::size_t i_ = (i); if (i_ >= localsFit) goto stackFault; addr = L + 4 * i_; } while (0)
+#define LOCAL_N(n, addr) do { if ((n) >= localsFit) goto stackFault; addr = L + 4 * (n); } while (0)
 #define THROW(cls) do { SYNC_OUT(); pc_ = std::uint32_t(opPc + 1); throwPrebuilt(cls); SYNC_IN(); goto next; } while (0)
 #define CALL_OUT(expr) do { SYNC_OUT(); expr; SYNC_IN(); } while (0)
 #define GUARD(code) do { SYNC_OUT(); guard(code); SYNC_IN(); goto next; } while (0)
@@ -373,15 +377,15 @@ dispatch:
     OP(LDC) CALL_OUT(executeConstant(I[opPc + 1], opPc)); NEXT;
     OP(LDC2_W) CALL_OUT(executeConstant(-1 - ((I[opPc + 1] << 8) | I[opPc + 2]), opPc)); NEXT;
     OP(ILOAD) OP(FLOAD) OP(ALOAD) {
-        std::size_t a; LOCAL(ip[0], a); PUSH(ld32(H + a)); ip += 1; NEXT;
+        std::uint8_t* a; LOCAL(ip[0], a); PUSH(ld32(a)); ip += 1; NEXT;
     }
     OP(LLOAD) OP(DLOAD) {
-        std::size_t a; LOCAL(ip[0] + 1u, a); a -= 4; ROOM(2);
-        PUSH(ld32(H + a)); PUSH(ld32(H + a + 4)); ip += 1; NEXT;
+        std::uint8_t* a; LOCAL(ip[0] + 1u, a); a -= 4; ROOM(2);
+        PUSH(ld32(a)); PUSH(ld32(a + 4)); ip += 1; NEXT;
     }
 #define LOAD_LOCAL(n) \
     OP(ILOAD_##n) OP(FLOAD_##n) OP(ALOAD_##n) { \
-        std::size_t a; LOCAL_N(n##u, a); PUSH(ld32(H + a)); NEXT; \
+        std::uint8_t* a; LOCAL_N(n##u, a); PUSH(ld32(a)); NEXT; \
     }
     LOAD_LOCAL(0)
     LOAD_LOCAL(1)
@@ -389,8 +393,8 @@ dispatch:
     LOAD_LOCAL(3)
 #undef LOAD_LOCAL
     OP(LLOAD_0) OP(LLOAD_1) OP(LLOAD_2) OP(LLOAD_3) OP(DLOAD_0) OP(DLOAD_1) OP(DLOAD_2) OP(DLOAD_3) {
-        std::size_t a; LOCAL(std::uint32_t((OPCODE - LLOAD_0) & 3) + 1, a); a -= 4; ROOM(2);
-        PUSH(ld32(H + a)); PUSH(ld32(H + a + 4)); NEXT;
+        std::uint8_t* a; LOCAL(std::uint32_t((OPCODE - LLOAD_0) & 3) + 1, a); a -= 4; ROOM(2);
+        PUSH(ld32(a)); PUSH(ld32(a + 4)); NEXT;
     }
     // Array loads and stores, one handler each, sharing this text: the
     // element width (by kind: 0 int, 1 long, 2 float, 3 double,
@@ -460,16 +464,16 @@ dispatch:
     ARRAY_ACCESS(SASTORE, true, 7)
 #undef ARRAY_ACCESS
     OP(ISTORE) OP(FSTORE) OP(ASTORE) {
-        std::size_t a; LOCAL(ip[0], a); NEED(1); st32(H + a, ld32(W(0))); sp -= 4; ip += 1; NEXT;
+        std::uint8_t* a; LOCAL(ip[0], a); NEED(1); st32(a, ld32(W(0))); sp -= 4; ip += 1; NEXT;
     }
     OP(LSTORE) OP(DSTORE) {
-        std::size_t a; LOCAL(ip[0] + 1u, a); a -= 4; NEED(2);
-        st32(H + a + 4, ld32(W(0))); st32(H + a, ld32(W(1))); sp -= 8; ip += 1; NEXT;
+        std::uint8_t* a; LOCAL(ip[0] + 1u, a); a -= 4; NEED(2);
+        st32(a + 4, ld32(W(0))); st32(a, ld32(W(1))); sp -= 8; ip += 1; NEXT;
     }
 #define STORE_LOCAL(n) \
     OP(ISTORE_##n) OP(FSTORE_##n) OP(ASTORE_##n) { \
-        std::size_t a; LOCAL_N(n##u, a); NEED(1); \
-        st32(H + a, ld32(W(0))); sp -= 4; NEXT; \
+        std::uint8_t* a; LOCAL_N(n##u, a); NEED(1); \
+        st32(a, ld32(W(0))); sp -= 4; NEXT; \
     }
     STORE_LOCAL(0)
     STORE_LOCAL(1)
@@ -477,8 +481,8 @@ dispatch:
     STORE_LOCAL(3)
 #undef STORE_LOCAL
     OP(LSTORE_0) OP(LSTORE_1) OP(LSTORE_2) OP(LSTORE_3) OP(DSTORE_0) OP(DSTORE_1) OP(DSTORE_2) OP(DSTORE_3) {
-        std::size_t a; LOCAL(std::uint32_t((OPCODE - LSTORE_0) & 3) + 1, a); a -= 4; NEED(2);
-        st32(H + a + 4, ld32(W(0))); st32(H + a, ld32(W(1))); sp -= 8; NEXT;
+        std::uint8_t* a; LOCAL(std::uint32_t((OPCODE - LSTORE_0) & 3) + 1, a); a -= 4; NEED(2);
+        st32(a + 4, ld32(W(0))); st32(a, ld32(W(1))); sp -= 8; NEXT;
     }
     OP(POP) NEED(1); sp -= 4; NEXT;
     OP(POP2) NEED(2); sp -= 8; NEXT;
@@ -554,8 +558,8 @@ dispatch:
     }
     OP(FNEG) OP(DNEG) NEED(1); st32(W(0), ld32(W(0)) ^ 0x80000000u); NEXT;
     OP(IINC) {
-        std::size_t a; LOCAL(ip[0], a);
-        st32(H + a, ld32(H + a) + std::uint32_t(std::int32_t(std::int8_t(ip[1])))); ip += 2; NEXT;
+        std::uint8_t* a; LOCAL(ip[0], a);
+        st32(a, ld32(a) + std::uint32_t(std::int32_t(std::int8_t(ip[1])))); ip += 2; NEXT;
     }
     OP(I2L) { NEED(1); ROOM(1); std::uint32_t v = ld32(W(0)); st32(W(0), 0); sp += 4; st32(W(0), v); NEXT; }
     OP(I2F) NEED(1); st32(W(0), bitsOf(float(std::int32_t(ld32(W(0)))))); NEXT;
@@ -626,8 +630,8 @@ dispatch:
     OP(GOTO) BRANCH_IF(true); NEXT;
     OP(JSR) PUSH(opPc + 3); BRANCH_IF(true); NEXT;
     OP(RET) {
-        std::size_t a; LOCAL(ip[0], a);
-        std::uint32_t target = ld32(H + a);
+        std::uint8_t* a; LOCAL(ip[0], a);
+        std::uint32_t target = ld32(a);
         if (target >= imageSize) goto codeFault;
         ip = I + target; NEXT;
     }
