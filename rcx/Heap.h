@@ -72,6 +72,13 @@ public:
         return (h & (kObjectBit | kArrayBit)) == (kObjectBit | kArrayBit) &&
                arrayBytes(arrayType(h), arrayLength(h)) <= kSize - ref;
     }
+    // An even offset from the first block on whose header word lies in the
+    // region. Rotating the offset right by one moves an odd offset's low bit
+    // to the top, so one unsigned compare tests both.
+    static bool headerInRegion(std::uint32_t ref) {
+        const std::uint32_t r = ref - kFirstBlock;
+        return ((r >> 1) | (r << 31)) <= (kSize - kFirstBlock - 4) / 2;
+    }
     // The size in bytes of the object at `ref`, header included; 0 unless
     // isObject(ref).
     std::uint32_t objectBytesAt(std::uint32_t ref) const {
@@ -104,9 +111,6 @@ public:
     void store32(std::uint32_t off, std::uint32_t v) { std::memcpy(bytes_.data() + (off & kMask), &v, 4); }
 
 private:
-    // An even offset from the first block on whose header word lies in the region.
-    static bool headerInRegion(std::uint32_t ref) { return ref - kFirstBlock <= kSize - kFirstBlock - 4 && ref % 2 == 0; }
-
     const ProgramImage& image_;
     // Bytes an instance of each class index occupies, 0 for an index that
     // names no class. The class records stay as they are during a run (the

@@ -77,7 +77,7 @@ constexpr ArrayWidths kArrayWidths;
 
 template <std::uint32_t width>
 inline std::uint32_t quickElement(const std::uint8_t* heap, std::uint32_t ref, std::int32_t index) {
-    if (ref - Heap::kFirstBlock > Heap::kSize - Heap::kFirstBlock - 4 || ref % 2 != 0) return 0;
+    if (!Heap::headerInRegion(ref)) return 0;
     std::uint16_t header;
     std::memcpy(&header, heap + ref, 2);
     const std::uint32_t length = Heap::arrayLength(header);
@@ -90,7 +90,7 @@ inline std::uint32_t quickElement(const std::uint8_t* heap, std::uint32_t ref, s
 // One more than the length of the array at `ref` when it lies wholly in the
 // heap region; 0 otherwise.
 inline std::uint32_t quickLength(const std::uint8_t* heap, std::uint32_t ref) {
-    if (ref - Heap::kFirstBlock > Heap::kSize - Heap::kFirstBlock - 4 || ref % 2 != 0) return 0;
+    if (!Heap::headerInRegion(ref)) return 0;
     std::uint16_t header;
     std::memcpy(&header, heap + ref, 2);
     if ((header & (Heap::kObjectBit | Heap::kArrayBit)) != (Heap::kObjectBit | Heap::kArrayBit)) return 0;
@@ -644,16 +644,16 @@ dispatch:
     // first. Anything else (a wide field, null, a forged reference, a short
     // stack) takes the full road.
     OP(GETFIELD) {
-        const std::uint32_t operand = std::uint16_t(be16s(ip));
-        if (kWordFields.is[operand >> 12] && sp >= from[0]) {
+        if (kWordFields.is[ip[0] >> 4] && sp >= from[0]) {
             const std::uint32_t ref = ld32(W(0));
-            const std::uint32_t offset = operand & 0xFFF;
+            const std::uint32_t offset = (std::uint32_t(ip[0] & 15) << 8) | ip[1];
             if (offset + 4 <= heap_.objectBytesAt(ref)) {
                 st32(W(0), __builtin_bswap32(ld32(H + ref + offset)));
                 ip += 2;
                 NEXT;
             }
         }
+        const std::uint32_t operand = std::uint16_t(be16s(ip));
         const std::uint32_t width = std::uint32_t(typeSize(int(operand >> 12)));
         const std::uint32_t end = (operand & 0xFFF) + width;
         if (width <= 2 && width != 0 && sp >= from[0]) {
@@ -668,10 +668,9 @@ dispatch:
         NEXT;
     }
     OP(PUTFIELD) {
-        const std::uint32_t operand = std::uint16_t(be16s(ip));
-        if (kWordFields.is[operand >> 12] && sp >= from[1]) {
+        if (kWordFields.is[ip[0] >> 4] && sp >= from[1]) {
             const std::uint32_t ref = ld32(W(1));
-            const std::uint32_t offset = operand & 0xFFF;
+            const std::uint32_t offset = (std::uint32_t(ip[0] & 15) << 8) | ip[1];
             if (offset + 4 <= heap_.objectBytesAt(ref)) {
                 st32(H + ref + offset, __builtin_bswap32(ld32(W(0))));
                 sp -= 8;
@@ -679,6 +678,7 @@ dispatch:
                 NEXT;
             }
         }
+        const std::uint32_t operand = std::uint16_t(be16s(ip));
         const std::uint32_t width = std::uint32_t(typeSize(int(operand >> 12)));
         const std::uint32_t end = (operand & 0xFFF) + width;
         if (width <= 2 && width != 0 && sp >= from[1]) {
