@@ -50,7 +50,10 @@ public:
         return words;
     }
     static int arrayWords(int type, int length) { return (image::typeSize(type) * length + 1) / 2 + 2; }
-    static std::uint32_t arrayBytes(int type, int length) { return 2u * std::uint32_t(arrayWords(type, length)); }
+    // The same in bytes, for a length read from a header (0..511).
+    static std::uint32_t arrayBytes(int type, int length) {
+        return ((std::uint32_t(image::typeSize(type)) * std::uint32_t(length) + 1) & ~1u) + 4;
+    }
 
     bool corrupt() const { return corrupt_; }
     std::uint16_t totalWords() const { return totalWords_; }

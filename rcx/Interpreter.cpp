@@ -88,14 +88,15 @@ inline std::uint32_t quickElement(const std::uint8_t* heap, std::uint32_t ref, s
 }
 
 // One more than the length of the array at `ref` when it lies wholly in the
-// heap region; 0 otherwise.
+// heap region and its elements have a size; 0 otherwise (the full test then
+// decides).
 inline std::uint32_t quickLength(const std::uint8_t* heap, std::uint32_t ref) {
     if (!Heap::headerInRegion(ref)) return 0;
     std::uint16_t header;
     std::memcpy(&header, heap + ref, 2);
-    if ((header & (Heap::kObjectBit | Heap::kArrayBit)) != (Heap::kObjectBit | Heap::kArrayBit)) return 0;
+    const std::uint32_t width = kArrayWidths.of[header >> 9];  // 0 for no array, or elements of no size
     const std::uint32_t length = Heap::arrayLength(header);
-    if (Heap::arrayBytes(Heap::arrayType(header), int(length)) > Heap::kSize - ref) return 0;
+    if (width == 0 || 4 + ((length * width + 1) & ~1u) > Heap::kSize - ref) return 0;
     return length + 1;
 }
 
