@@ -63,10 +63,9 @@ inline std::uint32_t compareFloats(float a, float b, bool nanGivesOne) {
     return std::uint32_t(-1);
 }
 
-// The heap address of element `index` when `ref` names an array of
-// `width`-byte elements that lies wholly in the heap region and the index is
-// inside it; 0 otherwise. One table entry per top seven header bits (object
-// bit, array bit, element type) gives the element width of each kind of array.
+// The element width of each kind of block, by the top seven bits of its
+// header (object bit, array bit, element type); 0 for blocks that are no
+// arrays.
 struct ArrayWidths {
     std::uint8_t of[128] = {};
     constexpr ArrayWidths() {
@@ -75,6 +74,9 @@ struct ArrayWidths {
 };
 constexpr ArrayWidths kArrayWidths;
 
+// The heap address of element `index` when `ref` names an array of
+// `width`-byte elements that lies wholly in the heap region and the index is
+// inside it; 0 otherwise (the full checks then decide).
 template <std::uint32_t width>
 inline std::uint32_t quickElement(const std::uint8_t* heap, std::uint32_t ref, std::int32_t index) {
     if (!Heap::headerInRegion(ref)) return 0;
