@@ -9,6 +9,8 @@ void Heap::reset() {
     freeWords_ = kTotalWords;
     store16(kFirstBlock, kTotalWords);
     corrupt_ = false;
+    for (int c = 0; c < int(objectBytes_.size()); ++c)
+        objectBytes_[std::size_t(c)] = image_.validClass(c) ? 2u * std::uint32_t(image_.objectBlockWords(c)) : 0;
 }
 
 std::uint32_t Heap::allocate(int words) {

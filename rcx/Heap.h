@@ -42,9 +42,7 @@ public:
         if (!(h & kObjectBit)) {
             words = h & 0x7FFF;
         } else if (!(h & kArrayBit)) {
-            const int c = h & 0xFF;
-            if (!image_.validClass(c)) return 0;
-            words = image_.objectBlockWords(c);
+            words = objectBytes_[h & 0xFF] / 2;
         } else {
             words = arrayWords(arrayType(h), arrayLength(h));
         }
@@ -52,6 +50,10 @@ public:
         return words;
     }
     static int arrayWords(int type, int length) { return (image::typeSize(type) * length + 1) / 2 + 2; }
+    // The same in bytes, for a length read from a header (0..511).
+    static std::uint32_t arrayBytes(int type, int length) {
+        return ((std::uint32_t(image::typeSize(type)) * std::uint32_t(length) + 1) & ~1u) + 4;
+    }
 
     bool corrupt() const { return corrupt_; }
     std::uint16_t totalWords() const { return totalWords_; }
@@ -64,11 +66,31 @@ public:
     bool inRegion(std::uint32_t off, std::uint32_t len) const { return off <= kSize && len <= kSize - off; }
 
     // A reference to an object (or an array) whose whole block lies in the
-    // region; the cheap test made before every access through a program's
-    // reference.
-    // Inline: made before every field and array access of the program.
-    bool isObject(std::uint32_t ref) const { return isBlockOfKind(ref, kObjectBit); }
-    bool isArray(std::uint32_t ref) const { return isBlockOfKind(ref, kObjectBit | kArrayBit); }
+    // region: the test made before every access through a program's
+    // reference, so it is inline and reads no class record.
+    bool isObject(std::uint32_t ref) const { return objectBytesAt(ref) != 0; }
+    bool isArray(std::uint32_t ref) const {
+        if (!headerInRegion(ref)) return false;
+        const std::uint16_t h = load16(ref);
+        return (h & (kObjectBit | kArrayBit)) == (kObjectBit | kArrayBit) &&
+               arrayBytes(arrayType(h), arrayLength(h)) <= kSize - ref;
+    }
+    // An even offset from the first block on whose header word lies in the
+    // region. Rotating the offset right by one moves an odd offset's low bit
+    // to the top, so one unsigned compare tests both.
+    static bool headerInRegion(std::uint32_t ref) {
+        const std::uint32_t r = ref - kFirstBlock;
+        return ((r >> 1) | (r << 31)) <= (kSize - kFirstBlock - 4) / 2;
+    }
+    // The size in bytes of the object at `ref`, header included; 0 unless
+    // isObject(ref).
+    std::uint32_t objectBytesAt(std::uint32_t ref) const {
+        if (!headerInRegion(ref)) return 0;
+        const std::uint16_t h = load16(ref);
+        if ((h & (kObjectBit | kArrayBit)) != kObjectBit) return 0;
+        const std::uint32_t bytes = objectBytes_[h & 0xFF];
+        return bytes <= kSize - ref ? bytes : 0;
+    }
     int classOf(std::uint32_t ref) const { return load8(ref); }
     static int arrayType(std::uint16_t header) { return (header >> 9) & 15; }
     static int arrayLength(std::uint16_t header) { return header & 0x1FF; }
@@ -92,13 +114,11 @@ public:
     void store32(std::uint32_t off, std::uint32_t v) { std::memcpy(bytes_.data() + (off & kMask), &v, 4); }
 
 private:
-    bool isBlockOfKind(std::uint32_t ref, std::uint16_t kindBits) const {
-        if (ref < kFirstBlock || ref % 2 != 0 || !inRegion(ref, 4)) return false;
-        if ((load16(ref) & (kObjectBit | kArrayBit)) != kindBits) return false;
-        return blockWords(ref) != 0;
-    }
-
     const ProgramImage& image_;
+    // Bytes an instance of each class index occupies, 0 for an index that
+    // names no class. The class records stay as they are during a run (the
+    // program's static area never lies over them), so reset() reads them once.
+    std::array<std::uint32_t, 256> objectBytes_{};
     std::array<std::uint8_t, kSize + 8> bytes_{};  // slack for wrapped multi-byte access
     std::uint16_t totalWords_ = 0;
     std::uint16_t freeWords_ = 0;

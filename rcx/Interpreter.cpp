@@ -35,11 +35,15 @@ inline std::int32_t be16s(const std::uint8_t* p) { return std::int16_t(std::uint
 
 // Program fields are big-endian; 1- and 2-byte values are sign-extended.
 inline std::uint32_t loadBigEndian(const std::uint8_t* p, std::uint32_t width) {
-    if (width == 4) return (std::uint32_t(p[0]) << 24) | (std::uint32_t(p[1]) << 16) | (std::uint32_t(p[2]) << 8) | p[3];
+    if (width == 4) return __builtin_bswap32(ld32(p));
     if (width == 2) return std::uint32_t(be16s(p));
     return std::uint32_t(std::int32_t(std::int8_t(p[0])));
 }
 inline void storeBigEndian(std::uint8_t* p, std::uint32_t width, std::uint32_t v) {
+    if (width == 4) {
+        st32(p, __builtin_bswap32(v));
+        return;
+    }
     for (std::uint32_t i = 0; i < width; ++i) p[i] = std::uint8_t(v >> (8 * (width - 1 - i)));
 }
 
@@ -58,6 +62,54 @@ inline std::uint32_t compareFloats(float a, float b, bool nanGivesOne) {
     if (a == b) return 0;
     return std::uint32_t(-1);
 }
+
+// The element width of each kind of block, by the top seven bits of its
+// header (object bit, array bit, element type); 0 for blocks that are no
+// arrays.
+struct ArrayWidths {
+    std::uint8_t of[128] = {};
+    constexpr ArrayWidths() {
+        for (int type = 0; type < 16; ++type) of[0x60 | type] = typeSize(type);
+    }
+};
+constexpr ArrayWidths kArrayWidths;
+
+// The heap address of element `index` when `ref` names an array of
+// `width`-byte elements that lies wholly in the heap region and the index is
+// inside it; 0 otherwise (the full checks then decide).
+template <std::uint32_t width>
+inline std::uint32_t quickElement(const std::uint8_t* heap, std::uint32_t ref, std::int32_t index) {
+    if (!Heap::headerInRegion(ref)) return 0;
+    std::uint16_t header;
+    std::memcpy(&header, heap + ref, 2);
+    const std::uint32_t length = Heap::arrayLength(header);
+    if (kArrayWidths.of[header >> 9] != width || std::uint32_t(index) >= length) return 0;
+    // The block's bytes: header, elements, rounded up to whole 16-bit words.
+    if (4 + ((length * width + 1) & ~1u) > Heap::kSize - ref) return 0;
+    return ref + 4 + std::uint32_t(index) * width;
+}
+
+// One more than the length of the array at `ref` when it lies wholly in the
+// heap region and its elements have a size; 0 otherwise (the full test then
+// decides).
+inline std::uint32_t quickLength(const std::uint8_t* heap, std::uint32_t ref) {
+    if (!Heap::headerInRegion(ref)) return 0;
+    std::uint16_t header;
+    std::memcpy(&header, heap + ref, 2);
+    const std::uint32_t width = kArrayWidths.of[header >> 9];  // 0 for no array, or elements of no size
+    const std::uint32_t length = Heap::arrayLength(header);
+    if (width == 0 || 4 + ((length * width + 1) & ~1u) > Heap::kSize - ref) return 0;
+    return length + 1;
+}
+
+// Field types whose values are one 32-bit word (int, float, reference).
+struct WordFields {
+    bool is[16] = {};
+    constexpr WordFields() {
+        for (int type = 0; type < 16; ++type) is[type] = typeSize(type) == 4;
+    }
+};
+constexpr WordFields kWordFields;
 
 }  // namespace
 
@@ -195,47 +247,75 @@ void Machine::chargeFastRoad(std::uint64_t instructions) {
 }
 
 void Machine::interpret() {
-    std::uint8_t* const H = heap_.data();
-    std::uint8_t* const I = image_.data();
-    // The registers are kept at the host's word width while they are in
-    // use here, so that addressing with them needs no widening first.
+    // The heap lies inside the machine, so its bytes are addressed from
+    // `this` and need no register of their own.
+#define H (heap_.data())
+    const std::uint8_t* const I = image_.data();
     const std::size_t imageSize = image_.size();
-    std::size_t pc = 0, sp = 0, lb = 0, lo = 0, hi = 0;
+    // The registers are kept at the host's word width while they are in
+    // use here, so that addressing with them needs no widening first; the
+    // program counter is a pointer into the image's bytes.
+    const std::uint8_t* ip = I;
+    std::size_t sp = 0, lo = 0, hi = 0;
+    // The stack bounds as the tests of the handlers use them: sp may stand
+    // at `from[n - 1]` or above before n words are popped, and at `below[n]`
+    // or lower before n words are pushed.
+    std::size_t from[4] = {}, below[4] = {};
+    // Local 0 of the running method, and how many locals from there on lie
+    // in the stack array: local i is in it when i < localsFit.
+    std::uint8_t* L = H;
+    std::size_t localsFit = 0;
     // Instructions that may run before the scheduler must look again: none
     // while it has a request or a poller to look at, else up to the end of
     // the time slice or of the budget, whichever comes first. The slice end
     // is also where a stop or a pause from outside is seen, so that reaches
     // the program within one time slice. One counter, kept in a register,
-    // is the whole test on the common road.
-    std::uint64_t granted = 0, countdown = 0;
-    // Where the running instruction's opcode lies; handlers that serve
-    // several opcodes read theirs back from there.
-    std::size_t opPc = 0;
-#define OPCODE (I[opPc])
+    // is the whole test on the common road. What was granted is kept in
+    // the machine, out of the registers the handlers need.
+    std::int64_t countdown = 0;
+    // The fetch leaves ip just past the opcode, so while a handler has not
+    // moved ip this is where its opcode lies; handlers that serve several
+    // opcodes read theirs back from there.
+#define opPc (std::size_t(ip - I) - 1)
+#define OPCODE (ip[-1])
 
 // Hands the registers back to the machine, with the instructions run since
 // the last hand-over charged to the time slice, the budget and the count.
-#define SYNC_OUT() (pc_ = std::uint32_t(pc), stackTop_ = std::uint32_t(sp), localsBase_ = std::uint32_t(lb), \
-                    chargeFastRoad(granted - countdown), granted = countdown)
+#define SYNC_OUT() (pc_ = std::uint32_t(ip - I), stackTop_ = std::uint32_t(sp), localsBase_ = std::uint32_t(L - H), \
+                    chargeFastRoad(granted_ - std::uint64_t(countdown)), granted_ = std::uint64_t(countdown))
 // A program counter past the image's end is held at the end, where the
 // padding's unknown opcode stops the program (below, at op_unknown).
-#define SYNC_IN() (pc = std::min<std::size_t>(pc_, imageSize), sp = stackTop_, lb = localsBase_, \
-                   lo = stackLow_, hi = stackHigh_, granted = countdown = fastRoadGrant())
-#define NEED(n) do { if (sp + 4 < lo + 4u * (n)) goto stackFault; } while (0)
-#define ROOM(n) do { if (sp + 4u * ((n) + 1) > hi) goto stackFault; } while (0)
+// The bounds change only with the thread or its stack array.
+#define SYNC_IN() (ip = I + std::min<std::size_t>(pc_, imageSize), sp = stackTop_, L = H + localsBase_, \
+                   localsFit = localsBase_ <= stackHigh_ ? (stackHigh_ - localsBase_) / 4 : 0, \
+                   (lo != stackLow_ || hi != stackHigh_ ? setBounds(stackLow_, stackHigh_) : void()), \
+                   countdown = std::int64_t(granted_ = fastRoadGrant()))
+    // A `hi` below the room asked for leaves no room: 0, below any sp.
+    const auto setBounds = [&](std::size_t low, std::size_t high) {
+        lo = low;
+        hi = high;
+        for (std::size_t k = 0; k < 4; ++k) {
+            from[k] = lo + 4 * k;
+            below[k] = hi >= 4 * (k + 1) ? hi - 4 * (k + 1) : 0;
+        }
+    };
+    setBounds(0, 0);
+#define NEED(n) do { static_assert((n) >= 1 && (n) <= 4); if (sp < from[(n) - 1]) goto stackFault; } while (0)
+#define ROOM(n) do { static_assert((n) >= 1 && (n) <= 3); if (sp > below[n]) goto stackFault; } while (0)
 #define W(k) (H + (std::ptrdiff_t(sp) - 4 * std::ptrdiff_t(k)))
 #define PUSH(v) do { std::uint32_t v_ = (v); ROOM(1); sp += 4; st32(H + sp, v_); } while (0)
-#define LOCAL(i, addr) do { addr = lb + 4u * (i); if (addr + 4 > hi) goto stackFault; } while (0)
+#define LOCAL(i, addr) do { const std::size_t i_ = (i); if (i_ >= localsFit) goto stackFault; addr = L + 4 * i_; } while (0)
+#define LOCAL_N(n, addr) do { if ((n) >= localsFit) goto stackFault; addr = L + 4 * (n); } while (0)
 #define THROW(cls) do { SYNC_OUT(); pc_ = std::uint32_t(opPc + 1); throwPrebuilt(cls); SYNC_IN(); goto next; } while (0)
 #define CALL_OUT(expr) do { SYNC_OUT(); expr; SYNC_IN(); } while (0)
 #define GUARD(code) do { SYNC_OUT(); guard(code); SYNC_IN(); goto next; } while (0)
 #define BRANCH_IF(cond) do { \
         if (cond) { \
-            std::uint32_t t_ = opPc + std::uint32_t(be16s(I + pc)); \
-            if (t_ >= imageSize) goto codeFault; \
-            pc = t_; \
+            const std::uint8_t* const t_ = ip - 1 + be16s(ip); \
+            if (std::size_t(t_ - I) >= imageSize) goto codeFault; \
+            ip = t_; \
         } else { \
-            pc += 2; \
+            ip += 2; \
         } } while (0)
 // Before every instruction: the countdown to the scheduler. The program
 // counter needs no test here: branches and returns check their targets,
@@ -243,9 +323,8 @@ void Machine::interpret() {
 // that walks off the end one instruction at a time (operand reads stay in
 // the padding) fetches the padding byte, which no handler serves.
 #define FETCH() do { \
-        if (__builtin_expect(countdown == 0, 0)) goto service; \
-        --countdown; \
-        opPc = pc++; \
+        if (__builtin_expect(--countdown < 0, 0)) goto service; \
+        ++ip; \
     } while (0)
     static_assert(ProgramImage::kPaddingByte > IFNONNULL && ProgramImage::kPadding >= 8,
                   "the padding after the image must stop a program that walks into it");
@@ -259,7 +338,7 @@ void Machine::interpret() {
     VANDU_INTERPRETER_HANDLERS(HANDLER)
 #undef HANDLER
 #define OP(name) op_##name:
-#define NEXT do { FETCH(); goto *table[I[opPc]]; } while (0)
+#define NEXT do { FETCH(); goto *table[ip[-1]]; } while (0)
 #define UNKNOWN op_unknown:
 #else
 #define OP(name) case name:
@@ -272,10 +351,10 @@ next:
     FETCH();
 dispatch:
 #if VANDU_THREADED_DISPATCH
-    goto *table[I[opPc]];
+    goto *table[ip[-1]];
     {
 #else
-    switch (I[opPc]) {
+    switch (ip[-1]) {
 #endif
     OP(NOP) NEXT;
     OP(ACONST_NULL) PUSH(0); NEXT;
@@ -296,20 +375,20 @@ dispatch:
     OP(FCONST_2) PUSH(bitsOf(2.0f)); NEXT;
     OP(DCONST_0) ROOM(2); PUSH(0); PUSH(bitsOf(0.0f)); NEXT;
     OP(DCONST_1) ROOM(2); PUSH(0); PUSH(bitsOf(1.0f)); NEXT;
-    OP(BIPUSH) PUSH(std::uint32_t(std::int32_t(std::int8_t(I[pc])))); pc += 1; NEXT;
-    OP(SIPUSH) PUSH(std::uint32_t(be16s(I + pc))); pc += 2; NEXT;
+    OP(BIPUSH) PUSH(std::uint32_t(std::int32_t(std::int8_t(ip[0])))); ip += 1; NEXT;
+    OP(SIPUSH) PUSH(std::uint32_t(be16s(ip))); ip += 2; NEXT;
     OP(LDC) CALL_OUT(executeConstant(I[opPc + 1], opPc)); NEXT;
     OP(LDC2_W) CALL_OUT(executeConstant(-1 - ((I[opPc + 1] << 8) | I[opPc + 2]), opPc)); NEXT;
     OP(ILOAD) OP(FLOAD) OP(ALOAD) {
-        std::size_t a; LOCAL(I[pc], a); PUSH(ld32(H + a)); pc += 1; NEXT;
+        std::uint8_t* a; LOCAL(ip[0], a); PUSH(ld32(a)); ip += 1; NEXT;
     }
     OP(LLOAD) OP(DLOAD) {
-        std::size_t a; LOCAL(I[pc] + 1u, a); a -= 4; ROOM(2);
-        PUSH(ld32(H + a)); PUSH(ld32(H + a + 4)); pc += 1; NEXT;
+        std::uint8_t* a; LOCAL(ip[0] + 1u, a); a -= 4; ROOM(2);
+        PUSH(ld32(a)); PUSH(ld32(a + 4)); ip += 1; NEXT;
     }
 #define LOAD_LOCAL(n) \
     OP(ILOAD_##n) OP(FLOAD_##n) OP(ALOAD_##n) { \
-        std::size_t a; LOCAL(n##u, a); PUSH(ld32(H + a)); NEXT; \
+        std::uint8_t* a; LOCAL_N(n##u, a); PUSH(ld32(a)); NEXT; \
     }
     LOAD_LOCAL(0)
     LOAD_LOCAL(1)
@@ -317,12 +396,16 @@ dispatch:
     LOAD_LOCAL(3)
 #undef LOAD_LOCAL
     OP(LLOAD_0) OP(LLOAD_1) OP(LLOAD_2) OP(LLOAD_3) OP(DLOAD_0) OP(DLOAD_1) OP(DLOAD_2) OP(DLOAD_3) {
-        std::size_t a; LOCAL(std::uint32_t((OPCODE - LLOAD_0) & 3) + 1, a); a -= 4; ROOM(2);
-        PUSH(ld32(H + a)); PUSH(ld32(H + a + 4)); NEXT;
+        std::uint8_t* a; LOCAL(std::uint32_t((OPCODE - LLOAD_0) & 3) + 1, a); a -= 4; ROOM(2);
+        PUSH(ld32(a)); PUSH(ld32(a + 4)); NEXT;
     }
     // Array loads and stores, one handler each, sharing this text: the
     // element width (by kind: 0 int, 1 long, 2 float, 3 double,
-    // 4 reference, 5 byte, 6 char, 7 short) is built into each.
+    // 4 reference, 5 byte, 6 char, 7 short) is built into each. The common
+    // case is one test of the header: an array whose elements have the
+    // instruction's width, lying wholly in the heap region, with the index
+    // inside it. Anything else (null, a bad index, a forged reference, an
+    // array of another width) takes the full checks in their order.
 #define ARRAY_ACCESS(name, isStore, elementKind) \
     OP(name) { \
         constexpr bool store = isStore; \
@@ -338,13 +421,16 @@ dispatch:
         const std::int32_t index = std::int16_t(std::uint16_t(ld32(W(0)))); \
         sp -= 4; \
         const std::uint32_t ref = ld32(W(0)); \
-        if (ref == 0) THROW(kNullPointerException); \
-        if (!heap_.isArray(ref)) GUARD(kGuardReference); \
-        const std::uint16_t header = heap_.header(ref); \
-        if (index < 0 || index >= Heap::arrayLength(header)) THROW(kArrayIndexOutOfBoundsException); \
-        const std::uint32_t addr = ref + 4 + std::uint32_t(index) * width; \
-        if (addr + width > ref + 2u * std::uint32_t(Heap::arrayWords(Heap::arrayType(header), Heap::arrayLength(header)))) \
-            GUARD(kGuardReference); \
+        std::uint32_t addr = quickElement<width>(H, ref, index); \
+        if (addr == 0) { \
+            if (ref == 0) THROW(kNullPointerException); \
+            if (!heap_.isArray(ref)) GUARD(kGuardReference); \
+            const std::uint16_t header = heap_.header(ref); \
+            if (index < 0 || index >= Heap::arrayLength(header)) THROW(kArrayIndexOutOfBoundsException); \
+            addr = ref + 4 + std::uint32_t(index) * width; \
+            if (addr + width > ref + Heap::arrayBytes(Heap::arrayType(header), Heap::arrayLength(header))) \
+                GUARD(kGuardReference); \
+        } \
         if (store) { \
             sp -= 4; \
             switch (width) { \
@@ -381,16 +467,16 @@ dispatch:
     ARRAY_ACCESS(SASTORE, true, 7)
 #undef ARRAY_ACCESS
     OP(ISTORE) OP(FSTORE) OP(ASTORE) {
-        std::size_t a; LOCAL(I[pc], a); NEED(1); st32(H + a, ld32(W(0))); sp -= 4; pc += 1; NEXT;
+        std::uint8_t* a; LOCAL(ip[0], a); NEED(1); st32(a, ld32(W(0))); sp -= 4; ip += 1; NEXT;
     }
     OP(LSTORE) OP(DSTORE) {
-        std::size_t a; LOCAL(I[pc] + 1u, a); a -= 4; NEED(2);
-        st32(H + a + 4, ld32(W(0))); st32(H + a, ld32(W(1))); sp -= 8; pc += 1; NEXT;
+        std::uint8_t* a; LOCAL(ip[0] + 1u, a); a -= 4; NEED(2);
+        st32(a + 4, ld32(W(0))); st32(a, ld32(W(1))); sp -= 8; ip += 1; NEXT;
     }
 #define STORE_LOCAL(n) \
     OP(ISTORE_##n) OP(FSTORE_##n) OP(ASTORE_##n) { \
-        std::size_t a; LOCAL(n##u, a); NEED(1); \
-        st32(H + a, ld32(W(0))); sp -= 4; NEXT; \
+        std::uint8_t* a; LOCAL_N(n##u, a); NEED(1); \
+        st32(a, ld32(W(0))); sp -= 4; NEXT; \
     }
     STORE_LOCAL(0)
     STORE_LOCAL(1)
@@ -398,8 +484,8 @@ dispatch:
     STORE_LOCAL(3)
 #undef STORE_LOCAL
     OP(LSTORE_0) OP(LSTORE_1) OP(LSTORE_2) OP(LSTORE_3) OP(DSTORE_0) OP(DSTORE_1) OP(DSTORE_2) OP(DSTORE_3) {
-        std::size_t a; LOCAL(std::uint32_t((OPCODE - LSTORE_0) & 3) + 1, a); a -= 4; NEED(2);
-        st32(H + a + 4, ld32(W(0))); st32(H + a, ld32(W(1))); sp -= 8; NEXT;
+        std::uint8_t* a; LOCAL(std::uint32_t((OPCODE - LSTORE_0) & 3) + 1, a); a -= 4; NEED(2);
+        st32(a + 4, ld32(W(0))); st32(a, ld32(W(1))); sp -= 8; NEXT;
     }
     OP(POP) NEED(1); sp -= 4; NEXT;
     OP(POP2) NEED(2); sp -= 8; NEXT;
@@ -475,8 +561,8 @@ dispatch:
     }
     OP(FNEG) OP(DNEG) NEED(1); st32(W(0), ld32(W(0)) ^ 0x80000000u); NEXT;
     OP(IINC) {
-        std::size_t a; LOCAL(I[pc], a);
-        st32(H + a, ld32(H + a) + std::uint32_t(std::int32_t(std::int8_t(I[pc + 1])))); pc += 2; NEXT;
+        std::uint8_t* a; LOCAL(ip[0], a);
+        st32(a, ld32(a) + std::uint32_t(std::int32_t(std::int8_t(ip[1])))); ip += 2; NEXT;
     }
     OP(I2L) { NEED(1); ROOM(1); std::uint32_t v = ld32(W(0)); st32(W(0), 0); sp += 4; st32(W(0), v); NEXT; }
     OP(I2F) NEED(1); st32(W(0), bitsOf(float(std::int32_t(ld32(W(0)))))); NEXT;
@@ -547,44 +633,72 @@ dispatch:
     OP(GOTO) BRANCH_IF(true); NEXT;
     OP(JSR) PUSH(opPc + 3); BRANCH_IF(true); NEXT;
     OP(RET) {
-        std::size_t a; LOCAL(I[pc], a);
-        std::uint32_t target = ld32(H + a);
+        std::uint8_t* a; LOCAL(ip[0], a);
+        std::uint32_t target = ld32(a);
         if (target >= imageSize) goto codeFault;
-        pc = target; NEXT;
+        ip = I + target; NEXT;
     }
     OP(IRETURN) OP(FRETURN) OP(ARETURN) CALL_OUT(returnFromMethod(1)); NEXT;
     OP(LRETURN) OP(DRETURN) CALL_OUT(returnFromMethod(2)); NEXT;
     OP(RETURN) CALL_OUT(returnFromMethod(0)); NEXT;
     OP(GETSTATIC) OP(PUTSTATIC) CALL_OUT(executeStatic(OPCODE == PUTSTATIC, I[opPc + 1], I[opPc + 2], opPc)); NEXT;
-    OP(GETFIELD) OP(PUTFIELD) {
-        const int type = I[pc] >> 4;
-        const int offset = ((I[pc] & 15) << 8) | I[pc + 1];
-        // The common case inline: a one-word field of a sound object with
-        // its operands on the stack. Anything else (a wide field, null, a
-        // forged reference, a short stack) takes the full road below.
-        const std::uint32_t width = std::uint32_t(typeSize(type));
-        const bool put = OPCODE == PUTFIELD;
-        if ((width == 4 || width == 2 || width == 1) && sp + 4 >= lo + (put ? 8u : 4u)) {
-            const std::uint32_t ref = ld32(W(put ? 1 : 0));
-            if (ref != 0 && heap_.isObject(ref) &&
-                std::uint32_t(offset) + width <= 2u * std::uint32_t(image_.objectBlockWords(heap_.classOf(ref)))) {
-                std::uint8_t* const field = H + ref + std::uint32_t(offset);
-                if (put) {
-                    storeBigEndian(field, width, ld32(W(0)));
-                    sp -= 8;
-                } else {
-                    st32(W(0), loadBigEndian(field, width));
-                }
-                pc += 2;
+    // The common case of the field instructions inline: a field of one word
+    // or less of a sound object with its operands on the stack, word fields
+    // first. Anything else (a wide field, null, a forged reference, a short
+    // stack) takes the full road.
+    OP(GETFIELD) {
+        if (kWordFields.is[ip[0] >> 4] && sp >= from[0]) {
+            const std::uint32_t ref = ld32(W(0));
+            const std::uint32_t offset = (std::uint32_t(ip[0] & 15) << 8) | ip[1];
+            if (offset + 4 <= heap_.objectBytesAt(ref)) {
+                st32(W(0), __builtin_bswap32(ld32(H + ref + offset)));
+                ip += 2;
                 NEXT;
             }
         }
-        CALL_OUT(executeField(put, type, offset, opPc));
+        const std::uint32_t operand = std::uint16_t(be16s(ip));
+        const std::uint32_t width = std::uint32_t(typeSize(int(operand >> 12)));
+        const std::uint32_t end = (operand & 0xFFF) + width;
+        if (width <= 2 && width != 0 && sp >= from[0]) {
+            const std::uint32_t ref = ld32(W(0));
+            if (end <= heap_.objectBytesAt(ref)) {
+                st32(W(0), loadBigEndian(H + ref + end - width, width));
+                ip += 2;
+                NEXT;
+            }
+        }
+        CALL_OUT(executeField(false, int(operand >> 12), int(operand & 0xFFF), opPc));
+        NEXT;
+    }
+    OP(PUTFIELD) {
+        if (kWordFields.is[ip[0] >> 4] && sp >= from[1]) {
+            const std::uint32_t ref = ld32(W(1));
+            const std::uint32_t offset = (std::uint32_t(ip[0] & 15) << 8) | ip[1];
+            if (offset + 4 <= heap_.objectBytesAt(ref)) {
+                st32(H + ref + offset, __builtin_bswap32(ld32(W(0))));
+                sp -= 8;
+                ip += 2;
+                NEXT;
+            }
+        }
+        const std::uint32_t operand = std::uint16_t(be16s(ip));
+        const std::uint32_t width = std::uint32_t(typeSize(int(operand >> 12)));
+        const std::uint32_t end = (operand & 0xFFF) + width;
+        if (width <= 2 && width != 0 && sp >= from[1]) {
+            const std::uint32_t ref = ld32(W(1));
+            if (end <= heap_.objectBytesAt(ref)) {
+                storeBigEndian(H + ref + end - width, width, ld32(W(0)));
+                sp -= 8;
+                ip += 2;
+                NEXT;
+            }
+        }
+        CALL_OUT(executeField(true, int(operand >> 12), int(operand & 0xFFF), opPc));
         NEXT;
     }
     OP(INVOKEVIRTUAL) {
-        int argWords = I[pc] >> 4;
-        int signature = ((I[pc] & 15) << 8) | I[pc + 1];
+        int argWords = ip[0] >> 4;
+        int signature = ((ip[0] & 15) << 8) | ip[1];
         CALL_OUT(dispatchVirtual(argWords, signature, opPc));
         NEXT;
     }
@@ -617,9 +731,13 @@ dispatch:
     OP(ARRAYLENGTH) {
         NEED(1);
         std::uint32_t ref = ld32(W(0));
-        if (ref == 0) THROW(kNullPointerException);
-        if (!heap_.isArray(ref)) GUARD(kGuardReference);
-        st32(W(0), std::uint32_t(Heap::arrayLength(heap_.header(ref))));
+        std::uint32_t length = quickLength(H, ref);
+        if (length == 0) {
+            if (ref == 0) THROW(kNullPointerException);
+            if (!heap_.isArray(ref)) GUARD(kGuardReference);
+            length = std::uint32_t(Heap::arrayLength(heap_.header(ref))) + 1;
+        }
+        st32(W(0), length - 1);
         NEXT;
     }
     OP(ATHROW) {
@@ -636,13 +754,13 @@ dispatch:
     }
     OP(CHECKCAST) OP(INSTANCEOF) {
         NEED(1);
-        int cls = I[pc + 1];
-        pc += 2;
+        int cls = ip[1];
         std::uint32_t ref = ld32(W(0));
         if (!image_.validClass(cls) || (ref != 0 && !validBlock(ref))) GUARD(ref != 0 ? kGuardReference : kGuardClass);
         bool is = ref != 0 && instanceOf(ref, cls);
         if (OPCODE == INSTANCEOF) st32(W(0), is ? 1u : 0u);
         else if (ref != 0 && !is) THROW(kClassCastException);
+        ip += 2;
         NEXT;
     }
     OP(MONITORENTER) OP(MONITOREXIT) {
@@ -660,23 +778,25 @@ dispatch:
     OP(MULTIANEWARRAY) CALL_OUT(executeMultiArray(I[opPc + 1], I[opPc + 2], I[opPc + 3], opPc)); NEXT;
     UNKNOWN
         if (opPc >= imageSize) {
-            pc = opPc;
+            --ip;
             goto walkedOff;
         }
         SYNC_OUT();
-        assertion(false, 1000 + I[pc]);
+        assertion(false, 1000 + ip[0]);
         return;
     }
 
 service:
     // The slow road before an instruction: the scheduler's work, then
-    // the instruction is fetched as usual.
+    // the instruction is fetched as usual. The countdown ran out: all that
+    // was granted has run.
+    countdown = 0;
     SYNC_OUT();
     if (!serviceRequests()) return;
     ++executed_;
     SYNC_IN();
-    if (__builtin_expect(pc >= imageSize, 0)) goto walkedOff;
-    opPc = pc++;
+    if (__builtin_expect(std::size_t(ip - I) >= imageSize, 0)) goto walkedOff;
+    ++ip;
     goto dispatch;
 walkedOff:
     SYNC_OUT();
@@ -701,6 +821,7 @@ codeFault:
 #undef W
 #undef PUSH
 #undef LOCAL
+#undef LOCAL_N
 #undef THROW
 #undef CALL_OUT
 #undef GUARD
@@ -710,6 +831,8 @@ codeFault:
 #undef NEXT
 #undef UNKNOWN
 #undef OPCODE
+#undef opPc
+#undef H
 }
 
 #if VANDU_THREADED_DISPATCH

@@ -34,6 +34,7 @@ bool Machine::boot() {
     threadCounter_ = 0;
     currentThread_ = 0;
     for (std::uint32_t& queue : priorityQueues_) queue = 0;
+    queuedThreads_ = 0;
     if (bootThread_ == 0 || !startThread(bootThread_)) {
         owner_.log(0, "Unable to initialize threading module.");
         return false;

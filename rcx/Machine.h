@@ -102,6 +102,7 @@ private:
     void setPriority(std::uint32_t thread, std::int32_t priority);
     void queueInsert(std::uint32_t thread);
     void queueRemove(std::uint32_t thread);
+    bool onlyThreadGoesOn() const;
     std::uint32_t nextInQueue(std::uint32_t thread);
     void retireDeadThreads();
     // Marks the thread dead; the next switch takes it out of its queue.
@@ -177,6 +178,8 @@ private:
     int requestCode_ = 0;
     int sliceCounter_ = kTimeSlice;
     std::uint64_t budget_ = kUnbounded;
+    std::uint64_t granted_ = 0;  // instructions the interpreter's fast road may run
+
     bool bounded_ = false;
     std::uint64_t executed_ = 0;
     bool halted_ = false;
@@ -191,6 +194,7 @@ private:
 
     // Threads.
     std::uint32_t priorityQueues_[10] = {};
+    int queuedThreads_ = 0;  // threads in all the queues together
     std::uint32_t bootThread_ = 0;
     int threadCounter_ = 0;
     int programNumber_ = 0;

@@ -30,7 +30,7 @@ std::uint32_t Machine::clock() const {
 }
 
 bool Machine::validThread(std::uint32_t thread) const {
-    return heap_.isObject(thread) && image_.objectBlockWords(heap_.classOf(thread)) >= threadrec::kMinInstanceWords;
+    return heap_.objectBytesAt(thread) >= 2u * std::uint32_t(threadrec::kMinInstanceWords);
 }
 
 std::uint32_t Machine::nextInQueue(std::uint32_t thread) {
@@ -56,6 +56,7 @@ void Machine::queueInsert(std::uint32_t thread) {
         setField32(last, threadrec::kNext, thread);
     }
     last = thread;
+    ++queuedThreads_;
 }
 
 void Machine::queueRemove(std::uint32_t thread) {
@@ -79,6 +80,22 @@ void Machine::queueRemove(std::uint32_t thread) {
         setField32(prev, threadrec::kNext, field32(thread, threadrec::kNext));
         last = prev;
     }
+    --queuedThreads_;
+}
+
+// True when the thread that ran is the program's only thread and may go on:
+// the scheduler's scan would look at it alone, choose it again, and change
+// nothing. Most switches of most programs (one busy thread at the end of its
+// time slice) are this one.
+bool Machine::onlyThreadGoesOn() const {
+    const std::uint32_t t = currentThread_;
+    if (queuedThreads_ != 1 || t == 0 || deadThreadsPending_ || !validThread(t)) return false;
+    if (field8(t, threadrec::kState) != kThreadRunnable || field8(t, threadrec::kDaemon) != 0 ||
+        field8(t, threadrec::kInterruptState) == 2) {
+        return false;
+    }
+    const int p = field8(t, threadrec::kPriority);
+    return p >= 1 && p <= 10 && priorityQueues_[p - 1] == t && field32(t, threadrec::kNext) == t;
 }
 
 // One pass over the queues so that the owner searches of a scheduler run
@@ -253,6 +270,13 @@ bool Machine::tryMonitorReentry(std::uint32_t t, std::uint32_t& chosen) {
 }
 
 bool Machine::switchThread() {
+    if (!halted_ && onlyThreadGoesOn()) {
+        saveToTopFrame();
+        threadsIndexed_ = false;
+        haveDeadline_ = false;
+        charge(1);  // the one thread the scan would have looked at
+        return true;
+    }
     const std::uint32_t previous = currentThread_;
     if (currentThread_ != 0 && field8(currentThread_, threadrec::kState) != kThreadDead &&
         field8(currentThread_, threadrec::kFrameCount) > 0) {

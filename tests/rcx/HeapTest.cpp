@@ -97,6 +97,49 @@ TEST_F(HeapFixture, ACorruptHeaderStopsTheWalkInsteadOfLooping) {
     EXPECT_TRUE(heap_.corrupt());
 }
 
+// A reference names an object or an array only when it is even, its header
+// has that kind (and, for an object, a class of the image), and the whole
+// block lies in the region; the cases sit at the region's two ends.
+TEST_F(HeapFixture, AReferenceNamesABlockOnlyWhenTheWholeBlockLiesInTheRegion) {
+    const int cls = kThreadClass;
+    const std::uint32_t objectBytes = 2u * std::uint32_t(image_.objectBlockWords(cls));
+    const auto object = std::uint16_t(Heap::kObjectBit | cls);
+    const auto noClass = std::uint16_t(Heap::kObjectBit | (image_.lastClass() + 1));
+    const auto emptyInts = std::uint16_t(Heap::kObjectBit | Heap::kArrayBit | (kInt << 9));      // 4 bytes
+    const auto threeBytes = std::uint16_t(Heap::kObjectBit | Heap::kArrayBit | (kByte << 9) | 3);  // 8 bytes
+    ASSERT_LT(image_.lastClass(), 255);
+    struct Case {
+        const char* name;
+        std::uint32_t ref;
+        std::uint16_t header;
+        bool isObject;
+        bool isArray;
+    };
+    const Case cases[] = {
+        {"null", 0, object, false, false},
+        {"before the first block", 2, object, false, false},
+        {"odd", 101, object, false, false},
+        {"object at the first block", Heap::kFirstBlock, object, true, false},
+        {"object ending at the region's end", Heap::kSize - objectBytes, object, true, false},
+        {"object running past the end", Heap::kSize - objectBytes + 2, object, false, false},
+        {"object of no class", 200, noClass, false, false},
+        {"free block", 300, 10, false, false},
+        {"array ending at the region's end", Heap::kSize - 4, emptyInts, false, true},
+        {"array header past the end", Heap::kSize - 2, emptyInts, false, false},
+        {"odd-length byte array ending at the end", Heap::kSize - 8, threeBytes, false, true},
+        {"odd-length byte array running past the end", Heap::kSize - 6, threeBytes, false, false},
+        {"far past the region", 0xFFFFFFFEu, object, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        heap_.reset();
+        heap_.store16(c.ref, c.header);  // offsets wrap into the region
+        EXPECT_EQ(heap_.isObject(c.ref), c.isObject);
+        EXPECT_EQ(heap_.isArray(c.ref), c.isArray);
+        EXPECT_EQ(heap_.objectBytesAt(c.ref), c.isObject ? objectBytes : 0u);
+    }
+}
+
 struct MemoryProgram : Program {
     MemoryProgram() {
         freeMemory = native(kNativeFreeMemory, 0);

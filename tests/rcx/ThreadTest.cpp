@@ -234,6 +234,21 @@ TEST(Daemons, AProgramWithOnlyDaemonThreadsLeftEnds) {
     EXPECT_LT(h.machine().executed(), 1000u);
 }
 
+// The program's only thread, busy and alone in the queues, makes itself a
+// daemon: the next time slice end finds no non-daemon thread and ends it.
+TEST(Daemons, TheOnlyThreadThatBecomesADaemonEndsTheProgram) {
+    ThreadProgram p;
+    const int m = p.mainClass;
+    const int current = p.native(kNativeCurrentThread, 0);
+    Code c;
+    c.invokestatic(m, current).iconst(1).invokestatic(m, p.setDaemon).mark("loop").branchTo(op::goto_, "loop");
+    p.addMain(c);
+    EngineHarness h;
+    auto lines = h.run(p.image, 1'000'000);
+    EXPECT_TRUE(EngineHarness::contains(lines, "Engine finished."));
+    EXPECT_LT(h.machine().executed(), 300u);
+}
+
 TEST(ThreadStart, StartingTwiceThrowsAndKeepsTheIdAndBadPrioritiesAreRefused) {
     ThreadProgram p;
     const int m = p.mainClass;

@@ -32,8 +32,10 @@ public class Allocation {
         for (int i = 0; i < rows.length; i++) {
             rows[i] = new int[16];
         }
+        // Enough rounds that the time is tens of milliseconds even on the
+        // host JVM's interpreter, well above the millisecond clock's grain.
         int result = 0;
-        for (int round = 0; round < 300; round++) {
+        for (int round = 0; round < 20000; round++) {
             result += list.sum();
             rows[round % 20][round % 16] += round;
         }

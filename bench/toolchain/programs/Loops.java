@@ -3,7 +3,7 @@ public class Loops {
     public static void main(String[] args) {
         int start = (int) System.currentTimeMillis();
         int sum = 0;
-        for (int i = 0; i < 2000; i++) {
+        for (int i = 0; i < 4000; i++) {
             for (int j = 0; j < 1000; j++) {
                 sum += i ^ j;
             }

@@ -2,7 +2,7 @@
 public class Monitors {
     static final Object lock = new Object();
     static int turn;
-    static final int ROUNDS = 5000;
+    static final int ROUNDS = 50000;
 
     static class Player extends Thread {
         private final int me;
