@@ -1,12 +1,14 @@
 #include "tools/vandu-emu/EmuOptions.h"
 
 #include "rcx/Emulator.h"
+#include "tools/arguments/NumberArguments.h"
 
-#include <cerrno>
-#include <cmath>
-#include <cstdlib>
 
 namespace vandu::emu {
+
+using tools::parseInteger;
+using tools::parseSeconds;
+using tools::parseTime;
 
 const char* const kUsage =
     "usage: vandu-emu [--seconds S] [--sensor P=V]... [--press KEY@T]... [--console] IMAGE.emu [IMAGE.emu ...]\n"
@@ -22,37 +24,6 @@ const char* const kUsage =
     "  64 bad arguments.\n";
 
 namespace {
-
-bool parseInteger(const std::string& text, long low, long high, int& out) {
-    if (text.empty()) return false;
-    errno = 0;
-    char* end = nullptr;
-    const long value = std::strtol(text.c_str(), &end, 0);
-    if (errno != 0 || *end != '\0' || value < low || value > high) return false;
-    out = static_cast<int>(value);
-    return true;
-}
-
-bool parseSeconds(const std::string& text, double& out) {
-    if (text.empty()) return false;
-    errno = 0;
-    char* end = nullptr;
-    const double value = std::strtod(text.c_str(), &end);
-    if (errno != 0 || *end != '\0' || !std::isfinite(value) || value <= 0 || value > 1e6)
-        return false;
-    out = value;
-    return true;
-}
-
-bool parseTime(const std::string& text, double& out) {
-    if (text.empty()) return false;
-    errno = 0;
-    char* end = nullptr;
-    const double value = std::strtod(text.c_str(), &end);
-    if (errno != 0 || *end != '\0' || !std::isfinite(value) || value < 0 || value > 1e6) return false;
-    out = value;
-    return true;
-}
 
 bool parsePress(const std::string& text, KeyPress& out) {
     struct Key {

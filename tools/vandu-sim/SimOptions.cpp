@@ -1,8 +1,7 @@
 #include "tools/vandu-sim/SimOptions.h"
 
-#include <cerrno>
-#include <cmath>
-#include <cstdlib>
+#include "tools/arguments/NumberArguments.h"
+
 
 namespace vandu::sim {
 
@@ -23,25 +22,7 @@ const char* const kUsage =
 
 namespace {
 
-bool parseSeconds(const std::string& text, double& out) {
-    if (text.empty()) return false;
-    errno = 0;
-    char* end = nullptr;
-    const double value = std::strtod(text.c_str(), &end);
-    if (errno != 0 || *end != '\0' || !std::isfinite(value) || value <= 0 || value > 1e6) return false;
-    out = value;
-    return true;
-}
-
-bool parseRate(const std::string& text, int& out) {
-    if (text.empty()) return false;
-    errno = 0;
-    char* end = nullptr;
-    const long value = std::strtol(text.c_str(), &end, 10);
-    if (errno != 0 || *end != '\0' || value < 1 || value > 1000000) return false;
-    out = static_cast<int>(value);
-    return true;
-}
+bool parseRate(const std::string& text, int& out) { return tools::parseInteger(text, 1, 1000000, out, 10); }
 
 }  // namespace
 
@@ -63,7 +44,7 @@ bool parseSimOptions(const std::vector<std::string>& args, SimOptions& options, 
         std::string text;
         if (arg == "--seconds") {
             if (!value(text)) return false;
-            if (!parseSeconds(text, options.seconds)) {
+            if (!tools::parseSeconds(text, options.seconds)) {
                 error = "--seconds needs a positive number of seconds, not " + text;
                 return false;
             }
