@@ -84,9 +84,15 @@ int PhysicsWorld::solverIterations() const { return dWorldGetQuickStepNumIterati
 // two runs of the same project drift apart. Measured on two cores it was also
 // several times slower: the islands are small and the pool synchronises
 // every stage of every island.
-void PhysicsWorld::step(double stepSize) { dWorldQuickStep(world_, stepSize); }
+void PhysicsWorld::step(double stepSize) {
+    contacts_.makeJoints(world_, contactGroup_);
+    dWorldQuickStep(world_, stepSize);
+}
 
-void PhysicsWorld::clearContacts() { dJointGroupEmpty(contactGroup_); }
+void PhysicsWorld::clearContacts() {
+    contacts_.clear();
+    dJointGroupEmpty(contactGroup_);
+}
 
 int PhysicsWorld::keepBodiesInWorld() {
     int putBack = 0;

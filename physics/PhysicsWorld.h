@@ -1,6 +1,7 @@
 #pragma once
 
 #include "physics/CollisionSpace.h"
+#include "physics/ContactBudget.h"
 
 #include <OGRE/OgreVector.h>
 #include <ode/ode.h>
@@ -54,6 +55,10 @@ public:
     SensorHost* sensorHost() const { return sensorHost_; }
 
     CollisionSpace& defaultSpace() { return *defaultSpace_; }
+    // The contacts the collision of this step found; step makes their joints.
+    ContactBudget& contacts() { return contacts_; }
+    const ContactBudget& contacts() const { return contacts_; }
+    // Makes the contact joints of the step's contacts, then steps.
     void step(double stepSize);
     void clearContacts();
     // Moves every scene node to its body, after keepBodiesInWorld.
@@ -97,6 +102,7 @@ private:
     std::unordered_map<dGeomID, CollisionShape*> shapes_;
     std::unordered_map<dSpaceID, CollisionSpace*> spaces_;
     std::unordered_set<dJointID> joints_;
+    ContactBudget contacts_;
     // Last: it registers with this world while being made.
     std::unique_ptr<CollisionSpace> defaultSpace_;
 };
