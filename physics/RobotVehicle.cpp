@@ -114,6 +114,12 @@ bool RobotVehicle::build(std::string& error, std::string& warnings) {
         wheels_.push_back(std::move(wheel));
     }
     createHullShapes();
+    const std::string owner = "Robot " + settings_.name;
+    space_->setOwner(owner);
+    chassis_->setOwner(owner);
+    for (auto& wheel : wheels_) {
+        wheel->body().setOwner(owner);
+    }
     return true;
 }
 
