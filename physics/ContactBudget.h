@@ -45,6 +45,9 @@ public:
     void clear();
 
     std::size_t kept() const { return kept_.size(); }
+    // The kept contacts in the order their joints will be made (index below
+    // kept()).
+    const dContact& keptContact(std::size_t index) const { return kept_[index].contact; }
     // Contacts offered since the last clear, and of those the ones left out.
     std::size_t offered() const { return offered_; }
     std::size_t leftOut() const { return offered_ - kept_.size(); }

@@ -114,7 +114,9 @@ bool RobotVehicle::build(std::string& error, std::string& warnings) {
         wheels_.push_back(std::move(wheel));
     }
     createHullShapes();
-    const std::string owner = "Robot " + settings_.name;
+    // A new robot is named "Robot: 17" already.
+    const std::string owner =
+        settings_.name.rfind("Robot", 0) == 0 ? settings_.name : "Robot " + settings_.name;
     space_->setOwner(owner);
     chassis_->setOwner(owner);
     for (auto& wheel : wheels_) {
