@@ -4,7 +4,7 @@ its robots, or many box obstacles, in a square grid a given distance apart
 (closer than a robot is wide makes them start overlapping).
 
   crowded_world.py TEMPLATE.vandu OUTPUT.vandu --robots N [--spacing S] [--robot NAME]
-  crowded_world.py TEMPLATE.vandu OUTPUT.vandu --obstacles N [--spacing S] [--type box]
+  crowded_world.py TEMPLATE.vandu OUTPUT.vandu --obstacles N [--spacing S] [--type box,sphere,static]
 
 The grid's corner lies at --at X,Z (the obstacles' at --obstacles-at when
 given); robots start at height 5, obstacles at 0. The example terrain is
@@ -50,7 +50,8 @@ def main():
     parser.add_argument("--obstacles", type=int, default=0)
     parser.add_argument("--spacing", type=float, default=9.0)
     parser.add_argument("--robot", default="Bumper car")
-    parser.add_argument("--type", default="box")
+    parser.add_argument("--type", default="box",
+                        help="the obstacles' types, in turn: box, sphere, static or a list")
     parser.add_argument("--at", default="2000,1000")
     parser.add_argument("--obstacles-at", default=None,
                         help="the obstacles' corner when it is not --at")
@@ -61,14 +62,16 @@ def main():
     with open(args.template, encoding="utf-8") as source:
         text = source.read()
     robot = robot_block(text, args.robot)
-    obstacle = None
-    for match in re.finditer(r"( *)<obstacle>.*?</obstacle>\n", text, re.S):
-        if "<type>%s</type>" % args.type in match.group(0):
-            obstacle = match.group(0)
-            break
-    if robot is None or obstacle is None:
-        sys.exit("crowded_world.py: the template has no robot %r or no %s obstacle"
-                 % (args.robot, args.type))
+    kinds = []
+    for kind in args.type.split(","):
+        for match in re.finditer(r"( *)<obstacle>.*?</obstacle>\n", text, re.S):
+            if "<type>%s</type>" % kind in match.group(0):
+                kinds.append(match.group(0))
+                break
+        else:
+            sys.exit("crowded_world.py: the template has no %s obstacle" % kind)
+    if robot is None:
+        sys.exit("crowded_world.py: the template has no robot %r" % args.robot)
 
     robots = []
     for index, (x, z) in enumerate(grid(args.robots, args.spacing, corner)):
@@ -80,7 +83,7 @@ def main():
     obstacle_spacing = args.spacing if args.obstacle_spacing is None else args.obstacle_spacing
     for index, (x, z) in enumerate(grid(args.obstacles, obstacle_spacing, obstacle_corner)):
         copy = re.sub(r"<name>[^<]*</name>", "<name>%d</name>" % (900000000 + index),
-                      obstacle, count=1)
+                      kinds[index % len(kinds)], count=1)
         obstacles.append(with_position(copy, x, 0, z))
 
     text = re.sub(r"<robots>.*</robots>", "<robots>\n" + "".join(robots) + "  </robots>",
