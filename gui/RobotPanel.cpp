@@ -42,7 +42,7 @@ constexpr Enabling on = Enabling::On;
 constexpr Enabling off = Enabling::Off;
 
 // The program buttons are Keep while running: the program's own state
-// decides there.
+// decides there. Driving by hand is off while running: the programs drive.
 const std::array<EnablingRow, 10> kEnablingTable = {{
     {"BUTTON_ROBOT_COLOUR", {K, on, off, K}},
     {"BUTTON_PLACE_ROBOT", {K, off, on, off}},
@@ -50,7 +50,7 @@ const std::array<EnablingRow, 10> kEnablingTable = {{
     {"BUTTON_STOP_SIMULATION", {K, off, off, K}},
     {"BUTTON_PAUSE_SIMULATION", {K, off, off, K}},
     {"BUTTON_SHOW_ROBOT", {K, off, on, on}},
-    {"BUTTON_MANUAL_ROBOT", {K, off, on, on}},
+    {"BUTTON_MANUAL_ROBOT", {K, off, on, off}},
     {"BUTTON_EDIT_SOURCE_FILES", {K, K, on, off}},
     {"BUTTON_LOAD_BINARY", {K, K, on, off}},
     {"BUTTON_EDIT_SETTINGS", {K, K, on, off}},

@@ -64,7 +64,9 @@ void readObstacles(const wxXmlNode& element, bool& toldTooMany, MessageSink& mes
 
 bool readDocument(const wxXmlDocument* document, std::int64_t firstRobotId, MessageSink& messages,
                   ProjectContents& contents) {
-    if (document == nullptr) {
+    // A document of another kind is no simulation either: taken for an empty
+    // one, it would be overwritten by the next save.
+    if (document == nullptr || document->GetRoot()->GetName() != "vandusimulation") {
         messages.showMessage("The Document is not valid.", kMessageCaption);
         return false;
     }

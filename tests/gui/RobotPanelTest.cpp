@@ -128,7 +128,7 @@ TEST_F(RobotPanelTest, EnablingFollowsTheControllerState) {
         {"Ready", [] {}, "0100011011", true},
         {"Configure", [&] { controller.configureRobot(); }, "1000000011", true},
         {"Ready again", [&] { controller.configureWorld(); }, "0100011011", true},
-        {"Running", [&] { controller.startSimulation(); }, "0001111000", false},
+        {"Running", [&] { controller.startSimulation(); }, "0001110000", false},
         {"Ready after running", [&] { controller.configureWorld(); }, "0100011011", true},
     };
     for (const Step& step : steps) {
