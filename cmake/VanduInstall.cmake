@@ -51,7 +51,8 @@ install(FILES ${CMAKE_BINARY_DIR}/media/icons/pngs32/robot.png
   DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/32x32/apps RENAME vandu.png)
 
 # Written for the prefix the installation goes to (DESTDIR stays out of the
-# paths inside the files).
+# paths inside the files; the example simulation names its programs and
+# sources relative to its own folder).
 install(CODE "
   set(prefix \"\${CMAKE_INSTALL_PREFIX}\")
   set(root \"\$ENV{DESTDIR}\${prefix}\")
@@ -65,7 +66,7 @@ install(CODE "
   file(WRITE \"\${root}/${CMAKE_INSTALL_DATADIR}/applications/vandu.desktop\" \"\${entry}\")
   execute_process(
     COMMAND \"$<TARGET_FILE:vandu-example-simulation>\" \"\${root}/${vandu_share}/media\"
-            \"\${prefix}/${vandu_share}/examples\" \"\${prefix}/${vandu_share}/examples\"
+            \"\${root}/${vandu_share}/examples\" \"\${root}/${vandu_share}/examples\"
             \"\${root}/${vandu_share}/examples/Arena.vandu\"
     RESULT_VARIABLE written)
   if(NOT written EQUAL 0)
