@@ -2,6 +2,7 @@
 
 #include "app/AtomicFile.h"
 #include "gui/NumberText.h"
+#include "gui/RobotProgramLoad.h"
 #include "gui/RobotSettingsDialog.h"
 #include "gui/RobotSettingsEdit.h"
 #include "gui/UserPrompts.h"
@@ -262,11 +263,9 @@ void RobotPanel::onChooseColour(wxCommandEvent&) {
 void RobotPanel::onLoadBinary(wxCommandEvent&) {
     std::string path;
     if (!UserPrompts::current().chooseFile(this, "Open file", "LeJos Binary|*.emu|All Files|*.*", path)) return;
-    editRobotSettings(robot_, [&path](RobotSettings& settings) { settings.programBinary = path; });
-    if (!robot_.loadProgram()) {
-        UserPrompts::current().showMessage(this, "Error Loading Binary: Is it correctly compiled?");
-        editRobotSettings(robot_, [](RobotSettings& settings) { settings.programBinary.clear(); });
-    }
+    // A file that does not load leaves the robot's program as it was.
+    const std::string problem = loadRobotProgram(robot_, path);
+    if (!problem.empty()) UserPrompts::current().showMessage(this, programLoadFailureText(problem));
     refresh();
 }
 
