@@ -167,6 +167,13 @@ void RobotPanel::replaceLogPlaceholder(wxSize& placeholderSize) {
 
 void RobotPanel::setEditor(wxWindow* frame, bool open) { editor_ = open ? frame : nullptr; }
 
+bool RobotPanel::closeEditor() {
+    if (editor_ == nullptr) return true;
+    // A close that may be vetoed asks with Cancel; once it went through,
+    // the frame has unregistered itself.
+    return editor_->Close(false) && editor_ == nullptr;
+}
+
 void RobotPanel::refresh() {
     showState(SimulationController::get().state());
     // The page may have just been selected: its log catches up.
@@ -256,7 +263,7 @@ void RobotPanel::onChooseColour(wxCommandEvent&) {
     const float green = chosen.Green() * toUnit;
     const float blue = chosen.Blue() * toUnit;
     editRobotSettings(robot_, [&](RobotSettings& settings) { settings.colour = Colour{red, green, blue, 1.0f}; });
-    SimulationController::get().setRobotColour(red, green, blue);
+    SimulationController::get().setRobotColour(robot_, red, green, blue);
     refresh();
 }
 

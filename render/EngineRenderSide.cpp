@@ -234,9 +234,14 @@ void EngineRenderSide::queueWorld(const WorldCommand& command) {
     exclusive([this, &command] { queueWorldCommand(*simulationScene_, command); });
 }
 
-void EngineRenderSide::queueRobotColour(float r, float g, float b) {
+void EngineRenderSide::queueRobotColour(const std::string& robotId, float r, float g, float b) {
     if (!robotConfScene_) return;
-    exclusive([this, r, g, b] { robotConfScene_->queueRobotColour(r, g, b); });
+    exclusive([this, &robotId, r, g, b] { robotConfScene_->queueRobotColour(robotId, r, g, b); });
+}
+
+void EngineRenderSide::showInStudio(const std::string& robotId) {
+    if (!robotConfScene_) return;
+    exclusive([this, &robotId] { robotConfScene_->queueShowRobot(robotId); });
 }
 
 void EngineRenderSide::selectRobot(const std::string& robotId) {

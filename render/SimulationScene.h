@@ -82,7 +82,7 @@ public:
     void switchToManualDrive() override;
     void setInputFocus(bool enabled) override;
     void stopListeners() override;
-    void colourSelectedRobot() override;
+    void colourRobots() override;
 
     // Selection ring.
     void selectRobot(Robot* robot);
