@@ -64,8 +64,8 @@ void readObstacles(const wxXmlNode& element, bool& toldTooMany, MessageSink& mes
 
 bool readDocument(const wxXmlDocument* document, std::int64_t firstRobotId, MessageSink& messages,
                   ProjectContents& contents) {
-    // A document of another kind is no simulation either: taken for an empty
-    // one, it would be overwritten by the next save.
+    // Any other XML file read as an empty world could later be saved over
+    // as a project: it is no document of ours.
     if (document == nullptr || document->GetRoot()->GetName() != "vandusimulation") {
         messages.showMessage("The Document is not valid.", kMessageCaption);
         return false;

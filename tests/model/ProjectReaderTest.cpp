@@ -236,6 +236,8 @@ std::vector<ReaderCase> readerCases() {
          "<vandusimulation><robots><robot><name>&x;</name></robot></robots></vandusimulation>",
          {notValid}, nullptr},
         {"deep nesting", nested(1000000), {notValid}, nullptr},
+        {"an XML file that is no project", "<?xml version=\"1.0\"?><html><body><robots/></body></html>",
+         {notValid}, nullptr},
         {"moderate nesting", nested(200), {"Unknown Element in Documenta"}, nullptr},
         {"larger than any project", "<vandusimulation>" + std::string(17u << 20, ' ') + "</vandusimulation>",
          {notValid}, nullptr},
