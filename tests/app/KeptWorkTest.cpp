@@ -19,6 +19,7 @@
 #include "app/MediaPaths.h"
 #include "app/VanduApp.h"
 #include "app/VanduMainFrame.h"
+#include "editor/BuildLogPanel.h"
 #include "editor/EditorCommands.h"
 #include "editor/SourceEdit.h"
 #include "editor/SourceEditorFrame.h"
@@ -399,6 +400,97 @@ TEST_F(KeptWorkTest, TheStudioShowsAndColoursTheRobotOfTheSelectedPage) {
                           10000))
         << colourMaterialOf(sender.id() + "_Entity");
     EXPECT_EQ(colourMaterialOf(receiver.id() + "_Entity"), robotColourMaterialName(0, 0, 1));
+}
+
+// The example project's folder copied elsewhere, as a student gets it:
+// every robot's program is edited there, one is compiled, linked and
+// uploaded, a robot is added, and Exit saves. Only the copy changed, and
+// nothing typed or chosen was lost.
+TEST_F(KeptWorkTest, TheExampleFolderCopiedElsewhereIsWorkedOnOnlyThere) {
+    // The teacher's folder is the example as it ships (a copy of it, so that
+    // a fault here cannot spoil the build's own).
+    const fs::path original = fs::path(temp_.path()) / "teacher";
+    const fs::path copy = fs::path(temp_.path()) / "student";
+    fs::create_directories(original);
+    for (const auto& entry : fs::directory_iterator(VANDU_EXAMPLES_DIR)) {
+        const std::string extension = entry.path().extension().string();
+        if (extension == ".vandu" || extension == ".java" || extension == ".emu")
+            fs::copy_file(entry.path(), original / entry.path().filename());
+    }
+    fs::copy(original, copy);
+    std::vector<std::pair<fs::path, std::string>> originals;
+    for (const auto& entry : fs::directory_iterator(original))
+        originals.emplace_back(entry.path(), testing::readFile(entry.path().string()));
+    const std::string project = (copy / "Arena.vandu").string();
+    ASSERT_TRUE(frame_->openFile(project));
+    const std::vector<Robot*> robots = controller().robots();
+    ASSERT_EQ(robots.size(), 3u);
+    ASSERT_TRUE(pumpUntil([&] { return robots[2]->body() != nullptr; }, 20000));
+
+    const std::string typed = "// worked on by the student\n";
+    std::vector<wxWeakRef<wxWindow>> editors;
+    for (Robot* robot : robots) {
+        SCOPED_TRACE(robot->settings().name);
+        const RobotSettings& settings = robot->settings();
+        ASSERT_EQ(settings.programSources.size(), 1u);
+        EXPECT_EQ(fs::path(settings.programSources[0]).parent_path(), copy);
+        EXPECT_EQ(fs::path(settings.programBinary).parent_path(), copy);
+        selectPageOf(*robot);
+        SourceEditorFrame* editor = openEditor(*robot);
+        ASSERT_NE(editor, nullptr);
+        ASSERT_NE(editor->currentEdit(), nullptr);
+        EXPECT_EQ(fs::path(editor->currentEdit()->fileName().utf8_string()).parent_path(), copy);
+        editor->currentEdit()->InsertText(0, typed);
+        editors.emplace_back(editor);
+    }
+
+    // The sender's program: saved, compiled, linked and uploaded.
+    Robot& sender = *robots[0];
+    auto* senderEditor = dynamic_cast<SourceEditorFrame*>(panelOf(sender)->editor());
+    ASSERT_NE(senderEditor, nullptr);
+    ASSERT_TRUE(senderEditor->currentEdit()->saveFile());
+    const std::string image = (copy / "IrSender.emu").string();
+    fs::remove(image);
+    for (const int step : {kCmdCompile, kCmdLink}) {
+        sendEditorCommand(*senderEditor, wxEVT_TOOL, step);
+        ASSERT_TRUE(pumpUntil([&] { return senderEditor->buildLog()->idle(); }, 60000));
+    }
+    ASSERT_TRUE(fs::exists(image)) << "linked in the copy";
+    sendEditorCommand(*senderEditor, wxEVT_TOOL, kCmdUpload);
+    EXPECT_EQ(sender.settings().programBinary, image);
+    EXPECT_EQ(sender.emulator().state(), EmulatorState::ProgramLoaded);
+
+    addRobot("Fourth");
+    pumpEvents(300);
+    for (std::size_t i = 0; i < robots.size(); ++i) {
+        SCOPED_TRACE(robots[i]->settings().name);
+        ASSERT_TRUE(editors[i]) << "the editor stays open";
+        auto* editor = static_cast<SourceEditorFrame*>(editors[i].get());
+        EXPECT_EQ(editor->currentEdit()->GetText().utf8_string().rfind(typed, 0), 0u) << "the typed text stays";
+        // Saved now, so that Exit has only the project to ask about.
+        ASSERT_TRUE(i == 0 || editor->currentEdit()->saveFile());
+    }
+
+    // Exit asks about the changed project; Yes saves it into the copy.
+    script_.expect(DialogScript::reply(wxID_YES));
+    sendCommand(*frame_, "MENU_FILE_EXIT");
+    pumpEvents(500);
+    frame_ = nullptr;
+    EXPECT_TRUE(script_.allAnswered());
+
+    testing::RecordingSink messages;
+    const std::unique_ptr<Simulation> saved = readSimulation(project, messages);
+    ASSERT_NE(saved, nullptr);
+    ASSERT_EQ(saved->robots().size(), 4u);
+    EXPECT_EQ(saved->robots()[0]->settings().programBinary, image);
+    EXPECT_EQ(saved->robots()[3]->settings().name, "Fourth");
+    const std::string text = testing::readFile(project);
+    EXPECT_NE(text.find(">IrSender.emu<"), std::string::npos) << "named relative to the copy";
+    EXPECT_EQ(text.find(original.string() + "/"), std::string::npos) << "nothing names the original folder";
+    for (const char* source : {"IrSender.java", "IrReceiver.java", "BumperCar.java"})
+        EXPECT_EQ(testing::readFile((copy / source).string()).rfind(typed, 0), 0u) << source;
+    for (const auto& [path, content] : originals)
+        EXPECT_EQ(testing::readFile(path.string()), content) << path << " of the original folder changed";
 }
 
 }  // namespace
