@@ -235,8 +235,11 @@ void EngineRenderSide::queueWorld(const WorldCommand& command) {
 }
 
 void EngineRenderSide::queueRobotColour(float r, float g, float b) {
-    if (!robotConfScene_) return;
-    exclusive([this, r, g, b] { robotConfScene_->queueRobotColour(r, g, b); });
+    exclusive([this, r, g, b] {
+        if (robotConfScene_) robotConfScene_->queueRobotColour(r, g, b);
+        // Chosen on the robot's page, the colour shows in the world at once.
+        if (simulationScene_) simulationScene_->paintRobots();
+    });
 }
 
 void EngineRenderSide::selectRobot(const std::string& robotId) {

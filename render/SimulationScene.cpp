@@ -494,6 +494,10 @@ void SimulationScene::colourSelectedRobot() {
     if (robot != nullptr) paintRobot(*robot, false);
 }
 
+void SimulationScene::paintRobots() {
+    for (Robot* robot : robots()) paintRobot(*robot, true);
+}
+
 void SimulationScene::paintRobot(Robot& robot, bool makeMaterial) {
     if (sceneManager_ == nullptr) return;
     const Colour colour = robot.settings().colour;
