@@ -27,6 +27,9 @@ ImageBuilder sleepsForever();
 // backward by it, shows it on the display and refreshes, sends one infrared
 // byte and reads one, then sleeps 1 ms, over and over.
 ImageBuilder busyRobot();
+// Sends a packet of `bytes` bytes over infrared, sets output 0 to 1 + what
+// isSending says, sleeps pauseMs, sets output 2 the same way, over and over.
+ImageBuilder sendsPackets(int bytes, int pauseMs);
 
 }  // namespace programs
 
