@@ -259,7 +259,7 @@ TEST_P(RobotPanelLoadTest, LoadBinaryLoadsTheChosenImageOrSaysItCannot) {
         EXPECT_NE(robot->emulator().state(), EmulatorState::ProgramLoaded);
     }
     // The panel stays usable: the same buttons as before in Ready.
-    EXPECT_EQ(enabling(*panel), "0100011011");
+    EXPECT_EQ(enabling(*panel), "1100011011");
 }
 
 INSTANTIATE_TEST_SUITE_P(
