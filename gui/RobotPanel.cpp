@@ -43,9 +43,11 @@ constexpr Enabling on = Enabling::On;
 constexpr Enabling off = Enabling::Off;
 
 // The program buttons are Keep while running: the program's own state
-// decides there. Driving by hand is off while running: the programs drive.
+// decides there. The colour is chosen in the studio or on the page while
+// the world is configured; the running simulation keeps it. Driving by hand
+// is off while running: the programs drive.
 const std::array<EnablingRow, 10> kEnablingTable = {{
-    {"BUTTON_ROBOT_COLOUR", {K, on, off, K}},
+    {"BUTTON_ROBOT_COLOUR", {K, on, on, off}},
     {"BUTTON_PLACE_ROBOT", {K, off, on, off}},
     {"BUTTON_START_SIMULATION", {K, off, off, K}},
     {"BUTTON_STOP_SIMULATION", {K, off, off, K}},
@@ -92,8 +94,10 @@ RobotPanel::RobotPanel(wxWindow* parent, Robot& robot)
     wxSize placeholderSize(RcxLcdView::kWidth, RcxLcdView::kViewHeight);
     replaceLogPlaceholder(placeholderSize);
     editor_ = nullptr;
-    if (wxWindow* rcxPanel = control<wxWindow>("PANEL_RCX_VIEW"))
+    if (wxWindow* rcxPanel = control<wxWindow>("PANEL_RCX_VIEW")) {
         lcdView_ = new RcxLcdView(rcxPanel, robot_.emulator(), wxID_ANY, wxPoint(0, 0), placeholderSize);
+        lcdView_->setKeyPressed([this](unsigned key) { onBrickKey(key); });
+    }
 
     Bind(wxEVT_BUTTON, &RobotPanel::onPlaceRobot, this, XRCID("BUTTON_PLACE_ROBOT"));
     Bind(wxEVT_BUTTON, &RobotPanel::onShowRobot, this, XRCID("BUTTON_SHOW_ROBOT"));
@@ -106,6 +110,9 @@ RobotPanel::RobotPanel(wxWindow* parent, Robot& robot)
     Bind(wxEVT_BUTTON, &RobotPanel::onPause, this, XRCID("BUTTON_PAUSE_SIMULATION"));
     Bind(wxEVT_BUTTON, &RobotPanel::onStop, this, XRCID("BUTTON_STOP_SIMULATION"));
     Bind(wxEVT_TEXT_ENTER, &RobotPanel::onNameEntered, this, XRCID("TEXT_ROBOT_NAME"));
+    // Focus events do not travel up to the panel: the field tells it itself
+    // (and stops before the panel goes, see the destructor).
+    if (auto* name = control<wxTextCtrl>("TEXT_ROBOT_NAME")) name->Bind(wxEVT_KILL_FOCUS, &RobotPanel::onNameLeft, this);
     Bind(wxEVT_TIMER, &RobotPanel::onPlaceTimer, this, placeTimer_.GetId());
     Bind(EVT_EMULATOR_LOG, &RobotPanel::onLogEvent, this);
     Bind(EVT_EMULATOR_STATE, &RobotPanel::onStateEvent, this);
@@ -125,6 +132,8 @@ RobotPanel::~RobotPanel() {
     // No engine thread posts to this window after this; events already
     // queued die with it.
     robot_.emulator().unsubscribe(&poster_);
+    if (auto* name = control<wxTextCtrl>("TEXT_ROBOT_NAME")) name->Unbind(wxEVT_KILL_FOCUS, &RobotPanel::onNameLeft, this);
+    if (lcdView_ != nullptr) lcdView_->setKeyPressed(nullptr);
     if (SimulationController::exists()) SimulationController::get().removeListener(this);
     placeTimer_.Stop();
     logTimer_.Stop();
@@ -197,6 +206,7 @@ void RobotPanel::showState(ControllerState state) {
             if (std::string(row.control) == "BUTTON_EDIT_SOURCE_FILES") enabled = enabled && sourceEditorOpener();
             setEnabled(row.control, enabled);
         }
+        showColourTip(state);
         const Enabling editable = kNameEditable.byState[column];
         auto* name = control<wxTextCtrl>(kNameEditable.control);
         if (name != nullptr && editable != Enabling::Keep) name->SetEditable(editable == Enabling::On);
@@ -214,6 +224,14 @@ void RobotPanel::showState(ControllerState state) {
             if (auto* name = control<wxTextCtrl>("TEXT_ROBOT_NAME")) name->ChangeValue(fromUtf8(settings.name));
         }
     }
+}
+
+void RobotPanel::showColourTip(ControllerState state) {
+    wxWindow* button = control<wxWindow>("BUTTON_ROBOT_COLOUR");
+    if (button == nullptr || state == ControllerState::NoSimulation) return;
+    button->SetToolTip(state == ControllerState::Running
+                           ? "The colour cannot change while the simulation runs: Configure world first"
+                           : "Choose the robot's colour");
 }
 
 void RobotPanel::showColourSwatch() {
@@ -297,12 +315,36 @@ void RobotPanel::onPause(wxCommandEvent&) { robot_.pause(); }
 
 void RobotPanel::onStop(wxCommandEvent&) { robot_.stop(); }
 
-void RobotPanel::onNameEntered(wxCommandEvent&) {
+void RobotPanel::onNameEntered(wxCommandEvent&) { commitName(); }
+
+// Leaving the field (Tab, a click elsewhere) commits the name as Enter does.
+void RobotPanel::onNameLeft(wxFocusEvent& event) {
+    event.Skip();
+    auto* field = control<wxTextCtrl>("TEXT_ROBOT_NAME");
+    if (field == nullptr || !field->IsEditable()) return;
+    if (field->GetValue().utf8_string() == robot_.settings().name) return;
+    commitName();
+}
+
+void RobotPanel::commitName() {
     if (auto* field = control<wxTextCtrl>("TEXT_ROBOT_NAME")) {
         const std::string name = field->GetValue().utf8_string();
         editRobotSettings(robot_, [&name](RobotSettings& settings) { settings.name = name; });
     }
     refresh();
+}
+
+// As on the brick: Run starts the loaded program, On-Off stops the one that
+// runs. Only while the simulation runs; the program sees the key either way.
+void RobotPanel::onBrickKey(unsigned key) {
+    if (SimulationController::get().state() != ControllerState::Running) return;
+    const EmulatorState program = robot_.emulator().state();
+    if (key == kButtonRun && program == EmulatorState::ProgramLoaded) {
+        robot_.start();
+    } else if (key == kButtonOnOff &&
+               (program == EmulatorState::ProgramRunning || program == EmulatorState::ProgramPaused)) {
+        robot_.stop();
+    }
 }
 
 void RobotPanel::onLogEvent(wxCommandEvent&) {

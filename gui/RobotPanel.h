@@ -81,6 +81,10 @@ private:
     void onPause(wxCommandEvent& event);
     void onStop(wxCommandEvent& event);
     void onNameEntered(wxCommandEvent& event);
+    void onNameLeft(wxFocusEvent& event);
+    void commitName();
+    void onBrickKey(unsigned key);
+    void showColourTip(ControllerState state);
     void onLogEvent(wxCommandEvent& event);
     void onLogTimer(wxTimerEvent& event);
     void onTraceChoice(wxCommandEvent& event);

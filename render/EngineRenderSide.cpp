@@ -235,8 +235,11 @@ void EngineRenderSide::queueWorld(const WorldCommand& command) {
 }
 
 void EngineRenderSide::queueRobotColour(const std::string& robotId, float r, float g, float b) {
-    if (!robotConfScene_) return;
-    exclusive([this, &robotId, r, g, b] { robotConfScene_->queueRobotColour(robotId, r, g, b); });
+    exclusive([this, &robotId, r, g, b] {
+        if (robotConfScene_) robotConfScene_->queueRobotColour(robotId, r, g, b);
+        // Chosen on the robot's page, the colour shows in the world at once.
+        if (simulationScene_) simulationScene_->paintRobots();
+    });
 }
 
 void EngineRenderSide::showInStudio(const std::string& robotId) {

@@ -495,6 +495,10 @@ void SimulationScene::colourRobots() {
     for (Robot* robot : simulation->robots()) paintRobot(*robot, false);
 }
 
+void SimulationScene::paintRobots() {
+    for (Robot* robot : robots()) paintRobot(*robot, true);
+}
+
 void SimulationScene::paintRobot(Robot& robot, bool makeMaterial) {
     if (sceneManager_ == nullptr) return;
     const Colour colour = robot.settings().colour;

@@ -83,6 +83,9 @@ public:
     void setInputFocus(bool enabled) override;
     void stopListeners() override;
     void colourRobots() override;
+    // Every robot shows its colour as its settings now hold it (a colour
+    // chosen on a robot's page while the world is configured).
+    void paintRobots();
 
     // Selection ring.
     void selectRobot(Robot* robot);
