@@ -12,6 +12,7 @@ flat at height 0 around the maze, from about 2600,1800 on.
 """
 import argparse
 import math
+import os
 import re
 import sys
 
@@ -61,6 +62,10 @@ def main():
 
     with open(args.template, encoding="utf-8") as source:
         text = source.read()
+    # Files named relative to the template's folder stay where they are.
+    folder = os.path.dirname(os.path.abspath(args.template))
+    text = re.sub(r'(<(?:file|mesh) type="extern">)([^<]*)(<)',
+                  lambda m: m.group(1) + os.path.join(folder, m.group(2)) + m.group(3), text)
     robot = robot_block(text, args.robot)
     kinds = []
     for kind in args.type.split(","):

@@ -185,6 +185,44 @@ TEST_F(WorldTest, AStallIsCaughtUpOnlyATenthOfASecondAndTheRestFallsBehind) {
     EXPECT_NEAR(tight.behindTime(), 0.95, 1e-9);
 }
 
+// Steps as slow as a crowded world's: a call ends once its real time is
+// spent (after one step at least), and what it did not run falls behind.
+TEST_F(WorldTest, ACallEndsOnceItsRealTimeIsSpent) {
+    const struct {
+        const char* what;
+        double secondsPerStep;  // of the fake clock
+        double elapsed;
+        int steps;
+    } cases[] = {
+        {"fast steps run all the frame owes", 0.001, 0.05, 5},
+        {"a step of a second ends the call", 1.0, 0.05, 1},
+        {"steps of a tenth: three fit a quarter", 0.1, 0.1, 3},
+    };
+    // Each step costs the fake clock its seconds.
+    class SlowListener : public StepListener {
+    public:
+        SlowListener(double& now, double cost) : now_(now), cost_(cost) {}
+        bool preStep(double) override {
+            now_ += cost_;
+            return true;
+        }
+
+    private:
+        double& now_;
+        double cost_;
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        FixedStepper stepper(*world, 0.01);
+        double now = 0.0;
+        SlowListener listener(now, c.secondsPerStep);
+        stepper.setStepListener(&listener);
+        stepper.setWallBudget(0.25, [&now] { return now; });
+        EXPECT_EQ(stepper.step(c.elapsed), c.steps);
+        EXPECT_NEAR(stepper.behindTime(), c.elapsed - 0.01 * c.steps, 1e-9);
+    }
+}
+
 TEST_F(WorldTest, RefusedStepsStillConsumeTheirTime) {
     FixedStepper stepper(*world, 0.01);
     CountingListener listener;
