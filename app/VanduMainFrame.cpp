@@ -416,6 +416,13 @@ bool VanduMainFrame::closeSourceEditors() {
     return true;
 }
 
+wxString VanduMainFrame::projectFolder() const {
+    const std::string& file = SimulationController::get().filePath();
+    if (file.empty()) return wxEmptyString;
+    const wxString folder = wxFileName(toWx(file)).GetPath();
+    return wxFileName::DirExists(folder) ? folder : wxString();
+}
+
 bool VanduMainFrame::save() {
     SimulationController& controller = SimulationController::get();
     const bool saved = !controller.filePath().empty() ? controller.saveSimulation(controller.filePath()) : saveAs();
@@ -424,7 +431,7 @@ bool VanduMainFrame::save() {
 }
 
 bool VanduMainFrame::saveAs() {
-    wxFileDialog dialog(this, "Save file", "", "", kProjectFileFilter, wxFD_SAVE);
+    wxFileDialog dialog(this, "Save file", projectFolder(), "", kProjectFileFilter, wxFD_SAVE);
     if (dialog.ShowModal() != wxID_OK) return false;
     if (!SimulationController::get().saveSimulation(withProjectExtension(chosenPath(dialog)))) return false;
     dropProjectCopy();
@@ -507,7 +514,7 @@ void VanduMainFrame::onNewSimulation(wxCommandEvent&) {
 
 void VanduMainFrame::onOpenSimulation(wxCommandEvent&) {
     if (!askToSaveChanges()) return;
-    wxFileDialog dialog(this, "Open file", "", "", kProjectFileFilter, wxFD_OPEN);
+    wxFileDialog dialog(this, "Open file", projectFolder(), "", kProjectFileFilter, wxFD_OPEN);
     if (dialog.ShowModal() != wxID_OK) return;
     openFile(chosenPath(dialog));
 }

@@ -86,6 +86,8 @@ public:
     // open (its question was cancelled or a page could not be saved).
     bool closeSourceEditors();
     void dropProjectCopy();
+    // Where the file dialogs start: the open simulation's folder, empty for none.
+    wxString projectFolder() const;
     // What the empty window says to do first.
     static std::string startHintText();
     // Wraps "PANEL_RENDER_WINDOW" (focus changes go to the controller) and

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <wx/filedlg.h>
 #include <wx/notebook.h>
 #include <wx/textctrl.h>
 #include <wx/xrc/xmlres.h>
@@ -308,6 +309,23 @@ TEST_F(RecoveryTest, CancelInAnEditorsQuestionKeepsTheApplicationOpen) {
     pumpEvents(300);
     app().OnExit();
     started_ = false;
+    EXPECT_EQ(script_.unexpected(), 0);
+}
+
+// The simulation's file dialogs start in the open simulation's folder, not
+// in the working directory.
+TEST_F(RecoveryTest, SimulationFileDialogsStartInTheProjectsFolder) {
+    ASSERT_TRUE(startUp());
+    std::vector<std::string> folders;
+    const auto folderOf = [&folders](wxDialog& dialog) {
+        if (auto* files = dynamic_cast<wxFileDialog*>(&dialog)) folders.push_back(files->GetDirectory().utf8_string());
+        return static_cast<int>(wxID_CANCEL);
+    };
+    script_.expect(folderOf);
+    script_.expect(folderOf);
+    testing::sendCommand(*app().mainFrame(), "MENU_FILE_OPEN_SIMULATION");
+    testing::sendCommand(*app().mainFrame(), "MENU_FILE_SAVE_SIMULATION_AS");
+    EXPECT_EQ(folders, std::vector<std::string>(2, folder_.project().parent_path().string()));
     EXPECT_EQ(script_.unexpected(), 0);
 }
 
