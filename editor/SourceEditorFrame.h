@@ -100,6 +100,7 @@ private:
     void findAgain(bool replace);
 
     RobotPanel& robotPanel_;
+    bool detached_ = false;  // unregistered from robotPanel_, which may be gone
     wxNotebook* notebook_ = nullptr;
     wxSplitterWindow* splitter_ = nullptr;
     BuildLogPanel* buildLog_ = nullptr;
