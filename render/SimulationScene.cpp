@@ -424,6 +424,7 @@ void SimulationScene::enterRunning() {
     detachMarker();
     detachSelectionRing();
     configurationMode_ = false;
+    runClock_.restart();
 }
 
 void SimulationScene::enterConfiguration() {

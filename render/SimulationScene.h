@@ -7,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+#include "render/RunClock.h"
 #include "render/MainFrameListenerHooks.h"
 
 namespace Ogre {
@@ -106,6 +107,8 @@ public:
     RunListener* runListener() const { return runListener_.get(); }
     ManualDriveListener* driveListener() const { return driveListener_.get(); }
     bool configurationMode() const { return configurationMode_; }
+    // The clock of the current run (restarted as running mode begins).
+    RunClock& runClock() { return runClock_; }
     bool manualDriveOn() const { return manualDriveOn_; }
 
     // The engine objects the listeners work with (null before activate).
@@ -194,6 +197,7 @@ private:
     Ogre::Entity* markerEntity_ = nullptr;
     Ogre::Entity* ringEntity_ = nullptr;
     bool configurationMode_ = false;
+    RunClock runClock_;
     bool manualDriveOn_ = false;
     std::unique_ptr<SimulationConfListener> confListener_;
     std::unique_ptr<RunListener> runListener_;
