@@ -47,6 +47,7 @@ bool SceneFrameListener::baseFrameStarted(const Ogre::FrameEvent& event) {
         if (stepper != nullptr && !scene_.configurationMode())
             scene_.runClock().advance(steps * stepper->stepSize(), stepper->behindTime() - lostBefore);
     }
+    scene_.followShownRobot();
     keyTimer_ += elapsed;
     return true;
 }
@@ -58,6 +59,7 @@ void SceneFrameListener::baseFrameEnded(const Ogre::FrameEvent& event) {
     const double behind = scene_.configurationMode() ? 0.0 : scene_.runClock().read().behindSeconds;
     StatisticsOverlay::update(renderWindow_, StatisticsOverlay::shownBehind(behind) ? StatisticsOverlay::behindText(behind)
                                                                                      : std::string());
+    StatisticsOverlay::showCameraCaption(scene_.cameraCaption());
     keyTimer_ += event.timeSinceLastFrame;
 }
 
@@ -81,6 +83,7 @@ void SceneFrameListener::moveCamera(double elapsed) {
 
 void SceneFrameListener::returnToStartView() {
     homeRequested_ = false;
+    scene_.stopFollowing();
     scene_.resetCameraView();
     // A camera that rides on a robot's camera node comes back to the free
     // one, except in manual drive, where it belongs to the driven robot.

@@ -157,6 +157,7 @@ void SimulationScene::destroyScene() {
 void SimulationScene::createScene() {
     if (sceneManager_ == nullptr) return;
     destroyScene();
+    stopFollowing();
 
     createLights();
 
@@ -348,7 +349,15 @@ void SimulationScene::showRobot(const std::string& robotId) {
 void SimulationScene::showRobot(Robot& robot) {
     RobotVehicle* vehicle = vehicleOf(robot);
     if (vehicle == nullptr || playerCameraNode_ == nullptr || manualDriveOn_) return;
+    // Show again while the free camera follows this robot lets it go.
+    const bool onFreeCamera = camera_ != nullptr && camera_->getParentSceneNode() == playerCameraNode_;
+    if (followedRobotId_ == robot.id() && onFreeCamera) {
+        stopFollowing();
+        return;
+    }
     const Ogre::Vector3 target = vehicle->chassis().position();
+    followedRobotId_ = robot.id();
+    followedAt_ = target;
     // Keep the direction the camera looked from, seen from above.
     Ogre::Vector3 back = playerCameraNode_->_getDerivedPosition() - target;
     back.y = 0;
@@ -363,6 +372,37 @@ void SimulationScene::showRobot(Robot& robot) {
     if (camera_ != nullptr && camera_->getParentSceneNode() != playerCameraNode_) moveCameraTo(playerCameraNode_);
     if (runListener_) runListener_->setCameraNode(playerCameraNode_);
     placeMarkerAtSight();
+}
+
+void SimulationScene::followShownRobot() {
+    if (followedRobotId_.empty() || playerCameraNode_ == nullptr) return;
+    RobotVehicle* vehicle = nullptr;
+    for (Robot* robot : robots()) {
+        if (robot->id() == followedRobotId_) vehicle = vehicleOf(*robot);
+    }
+    if (vehicle == nullptr) {
+        stopFollowing();
+        return;
+    }
+    const Ogre::Vector3 target = vehicle->chassis().position();
+    const Ogre::Vector3 moved = target - followedAt_;
+    followedAt_ = target;
+    // While the camera rides on a robot (manual drive) the free camera waits
+    // where it is and follows on from there afterwards.
+    if (camera_ == nullptr || camera_->getParentSceneNode() != playerCameraNode_) return;
+    if (!moved.isNaN()) playerCameraNode_->translate(moved, Ogre::Node::TS_WORLD);
+    keepCameraAboveGround();
+}
+
+std::string SimulationScene::cameraCaption() const {
+    const Ogre::SceneNode* rider = camera_ != nullptr ? camera_->getParentSceneNode() : nullptr;
+    for (Robot* robot : robots()) {
+        const RobotVehicle* vehicle = vehicleOf(*robot);
+        if (vehicle != nullptr && rider != nullptr && rider == vehicle->cameraNode())
+            return "Camera of " + robot->settings().name;
+        if (rider == playerCameraNode_ && robot->id() == followedRobotId_) return "Following " + robot->settings().name;
+    }
+    return std::string();
 }
 
 void SimulationScene::createMarkerAndRing() {
@@ -585,6 +625,7 @@ void SimulationScene::buildRobots() {
 
 void SimulationScene::removeRobot(Robot& robot) {
     RenderEngine::log("SimulationScene::removeRobot");
+    if (robot.id() == followedRobotId_) stopFollowing();
     if (RobotVehicle* vehicle = vehicleOf(robot)) {
         // Nothing may keep hanging on the nodes that go with the vehicle.
         Ogre::SceneNode* robotCamera = vehicle->cameraNode();

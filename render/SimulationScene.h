@@ -153,6 +153,17 @@ public:
     void showRobot(Robot& robot);
     // The same for the robot of that id; nothing when no robot has it.
     void showRobot(const std::string& robotId);
+    // After Show the free camera follows the robot shown: it moves as the
+    // robot moves (the camera keys still move it about the robot), until
+    // Show on that robot again, Home, a hop onto a robot's camera or the
+    // robot's removal. Render thread, each frame.
+    void followShownRobot();
+    void stopFollowing() { followedRobotId_.clear(); }
+    // The id of the robot the free camera follows; empty for none.
+    const std::string& followedRobotId() const { return followedRobotId_; }
+    // What the view shows, for the overlay: whose camera it rides on or
+    // which robot it follows; empty for the free camera.
+    std::string cameraCaption() const;
     // The listener that acts in the current mode (manual drive, running or
     // configuration), or null before activate.
     SceneFrameListener* activeListener() const;
@@ -198,6 +209,8 @@ private:
     Ogre::Entity* ringEntity_ = nullptr;
     bool configurationMode_ = false;
     RunClock runClock_;
+    std::string followedRobotId_;
+    Ogre::Vector3 followedAt_ = Ogre::Vector3::ZERO;
     bool manualDriveOn_ = false;
     std::unique_ptr<SimulationConfListener> confListener_;
     std::unique_ptr<RunListener> runListener_;

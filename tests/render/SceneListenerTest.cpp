@@ -446,6 +446,69 @@ TEST_F(SceneListenerTest, ShowRobotBringsTheFreeCameraToTheRobotInEveryMode) {
     EXPECT_EQ(freeCamera()->getPosition(), before);
 }
 
+// After Show the free camera moves with the robot it showed, and the view
+// names it; following ends in each of these ways, after which the robot
+// drives off without the camera.
+TEST_F(SceneListenerTest, TheFreeCameraFollowsTheShownRobotUntilLetGo) {
+    Robot& shown = addPlacedRobot(2800, 3100);
+    Robot& other = addPlacedRobot(3200, 2900);
+    shown.settings().name = "Bumper";
+    other.settings().name = "Sender";
+    settle();
+    auto show = [&] {
+        SceneFrameListener* listener = scene->activeListener();
+        listener->queue().push([listener, id = shown.id()] { listener->showRobot(id); });
+        frame(0.02);
+    };
+    auto carry = [&](double dx, double dz) {
+        const Ogre::Vector3 at = vehicleOf(shown)->chassis().position();
+        vehicleOf(shown)->resetPose(at + Ogre::Vector3(Ogre::Real(dx), 0, Ogre::Real(dz)));
+    };
+    auto robotAt = [&] { return vehicleOf(shown)->chassis().position(); };
+    const struct {
+        const char* how;
+        std::function<void()> letGo;
+        const char* captionAfter;
+    } cases[] = {
+        {"Show again", show, ""},
+        {"Home", [&] { press(KC_HOME); frame(0.02); release(KC_HOME); }, ""},
+        {"a hop onto the other robot's camera",
+         [&] {
+             scene->toggleRun();
+             scene->runListener()->switchCamera();
+             scene->runListener()->switchCamera();
+             frame(0.02);
+             ASSERT_EQ(cameraParent(), other.id() + "_Node_Cam");
+         },
+         "Camera of Sender"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.how);
+        if (!scene->configurationMode()) scene->toggleRun();
+        show();
+        ASSERT_EQ(scene->followedRobotId(), shown.id());
+        EXPECT_EQ(scene->cameraCaption(), "Following Bumper");
+        for (int i = 0; i < 3; ++i) {
+            const Ogre::Vector3 eye = freeCamera()->getPosition();
+            const Ogre::Vector3 robot = robotAt();
+            carry(60, -40);
+            frame(0.02);
+            const Ogre::Vector3 eyeMoved = freeCamera()->getPosition() - eye;
+            const Ogre::Vector3 robotMoved = robotAt() - robot;
+            EXPECT_NEAR(eyeMoved.x, robotMoved.x, 0.5);
+            EXPECT_NEAR(eyeMoved.z, robotMoved.z, 0.5);
+            EXPECT_GT(robotMoved.length(), 50);
+        }
+        c.letGo();
+        EXPECT_EQ(scene->followedRobotId(), "");
+        EXPECT_EQ(scene->cameraCaption(), c.captionAfter);
+        const Ogre::Vector3 eye = freeCamera()->getPosition();
+        carry(-60, 40);
+        frame(0.02);
+        EXPECT_LT(freeCamera()->getPosition().distance(eye), 1.0) << "the camera stays behind";
+    }
+}
+
 // Whatever the keys do, the free camera stays a little above the ground
 // under it, also beside the terrain square.
 TEST_F(SceneListenerTest, FreeCameraNeverGoesBelowTheGround) {
