@@ -60,6 +60,7 @@ void SceneFrameListener::baseFrameEnded(const Ogre::FrameEvent& event) {
     StatisticsOverlay::update(renderWindow_, StatisticsOverlay::shownBehind(behind) ? StatisticsOverlay::behindText(behind)
                                                                                      : std::string());
     StatisticsOverlay::showCameraCaption(scene_.cameraCaption());
+    scene_.updateViewAids();
     keyTimer_ += event.timeSinceLastFrame;
 }
 
@@ -112,6 +113,10 @@ void SceneFrameListener::applyKeys() {
     if (input_.isKeyDown(KC_PGDOWN)) translateVector_.y = -scale;
     if (input_.isKeyDown(KC_Q) && timeUntilNextToggle_ <= 0) cycleDetail();
     if (input_.isKeyDown(KC_HOME)) homeRequested_ = true;
+    if (input_.isKeyDown(KC_N) && timeUntilNextToggle_ <= 0) {
+        scene_.nameLabels().setShown(!scene_.nameLabels().shown());
+        timeUntilNextToggle_ = detailToggleDelay;
+    }
 }
 
 void SceneFrameListener::cycleDetail() {

@@ -2,6 +2,7 @@
 #include <OgreEntity.h>
 #include <OgreSceneManager.h>
 #include <OgreSceneNode.h>
+#include <Overlay/OgreTextAreaOverlayElement.h>
 
 #include <algorithm>
 #include <cmath>
@@ -506,6 +507,54 @@ TEST_F(SceneListenerTest, TheFreeCameraFollowsTheShownRobotUntilLetGo) {
         carry(-60, 40);
         frame(0.02);
         EXPECT_LT(freeCamera()->getPosition().distance(eye), 1.0) << "the camera stays behind";
+    }
+}
+
+// Each placed robot's name stands over it in the view, N switches the
+// names off and on, and a name behind the camera is not drawn; the
+// placement marker is left out while it lies on a robot.
+TEST_F(SceneListenerTest, NamesStandOverTheirRobotsAndTheMarkerLeavesThemInSight) {
+    Robot& shown = addPlacedRobot(2800, 3100);
+    Robot& other = addPlacedRobot(3200, 2900);
+    shown.settings().name = "Bumper";
+    other.settings().name = "Sender";
+    settle();
+    SceneFrameListener* listener = scene->activeListener();
+    listener->queue().push([listener, id = shown.id()] { listener->showRobot(id); });
+    frame(0.02);
+    const Ogre::TextAreaOverlayElement* label = scene->nameLabels().label(shown.id());
+    ASSERT_NE(label, nullptr) << "no label (no overlay system or font?)";
+    EXPECT_EQ(label->getCaption(), "Bumper");
+    EXPECT_TRUE(label->isVisible());
+    // Shown looks at the robot: its name stands in the middle, above it.
+    EXPECT_NEAR(label->getLeft(), 0.5, 0.05);
+    EXPECT_LT(label->getTop(), 0.5);
+    ASSERT_NE(scene->nameLabels().label(other.id()), nullptr);
+
+    const struct {
+        const char* step;
+        std::function<void()> act;
+        bool visible;
+    } steps[] = {
+        {"N", [&] { press(KC_N); frame(0.02); release(KC_N); frame(0.6); }, false},
+        {"N again", [&] { press(KC_N); frame(0.02); release(KC_N); frame(0.02); }, true},
+        {"turned away", [&] { freeCamera()->yaw(Ogre::Degree(180)); frame(0.02); }, false},
+        {"turned back", [&] { freeCamera()->yaw(Ogre::Degree(180)); frame(0.02); }, true},
+    };
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.step);
+        step.act();
+        EXPECT_EQ(label->isVisible(), step.visible);
+    }
+
+    Ogre::Entity* marker = scene->markerEntity();
+    ASSERT_TRUE(marker->isAttached());
+    const Ogre::Vector3 robotAt = vehicleOf(shown)->chassis().position();
+    for (const auto& [offset, visible] : {std::pair<float, bool>{0, false}, {20, false}, {60, true}}) {
+        SCOPED_TRACE(offset);
+        scene->markerNode()->setPosition(robotAt + Ogre::Vector3(offset, -3, 0));
+        scene->updateViewAids();
+        EXPECT_EQ(marker->getVisible(), visible);
     }
 }
 
