@@ -2,6 +2,7 @@
 
 #include "app/AtomicFile.h"
 #include "gui/NumberText.h"
+#include "gui/RobotProgramLoad.h"
 #include "gui/RobotSettingsDialog.h"
 #include "gui/RobotSettingsEdit.h"
 #include "gui/UserPrompts.h"
@@ -43,7 +44,8 @@ constexpr Enabling off = Enabling::Off;
 
 // The program buttons are Keep while running: the program's own state
 // decides there. The colour is chosen in the studio or on the page while
-// the world is configured; the running simulation keeps it.
+// the world is configured; the running simulation keeps it. Driving by hand
+// is off while running: the programs drive.
 const std::array<EnablingRow, 10> kEnablingTable = {{
     {"BUTTON_ROBOT_COLOUR", {K, on, on, off}},
     {"BUTTON_PLACE_ROBOT", {K, off, on, off}},
@@ -51,7 +53,7 @@ const std::array<EnablingRow, 10> kEnablingTable = {{
     {"BUTTON_STOP_SIMULATION", {K, off, off, K}},
     {"BUTTON_PAUSE_SIMULATION", {K, off, off, K}},
     {"BUTTON_SHOW_ROBOT", {K, off, on, on}},
-    {"BUTTON_MANUAL_ROBOT", {K, off, on, on}},
+    {"BUTTON_MANUAL_ROBOT", {K, off, on, off}},
     {"BUTTON_EDIT_SOURCE_FILES", {K, K, on, off}},
     {"BUTTON_LOAD_BINARY", {K, K, on, off}},
     {"BUTTON_EDIT_SETTINGS", {K, K, on, off}},
@@ -174,6 +176,13 @@ void RobotPanel::replaceLogPlaceholder(wxSize& placeholderSize) {
 
 void RobotPanel::setEditor(wxWindow* frame, bool open) { editor_ = open ? frame : nullptr; }
 
+bool RobotPanel::closeEditor() {
+    if (editor_ == nullptr) return true;
+    // A close that may be vetoed asks with Cancel; once it went through,
+    // the frame has unregistered itself.
+    return editor_->Close(false) && editor_ == nullptr;
+}
+
 void RobotPanel::refresh() {
     showState(SimulationController::get().state());
     // The page may have just been selected: its log catches up.
@@ -272,18 +281,16 @@ void RobotPanel::onChooseColour(wxCommandEvent&) {
     const float green = chosen.Green() * toUnit;
     const float blue = chosen.Blue() * toUnit;
     editRobotSettings(robot_, [&](RobotSettings& settings) { settings.colour = Colour{red, green, blue, 1.0f}; });
-    SimulationController::get().setRobotColour(red, green, blue);
+    SimulationController::get().setRobotColour(robot_, red, green, blue);
     refresh();
 }
 
 void RobotPanel::onLoadBinary(wxCommandEvent&) {
     std::string path;
     if (!UserPrompts::current().chooseFile(this, "Open file", "LeJos Binary|*.emu|All Files|*.*", path)) return;
-    editRobotSettings(robot_, [&path](RobotSettings& settings) { settings.programBinary = path; });
-    if (!robot_.loadProgram()) {
-        UserPrompts::current().showMessage(this, "Error Loading Binary: Is it correctly compiled?");
-        editRobotSettings(robot_, [](RobotSettings& settings) { settings.programBinary.clear(); });
-    }
+    // A file that does not load leaves the robot's program as it was.
+    const std::string problem = loadRobotProgram(robot_, path);
+    if (!problem.empty()) UserPrompts::current().showMessage(this, programLoadFailureText(problem));
     refresh();
 }
 

@@ -93,7 +93,7 @@ public:
     void switchToManualDrive() override;
     void setInputFocus(bool enabled) override;
     void stopListeners() override;
-    void colourSelectedRobot() override;
+    void colourRobots() override;
     // Every robot shows its colour as its settings now hold it (a colour
     // chosen on a robot's page while the world is configured).
     void paintRobots();

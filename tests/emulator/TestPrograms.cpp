@@ -85,6 +85,17 @@ ImageBuilder sleepsForever() {
     return p.finish(code);
 }
 
+ImageBuilder setsMotorsThenSleeps() {
+    Program p;
+    const int sleep = p.native(kNativeSleep, 2);
+    Code code;
+    romCall(code, p, kNativeCallRomMotor, 0x1A4E, 0x2000, 1, 7);
+    romCall(code, p, kNativeCallRomMotor, 0x1A4E, 0x2002, 2, 7);
+    const std::size_t top = code.size();
+    code.iconst(0).iconst(5).invokestatic(p.mainClass, sleep).branch(op::goto_, top);
+    return p.finish(code);
+}
+
 ImageBuilder busyRobot() {
     Program p;
     const int addressOf = p.native(kNativeGetDataAddress, 1);

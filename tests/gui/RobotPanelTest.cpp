@@ -132,7 +132,7 @@ TEST_F(RobotPanelTest, EnablingFollowsTheControllerState) {
         {"Ready", [] {}, "1100011011", true},
         {"Configure", [&] { controller.configureRobot(); }, "1000000011", true},
         {"Ready again", [&] { controller.configureWorld(); }, "1100011011", true},
-        {"Running", [&] { controller.startSimulation(); }, "0001111000", false},
+        {"Running", [&] { controller.startSimulation(); }, "0001110000", false},
         {"Ready after running", [&] { controller.configureWorld(); }, "1100011011", true},
     };
     for (const Step& step : steps) {
@@ -226,6 +226,7 @@ struct LoadCase {
     std::string path;  // absolute, or the name of a file written with content
     std::string content;
     bool loads;
+    std::string reason;  // what the message says after its first line
 
     std::string file() const {
         return path.front() == '/' ? path : RobotWindowWorld::writeFile(path, content);
@@ -239,7 +240,9 @@ class RobotPanelLoadTest : public RobotPanelTest, public ::testing::WithParamInt
 TEST_P(RobotPanelLoadTest, LoadBinaryLoadsTheChosenImageOrSaysItCannot) {
     const LoadCase& c = GetParam();
     const std::string path = c.file();
-    robot->settings().programBinary = "/previous/Program.emu";
+    const std::string previous = VANDU_EXAMPLES_DIR "/ThreadDemo.emu";
+    robot->settings().programBinary = previous;
+    ASSERT_TRUE(robot->loadProgram());
     RobotWindowWorld::prompts().files = {path};
     ASSERT_TRUE(sendCommand(*panel, "BUTTON_LOAD_BINARY"));
 
@@ -252,11 +255,15 @@ TEST_P(RobotPanelLoadTest, LoadBinaryLoadsTheChosenImageOrSaysItCannot) {
         EXPECT_EQ(text("TEXT_PROGRAM_BINARY"), path);
         EXPECT_EQ(robot->emulator().state(), EmulatorState::ProgramLoaded);
     } else {
-        EXPECT_EQ(RobotWindowWorld::prompts().messages,
-                  std::vector<std::string>{"Error Loading Binary: Is it correctly compiled?"});
-        EXPECT_EQ(robot->settings().programBinary, "");
-        EXPECT_EQ(text("TEXT_PROGRAM_BINARY"), "");
-        EXPECT_NE(robot->emulator().state(), EmulatorState::ProgramLoaded);
+        // The robot keeps the program it had, and the message says why.
+        ASSERT_EQ(RobotWindowWorld::prompts().messages.size(), 1u);
+        const std::string& message = RobotWindowWorld::prompts().messages[0];
+        EXPECT_EQ(message.rfind("Error Loading Binary: Is it correctly compiled?\n", 0), 0u) << message;
+        EXPECT_NE(message.find(c.reason), std::string::npos) << message;
+        EXPECT_EQ(robot->settings().programBinary, previous);
+        EXPECT_EQ(text("TEXT_PROGRAM_BINARY"), previous);
+        EXPECT_EQ(robot->emulator().state(), EmulatorState::ProgramLoaded);
+        EXPECT_EQ(robot->emulator().programPath(), previous);
     }
     // The panel stays usable: the same buttons as before in Ready.
     EXPECT_EQ(enabling(*panel), "1100011011");
@@ -264,10 +271,12 @@ TEST_P(RobotPanelLoadTest, LoadBinaryLoadsTheChosenImageOrSaysItCannot) {
 
 INSTANTIATE_TEST_SUITE_P(
     Images, RobotPanelLoadTest,
-    ::testing::Values(LoadCase{"ExampleProgram", kCounter, "", true},
-                      LoadCase{"TextFile", "notes.emu", "not a program image\n", false},
-                      LoadCase{"EmptyFile", "empty.emu", "", false},
-                      LoadCase{"MissingFile", VANDU_ROBOT_WINDOW_TEST_DIR "/no-such-file.emu", "", false}),
+    ::testing::Values(LoadCase{"ExampleProgram", kCounter, "", true, ""},
+                      LoadCase{"TextFile", "notes.emu", "not a program image\n", false, "bad magic number"},
+                      LoadCase{"EmptyFile", "empty.emu", "", false, "shorter than its header"},
+                      LoadCase{"MissingFile", VANDU_ROBOT_WINDOW_TEST_DIR "/no-such-file.emu", "", false,
+                               "No such file: " VANDU_ROBOT_WINDOW_TEST_DIR "/no-such-file.emu"},
+                      LoadCase{"Folder", VANDU_ROBOT_WINDOW_TEST_DIR, "", false, "is not a regular file"}),
     [](const ::testing::TestParamInfo<LoadCase>& paramInfo) { return std::string(paramInfo.param.name); });
 
 std::vector<std::string> linesOf(const wxString& text) {
