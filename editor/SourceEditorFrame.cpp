@@ -123,6 +123,10 @@ SourceEditorFrame::~SourceEditorFrame() {
 }
 
 void SourceEditorFrame::detachFromPanel() {
+    // Once detached, the panel may go (its robot removed) before this frame
+    // is deleted at idle time: it is not touched again.
+    if (detached_) return;
+    detached_ = true;
     if (robotPanel_.editor() == this) robotPanel_.setEditor(this, false);
 }
 

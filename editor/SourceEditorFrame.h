@@ -117,6 +117,7 @@ private:
     void findAgain(bool replace);
 
     RobotPanel& robotPanel_;
+    bool detached_ = false;  // unregistered from robotPanel_, which may be gone
     wxString baseTitle_;
     wxNotebook* notebook_ = nullptr;
     wxSplitterWindow* splitter_ = nullptr;
