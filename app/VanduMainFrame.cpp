@@ -5,6 +5,7 @@
 #include "app/MediaPaths.h"
 #include "app/RecoveryFolder.h"
 #include "app/RenderConfigDialog.h"
+#include "app/StatusLine.h"
 #include "gui/RobotPanel.h"
 #include "gui/WorldSettingsDialog.h"
 #include "model/Robot.h"
@@ -147,11 +148,13 @@ VanduMainFrame::VanduMainFrame() {
     resizePending_ = false;
     bindCommands();
     setMenuIcons();
+    statusLine_ = std::make_unique<StatusLine>(*this);
     refresh();
 }
 
 VanduMainFrame::~VanduMainFrame() {
     projectCopyTimer_.Stop();
+    statusLine_.reset();
     if (listening_ && SimulationController::exists()) {
         SimulationController& controller = SimulationController::get();
         controller.removeListener(this);
@@ -220,6 +223,7 @@ void VanduMainFrame::setCommandEnabled(const char* name, bool enabled) {
 }
 
 void VanduMainFrame::refresh() {
+    if (statusLine_) statusLine_->update();
     if (!loaded_) return;
     SimulationController& controller = SimulationController::get();
     // The render system is fixed once the render window exists.

@@ -25,6 +25,7 @@ namespace vandu {
 
 class RenderPanel;
 class Robot;
+class StatusLine;
 class RobotPanel;
 struct RecoveryCopy;
 
@@ -166,6 +167,7 @@ private:
     std::string projectCopyText_;  // what the copy holds
     std::unique_ptr<FocusForwarder> focusForwarder_;
     std::unique_ptr<RenderPanel> renderPanel_;
+    std::unique_ptr<StatusLine> statusLine_;
 };
 
 }  // namespace vandu
