@@ -92,6 +92,9 @@ public:
     void reset();
     void log(int level, const std::string& text, LogKind kind = LogKind::Trace);
     void displaySegment(int code, double value);
+    // The main number with its decimal point `decimals` digits from the
+    // right (0..3), as signed or unsigned.
+    void displayNumber(bool isSigned, double value, int decimals);
     EmulatorState setMotorValue(int index, int value);
     int irAvailable();
     int irReadByte();

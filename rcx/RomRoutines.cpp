@@ -102,8 +102,8 @@ std::string lcdSegment(Emulator& emulator, const char* verb, std::int32_t code, 
     return format("%s  LCD Segment unknown code: 0x%0lx", verb, hex(code));
 }
 
-// Routine 0x1FF2: the main number, scaled by the decimal point position that
-// `extra` selects, or the program number.
+// Routine 0x1FF2: the main number with the decimal point that `extra`
+// selects (all its digits stay; the point moves), or the program number.
 std::string lcdNumber(Emulator& emulator, std::int32_t code, std::int32_t value,
                       std::int32_t extra) {
     if (code == 0x3017) {
@@ -119,20 +119,21 @@ std::string lcdNumber(Emulator& emulator, std::int32_t code, std::int32_t value,
         "Set LCD Number (unsigned) %ld", "Set LCD Number (unsigned) %5.1ld",
         "Set LCD Number (unsigned) %5.2ld", "Set LCD Number (unsigned) %5.3ld"};
     const int position = extra - 0x3002;
-    long shown;
+    // The log line names the whole part, as the brick's own trace did.
+    long whole;
     if (code == 0x3001) {
-        shown = value / divisors[position];  // truncates toward zero
-        emulator.displaySegment(kSignedNumber, static_cast<double>(shown));
+        whole = value / divisors[position];  // truncates toward zero
+        emulator.displayNumber(true, static_cast<double>(value) / divisors[position], position);
     } else {
         // The ROM's arguments are 16-bit words; unsigned means the word as is.
         const auto word = static_cast<std::uint16_t>(value);
-        shown = static_cast<long>(word / static_cast<std::uint32_t>(divisors[position]));
-        emulator.displaySegment(kUnsignedNumber, static_cast<double>(shown));
+        whole = static_cast<long>(word / static_cast<std::uint32_t>(divisors[position]));
+        emulator.displayNumber(false, static_cast<double>(word) / divisors[position], position);
     }
     const char* pattern = code == 0x3001 ? signedTexts[position] : unsignedTexts[position];
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wformat-nonliteral"
-    return format(pattern, shown);
+    return format(pattern, whole);
 #pragma GCC diagnostic pop
 }
 
