@@ -61,7 +61,8 @@ public:
     bool loadProgram();
     // Starts a loaded program or resumes a paused one.
     bool start();
-    // Stop and pause act on a running program only, and stop its motors.
+    // Stop acts on a running or paused program, pause on a running one;
+    // both stop its motors. True when they acted.
     bool stop();
     bool pause();
 
