@@ -348,7 +348,15 @@ bool VanduMainFrame::save() {
 bool VanduMainFrame::saveAs() {
     wxFileDialog dialog(this, "Save file", "", "", kProjectFileFilter, wxFD_SAVE);
     if (dialog.ShowModal() != wxID_OK) return false;
-    return SimulationController::get().saveSimulation(withProjectExtension(chosenPath(dialog)));
+    // The extension may be added here, after the dialog, so the dialog
+    // cannot be the one that asks.
+    const std::string path = withProjectExtension(chosenPath(dialog));
+    if (wxFileName::Exists(wxString::FromUTF8(path))) {
+        wxMessageDialog question(this, wxString::FromUTF8(std::string(kReplaceFileQuestion) + path), "VANDU",
+                                 wxYES_NO | wxNO_DEFAULT | wxICON_QUESTION);
+        if (question.ShowModal() != wxID_YES) return false;
+    }
+    return SimulationController::get().saveSimulation(path);
 }
 
 void VanduMainFrame::attachRenderPanel() {
@@ -415,9 +423,9 @@ void VanduMainFrame::onNewSimulation(wxCommandEvent&) {
     if (!askToSaveChanges()) return;
     auto world = std::make_unique<WorldSettings>();
     {
-        // Only the edited record matters, not how the dialog ended.
+        // Cancel abandons New: no simulation, nothing written.
         WorldSettingsDialog dialog(this, *world, true);
-        dialog.ShowModal();
+        if (dialog.ShowModal() != 0) return;
     }
     SimulationController::get().newSimulation(std::move(world));
 }
