@@ -64,7 +64,8 @@ install(FILES ${CMAKE_SOURCE_DIR}/media/desktop/vandu-mime.xml
   DESTINATION ${CMAKE_INSTALL_DATADIR}/mime/packages RENAME vandu.xml)
 
 # Written for the prefix the installation goes to (DESTDIR stays out of the
-# paths inside the files).
+# paths inside the files; the example simulation names its programs and
+# sources relative to its own folder).
 install(CODE "
   set(prefix \"\${CMAKE_INSTALL_PREFIX}\")
   set(root \"\$ENV{DESTDIR}\${prefix}\")
@@ -78,7 +79,7 @@ install(CODE "
   file(WRITE \"\${root}/${CMAKE_INSTALL_DATADIR}/applications/vandu.desktop\" \"\${entry}\")
   execute_process(
     COMMAND \"$<TARGET_FILE:vandu-example-simulation>\" \"\${root}/${vandu_share}/media\"
-            \"\${prefix}/${vandu_share}/examples\" \"\${prefix}/${vandu_share}/examples\"
+            \"\${root}/${vandu_share}/examples\" \"\${root}/${vandu_share}/examples\"
             \"\${root}/${vandu_share}/examples/Arena.vandu\"
     RESULT_VARIABLE written)
   if(NOT written EQUAL 0)

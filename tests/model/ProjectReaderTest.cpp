@@ -54,7 +54,10 @@ std::vector<ReaderCase> readerCases() {
              EXPECT_TRUE(c.obstacles.empty());
              EXPECT_EQ(c.world->gravity, WorldSettings::kDefaultGravity);
          }},
+        // Another kind of document is no simulation: opened, a later Save
+        // would overwrite it.
         {"root of another name", "<other><robots><robot/></robots></other>", {notValid}, nullptr},
+        {"a note", "<note><to>x</to></note>", {notValid}, nullptr},
         {"empty robots", "<vandusimulation><robots>\n  <!-- none --> \n</robots></vandusimulation>",
          {"No Robots in Project Files"}, [](const ProjectContents& c) { EXPECT_TRUE(c.robots.empty()); }},
         {"robots holding no robot", "<vandusimulation><robots><car/><robot/></robots></vandusimulation>", {},
