@@ -46,10 +46,6 @@ constexpr std::int32_t kReadButtonsCode = 0x3000;
 constexpr std::int32_t kRomPowerStatus = 0x29F2;
 constexpr std::int32_t kOnOffKeyCode = 0x4000;
 constexpr std::int32_t kBatteryCode = 0x4001;
-// The battery of a fresh set of cells, 9 V, in the units of the brick's
-// power reading (the class library turns them into millivolts with
-// * 43988 / 1560).
-constexpr std::uint16_t kFreshBatteryReading = 9000 * 1560 / 43988;
 
 }  // namespace
 

@@ -4,7 +4,6 @@
 
 #include <cstdarg>
 #include <cstdio>
-#include <random>
 
 namespace vandu {
 namespace {
@@ -137,13 +136,6 @@ std::string lcdNumber(Emulator& emulator, std::int32_t code, std::int32_t value,
 #pragma GCC diagnostic pop
 }
 
-// The battery voltage of a fresh set of cells, with a little noise so that
-// repeated queries look like real readings.
-int powerFigure() {
-    thread_local std::minstd_rand generator{std::random_device{}()};
-    return 9000 + static_cast<int>(generator() % 300);
-}
-
 std::string soundText(std::int32_t code, std::int32_t value) {
     const long sound = value > 5 ? 4 : value;
     if (code == 0x4003) return format("Play system sound unqueued sound %ld", sound);
@@ -232,7 +224,7 @@ std::string describeRomCall(Emulator& emulator, std::int32_t routine, std::int32
     case 0x299A: return soundText(code, value);
     case 0x29F2:
         if (code == 0x4000) return "get_power_status: read on/off key";
-        if (code == 0x4001) return format("Get power status %d mV", powerFigure());
+        if (code == 0x4001) return format("Get power status %d mV", kFreshBatteryMillivolts);
         return unknownCode("get power status: unknown code: ", code);
     case 0x2A62: return "Shutdown Power";
     case 0x30D0: return "Init Serial";
