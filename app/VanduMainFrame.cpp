@@ -338,13 +338,23 @@ void VanduMainFrame::onStartTimer(wxTimerEvent&) {
 
 bool VanduMainFrame::askToSaveChanges() {
     SimulationController& controller = SimulationController::get();
-    if (controller.simulation() == nullptr || !controller.modified()) return true;
+    if (controller.simulation() == nullptr || !controller.modified()) return closeSourceEditors();
     wxMessageDialog question(this, kSaveChangesQuestion, "VANDU", wxYES_NO | wxCANCEL | wxICON_QUESTION);
     switch (question.ShowModal()) {
-        case wxID_YES: return save();
-        case wxID_NO: return true;
+        case wxID_YES: return save() && closeSourceEditors();
+        case wxID_NO: return closeSourceEditors();
         default: return false;
     }
+}
+
+bool VanduMainFrame::closeSourceEditors() {
+    // Each editor asks about its unsaved pages, with Cancel: Cancel in any
+    // of them keeps them all, and whatever asked for the close stops.
+    for (RobotPanel* panel : robotPanels_) {
+        wxWindow* editor = panel->editor();
+        if (editor != nullptr && !editor->Close()) return false;
+    }
+    return true;
 }
 
 bool VanduMainFrame::save() {
