@@ -81,7 +81,7 @@ INSTANTIATE_TEST_SUITE_P(Texts, NativeTest, ::testing::Values(
 ));
 
 TEST(BadNatives, UnassignedIdsLogAndThrowTheNoSuchMethodError) {
-    for (std::uint16_t id : {25, 39, 50, 4000}) {
+    for (std::uint16_t id : {25, 39, 51, 4000}) {
         Program p;
         int native = p.native(id, 0);
         Code c;
@@ -266,6 +266,49 @@ TEST(InfraredNatives, SentBytesReachTheOtherRobots) {
     ASSERT_EQ(other.irAvailable(), 2);
     EXPECT_EQ(other.irReadByte(), 7);
     EXPECT_EQ(other.irReadByte(), 200);
+}
+
+// The class library prints a line it composed in a char array through
+// native 50: the first `count` characters become one line of the program's
+// output, without a string object.
+TEST(PrintNatives, LoggingCharsLogsTheirFirstCountAsALine) {
+    struct Case {
+        const char* name;
+        int arrayType;
+        int length;
+        int count;
+        std::vector<std::string> lines;
+    };
+    const std::vector<std::string> npe = {"*** UNCAUGHT EXCEPTION/ERROR: ", "--  Exception class   : 8"};
+    const std::vector<std::string> bounds = {"*** UNCAUGHT EXCEPTION/ERROR: ", "--  Exception class   : 11"};
+    const Case cases[] = {
+        {"part_of_the_array", kChar, 5, 3, {"hel"}},
+        {"all_of_it", kChar, 5, 5, {"hello"}},
+        {"an_empty_line", kChar, 5, 0, {""}},
+        {"count_beyond_the_array", kChar, 5, 6, bounds},
+        {"negative_count", kChar, 5, -1, bounds},
+        {"null_array", -1, 0, 1, npe},
+        {"not_a_char_array", kInt, 5, 1, {"Assertion violation: 61"}},
+    };
+    for (const Case& k : cases) {
+        Program p;
+        const int m = p.mainClass;
+        const int logChars = p.native(kNativeLogChars, 2);
+        Code c;
+        if (k.arrayType < 0) {
+            c.op(op::aconst_null).store(1);
+        } else {
+            c.iconst(k.length).newarray(k.arrayType).store(1);
+            for (int i = 0; i < k.length && k.arrayType == kChar; ++i)
+                c.load(1).iconst(i).iconst("hello"[i]).op(op::castore);
+        }
+        c.load(1).iconst(k.count).invokestatic(m, logChars).op(op::return_);
+        p.addMain(c, 2);
+        EngineHarness h;
+        auto lines = EngineHarness::programLines(h.run(p.image));
+        if (lines.size() > k.lines.size()) lines.resize(k.lines.size());  // the report's further lines
+        EXPECT_EQ(lines, k.lines) << k.name;
+    }
 }
 
 TEST(InfraredNatives, DataAddressesOutsideTheHeapAreRefused) {
