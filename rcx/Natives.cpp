@@ -224,7 +224,7 @@ void Machine::runNative(int signature, const std::uint32_t* args, int count) {
         break;
     case kNativeCallRomMotor:
         owner_.log(0, "0 > " + rom());
-        owner_.setMotorValue(int(a[1] & 3), std::int32_t(a[2]));
+        owner_.setMotorValue(int(a[1] & 3), std::int32_t(a[2]), std::int32_t(a[3]));
         break;
     case kNativeCallRom: {
         // A number the program puts on the display is part of its own output.
@@ -249,7 +249,9 @@ void Machine::runNative(int signature, const std::uint32_t* args, int count) {
         if (std::int32_t(a[0]) == kRomReceiveData) {
             infraredReceive(a);
         } else {
-            if (std::int32_t(a[0]) == kRomMotorControl) owner_.setMotorValue(int(a[1] & 3), std::int32_t(a[2]));
+            if (std::int32_t(a[0]) == kRomMotorControl) {
+                owner_.setMotorValue(int(a[1] & 3), std::int32_t(a[2]), std::int32_t(a[3]));
+            }
             owner_.log(0, rom());
         }
         break;

@@ -217,6 +217,51 @@ TEST(MotorNatives, SetTheEmulatorsMotorModes) {
     EXPECT_NE(motorLines[3].find("Unknown Motor Index: 3"), std::string::npos);
 }
 
+// The power level of a motor call travels with its mode: both motor natives
+// hand it over, brought into the brick's 0..7; a call on another routine or
+// an unknown output changes nothing.
+TEST(MotorNatives, KeepThePowerLevelBesideTheMode) {
+    struct Case {
+        const char* name;
+        int native;  // 26 or 29
+        std::int32_t routine;
+        std::int32_t code;
+        std::int32_t mode;
+        std::int32_t power;
+        int output;  // the output to look at afterwards
+        int expectedMode;
+        int expectedPower;
+    };
+    const Case cases[] = {
+        {"motor call, power 3", kNativeCallRomMotor, 0x1A4E, 0x2000, 1, 3, 0, 1, 3},
+        {"motor call, power 0", kNativeCallRomMotor, 0x1A4E, 0x2002, 2, 0, 2, 2, 0},
+        {"motor call, power above 7", kNativeCallRomMotor, 0x1A4E, 0x2002, 1, 12, 2, 1, 7},
+        {"motor call, negative power", kNativeCallRomMotor, 0x1A4E, 0x2000, 1, -5, 0, 1, 0},
+        {"motor call, brake keeps its power", kNativeCallRomMotor, 0x1A4E, 0x2000, 3, 5, 0, 3, 5},
+        {"rom call on motor control, power 2", kNativeCallRomReceive, 0x1A4E, 0x2002, 1, 2, 2, 1, 2},
+        {"rom call on another routine", kNativeCallRomReceive, 0x1ABA, 0x2000, 1, 2, 0, 0, 7},
+        {"unknown output", kNativeCallRomMotor, 0x1A4E, 0x2003, 1, 2, 0, 0, 7},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        Program p;
+        const int words = k.native == kNativeCallRomMotor ? 4 : 5;
+        const int call = p.native(k.native, words);
+        Code c;
+        c.ldc(p.image.addInt(k.routine)).ldc(p.image.addInt(k.code)).iconst(k.mode).iconst(k.power);
+        if (words == 5) c.iconst(0);
+        // Spin afterwards: the end of a run would reset the outputs.
+        c.invokestatic(p.mainClass, call).mark("loop").branchTo(op::goto_, "loop");
+        p.addMain(c, 1, 8);
+        EngineHarness h;
+        ASSERT_EQ(h.load(p.image), EmulatorState::ProgramLoaded);
+        ASSERT_TRUE(h.engine.startStepped());
+        h.engine.advance(0, 10, 100);
+        EXPECT_EQ(h.emulator.motorValue(k.output), k.expectedMode);
+        EXPECT_EQ(h.emulator.motorPower(k.output), k.expectedPower);
+    }
+}
+
 TEST(InfraredNatives, ReceivingMoreBytesThanQueuedFillsWith0xFFAndStoresTheRequestedCount) {
     Program p;
     const int m = p.mainClass;
