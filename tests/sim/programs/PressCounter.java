@@ -11,6 +11,8 @@ public class PressCounter {
     public static void main(String[] args) throws InterruptedException {
         Sensor right = Sensor.S1;
         right.setTypeAndMode(SensorConstants.SENSOR_TYPE_TOUCH, SensorConstants.SENSOR_MODE_PULSE);
+        Motor.A.setPower(7);
+        Motor.C.setPower(7);
         Thread.sleep(1000);  // the robot lands first
         for (int bump = 1; bump <= 3; bump++) {
             Motor.A.forward();
