@@ -1,6 +1,7 @@
 #pragma once
 
 #include "model/ControllerCore.h"
+#include "model/RunTime.h"
 
 #include <functional>
 #include <memory>
@@ -57,6 +58,8 @@ public:
     bool newSimulation(std::unique_ptr<WorldSettings> world);
     bool openSimulation(const std::string& path) { return core_.openSimulation(path); }
     bool saveSimulation(const std::string& path) { return core_.saveSimulation(path); }
+    bool writeSimulationCopy(const std::string& path) { return core_.writeSimulationCopy(path); }
+    void takeOverFile(const std::string& originalPath) { core_.takeOverFile(originalPath); }
     void closeSimulation() { core_.closeSimulation(); }
     bool startSimulation() { return core_.startSimulation(); }
     bool resetSimulation() { return core_.resetSimulation(); }
@@ -108,6 +111,8 @@ public:
     void runExclusive(const std::function<void()>& work);
     // Frames per second the 3D view draws at most (0: no limit).
     void setFrameRateLimit(double framesPerSecond);
+    // The clock of the current (or last) run; zero before the first.
+    RunTime runTime() const;
 
     // Sensor plug-ins attach to the world of the simulation scene.
     void attachSensor(Sensor& sensor, RobotBody* body, int port);
