@@ -4,6 +4,7 @@
 #include "app/IconBitmap.h"
 #include "app/MediaPaths.h"
 #include "app/RenderConfigDialog.h"
+#include "app/StatusLine.h"
 #include "gui/RobotPanel.h"
 #include "gui/WorldSettingsDialog.h"
 #include "model/Robot.h"
@@ -141,10 +142,12 @@ VanduMainFrame::VanduMainFrame() {
     resizePending_ = false;
     bindCommands();
     setMenuIcons();
+    statusLine_ = std::make_unique<StatusLine>(*this);
     refresh();
 }
 
 VanduMainFrame::~VanduMainFrame() {
+    statusLine_.reset();
     if (listening_ && SimulationController::exists()) {
         SimulationController& controller = SimulationController::get();
         controller.removeListener(this);
@@ -213,6 +216,7 @@ void VanduMainFrame::setCommandEnabled(const char* name, bool enabled) {
 }
 
 void VanduMainFrame::refresh() {
+    if (statusLine_) statusLine_->update();
     if (!loaded_) return;
     SimulationController& controller = SimulationController::get();
     // The render system is fixed once the render window exists.

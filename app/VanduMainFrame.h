@@ -25,6 +25,7 @@ namespace vandu {
 
 class RenderPanel;
 class Robot;
+class StatusLine;
 class RobotPanel;
 
 // VANDU's top-level window: menus and tool bar drive the simulation
@@ -151,6 +152,7 @@ private:
     int startTicks_ = 0;
     std::unique_ptr<FocusForwarder> focusForwarder_;
     std::unique_ptr<RenderPanel> renderPanel_;
+    std::unique_ptr<StatusLine> statusLine_;
 };
 
 }  // namespace vandu

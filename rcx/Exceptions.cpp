@@ -84,11 +84,17 @@ void Machine::reportUncaught(std::uint32_t exception, std::uint32_t thread, std:
 
     // The same in words, when the link tool left a map of the image.
     int classIndex = -1, methodIndex = -1;
-    if (debugMap_ == nullptr || debugMap_->empty() || !locateMethod(innermost, classIndex, methodIndex)) return;
-    // The position lies just after the opcode of the throwing instruction.
-    const int instruction = std::int32_t(position - code) - 1;
-    const std::string readable = debugMap_->describe(heap_.classOf(exception), classIndex, methodIndex, instruction);
-    if (!readable.empty()) owner_.log(1, readable);
+    if (debugMap_ != nullptr && !debugMap_->empty() && locateMethod(innermost, classIndex, methodIndex)) {
+        // The position lies just after the opcode of the throwing instruction.
+        const int instruction = std::int32_t(position - code) - 1;
+        const std::string readable = debugMap_->describe(heap_.classOf(exception), classIndex, methodIndex, instruction);
+        if (!readable.empty()) owner_.log(1, readable);
+    }
+    if (exception == prebuilt_[kOutOfMemoryError]) {
+        // What a program that runs out of memory most often does wrong.
+        owner_.log(1, "out of memory: the brick has no garbage collector; build text outside the loop or reuse a "
+                      "StringBuffer");
+    }
 }
 
 bool Machine::locateMethod(std::uint32_t method, int& classIndex, int& methodIndex) const {

@@ -14,7 +14,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-const char* const kPrograms[] = {"Arithmetic", "Strings", "Objects", "Threads", "Robot"};
+const char* const kPrograms[] = {"Arithmetic", "Strings", "Objects", "Threads", "Robot", "Literals"};
 
 class EndToEndTest : public ::testing::Test {
 protected:
@@ -72,6 +72,7 @@ TEST_F(EndToEndTest, EmulatorAndHostJvmPrintTheSameLines) {
         {"Threads", {}, "main ends; the daemon does not keep the program alive"},
         {"Robot", {{0, 1}, {1, 55}, {2, 700}}, "done"},
         {"Robot", {{0, 0}, {1, 12}, {2, 1023}}, "done"},
+        {"Literals", {}, "done with literals"},
     };
     for (const DifferentialCase& c : cases) {
         SCOPED_TRACE(c.program);
@@ -192,6 +193,12 @@ TEST_F(EndToEndTest, UncaughtExceptionIsNamedWithItsMethodAndSourceLine) {
         EXPECT_EQ(report[1].rfind("--  Exception class   : ", 0), 0u);
         EXPECT_EQ(report[5].rfind("--  Bytecode offset   : ", 0), 0u);
         EXPECT_EQ(report[6], c.readable);
+        // Running out of memory adds why, after the place.
+        const bool outOfMemory = std::string(c.readable).rfind("java.lang.OutOfMemoryError", 0) == 0;
+        EXPECT_EQ(lines.end() - report > 7 &&
+                      report[7] == "out of memory: the brick has no garbage collector; build text outside the loop "
+                                   "or reuse a StringBuffer",
+                  outOfMemory);
 
         // Without its map the report is the numbers alone.
         fs::remove(ws.path(image + ".map"));
