@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <limits>
 
 namespace vandu {
 
@@ -54,6 +55,34 @@ inline std::int32_t truncateFloat(float f) {
     if (f >= 2147483648.0f) return 2147483647;
     if (f <= -2147483648.0f) return std::int32_t(0x80000000u);
     return std::int32_t(f);
+}
+
+// The same for a long.
+inline std::int64_t truncateFloatToLong(float f) {
+    if (std::isnan(f)) return 0;
+    if (f >= 9223372036854775808.0f) return std::numeric_limits<std::int64_t>::max();
+    if (f <= -9223372036854775808.0f) return std::numeric_limits<std::int64_t>::min();
+    return std::int64_t(f);
+}
+
+inline std::uint32_t compareLongs(std::int64_t a, std::int64_t b) {
+    if (a > b) return 1;
+    if (a == b) return 0;
+    return std::uint32_t(-1);
+}
+
+// Java's / and % on longs: no trap for the one quotient that overflows.
+inline std::uint64_t divideLongs(std::int64_t a, std::int64_t b, bool remainder) {
+    if (b == -1) return remainder ? 0 : 0u - std::uint64_t(a);
+    return std::uint64_t(remainder ? a % b : a / b);
+}
+
+// The 32-bit big-endian word of a switch table at `at`, when it lies
+// wholly inside the image.
+inline bool switchWord(const std::uint8_t* image, std::size_t size, std::uint64_t at, std::int32_t& value) {
+    if (at + 4 > size) return false;
+    value = std::int32_t(__builtin_bswap32(ld32(image + at)));
+    return true;
 }
 
 inline std::uint32_t compareFloats(float a, float b, bool nanGivesOne) {
@@ -228,7 +257,8 @@ bool Machine::serviceRequests() {
     X(INSTANCEOF) X(MONITORENTER) X(MONITOREXIT) X(MULTIANEWARRAY) X(IADD) X(ISUB) X(IMUL) X(ISHL) \
     X(ISHR) X(IUSHR) X(IAND) X(IOR) X(IXOR) X(IFEQ) X(IFNULL) X(IFNE) X(IFNONNULL) X(IFLT) X(IFGE) \
     X(IFGT) X(IFLE) X(IF_ICMPEQ) X(IF_ACMPEQ) X(IF_ICMPNE) X(IF_ACMPNE) X(IF_ICMPLT) X(IF_ICMPGE) \
-    X(IF_ICMPGT) X(IF_ICMPLE)
+    X(IF_ICMPGT) X(IF_ICMPLE) X(LADD) X(LSUB) X(LMUL) X(LDIV) X(LREM) X(LNEG) X(LSHL) X(LSHR) X(LUSHR) \
+    X(LAND) X(LOR) X(LXOR) X(LCMP) X(FREM) X(DREM) X(TABLESWITCH) X(LOOKUPSWITCH)
 
 #if VANDU_THREADED_DISPATCH
 #pragma GCC diagnostic push
@@ -252,6 +282,7 @@ void Machine::interpret() {
 #define H (heap_.data())
     const std::uint8_t* const I = image_.data();
     const std::size_t imageSize = image_.size();
+    const bool jvmLongs = image_.jvmLongs();
     // The registers are kept at the host's word width while they are in
     // use here, so that addressing with them needs no widening first; the
     // program counter is a pointer into the image's bytes.
@@ -521,6 +552,58 @@ dispatch:
         std::uint32_t v1 = ld32(W(0));
         st32(W(0), ld32(W(1))); st32(W(1), v1); NEXT;
     }
+// A long is two words, the high one below: LONG_AT(k) is the long whose
+// low word is W(k).
+#define LONG_AT(k) ((std::uint64_t(ld32(W((k) + 1))) << 32) | ld32(W(k)))
+#define SET_LONG(k, v) do { const std::uint64_t v_ = (v); st32(W((k) + 1), std::uint32_t(v_ >> 32)); \
+                            st32(W(k), std::uint32_t(v_)); } while (0)
+#define LONG_BINARY(name, expr) \
+    OP(name) { \
+        NEED(4); \
+        const std::uint64_t b = LONG_AT(0), a = LONG_AT(2); \
+        sp -= 8; SET_LONG(0, (expr)); NEXT; \
+    }
+    LONG_BINARY(LADD, a + b)
+    LONG_BINARY(LSUB, a - b)
+    LONG_BINARY(LMUL, a * b)
+    LONG_BINARY(LAND, a & b)
+    LONG_BINARY(LOR, a | b)
+    LONG_BINARY(LXOR, a ^ b)
+#undef LONG_BINARY
+    OP(LDIV) OP(LREM) {
+        NEED(4);
+        const std::int64_t b = std::int64_t(LONG_AT(0)), a = std::int64_t(LONG_AT(2));
+        if (b == 0) THROW(kArithmeticException);
+        sp -= 8; SET_LONG(0, divideLongs(a, b, OPCODE == LREM)); NEXT;
+    }
+    OP(LNEG) NEED(2); SET_LONG(0, 0u - LONG_AT(0)); NEXT;
+    // The shift distance is an int on top of the long.
+#define LONG_SHIFT(name, expr) \
+    OP(name) { \
+        NEED(3); \
+        const std::uint32_t s = ld32(W(0)) & 63; \
+        const std::uint64_t a = LONG_AT(1); \
+        sp -= 4; SET_LONG(0, (expr)); NEXT; \
+    }
+    LONG_SHIFT(LSHL, a << s)
+    LONG_SHIFT(LSHR, std::uint64_t(std::int64_t(a) >> s))
+    LONG_SHIFT(LUSHR, a >> s)
+#undef LONG_SHIFT
+    OP(LCMP) {
+        NEED(4);
+        const std::int64_t b = std::int64_t(LONG_AT(0)), a = std::int64_t(LONG_AT(2));
+        sp -= 12; st32(W(0), compareLongs(a, b)); NEXT;
+    }
+    OP(FREM) {
+        NEED(2);
+        const float b = asFloat(ld32(W(0))), a = asFloat(ld32(W(1)));
+        sp -= 4; st32(W(0), bitsOf(std::fmod(a, b))); NEXT;
+    }
+    OP(DREM) {
+        NEED(4);
+        const float b = asFloat(ld32(W(0))), a = asFloat(ld32(W(2)));
+        sp -= 8; st32(W(0), bitsOf(std::fmod(a, b))); NEXT;
+    }
 #define INT_BINARY(name, expr) \
     OP(name) { \
         NEED(2); \
@@ -564,24 +647,42 @@ dispatch:
         std::uint8_t* a; LOCAL(ip[0], a);
         st32(a, ld32(a) + std::uint32_t(std::int32_t(std::int8_t(ip[1])))); ip += 2; NEXT;
     }
-    OP(I2L) { NEED(1); ROOM(1); std::uint32_t v = ld32(W(0)); st32(W(0), 0); sp += 4; st32(W(0), v); NEXT; }
+    OP(I2L) {
+        NEED(1); ROOM(1);
+        const std::uint32_t v = ld32(W(0));
+        st32(W(0), jvmLongs && std::int32_t(v) < 0 ? 0xFFFFFFFFu : 0u); sp += 4; st32(W(0), v); NEXT;
+    }
     OP(I2F) NEED(1); st32(W(0), bitsOf(float(std::int32_t(ld32(W(0)))))); NEXT;
     OP(I2D) NEED(1); ROOM(1); st32(W(-1), bitsOf(float(std::int32_t(ld32(W(0)))))); sp += 4; NEXT;
     OP(L2I) OP(D2F) NEED(2); st32(W(1), ld32(W(0))); sp -= 4; NEXT;
-    OP(L2F) NEED(2); st32(W(1), bitsOf(float(ld32(W(0))))); sp -= 4; NEXT;
-    OP(L2D) NEED(1); st32(W(0), bitsOf(float(ld32(W(0))))); NEXT;
+    OP(L2F) {
+        NEED(2);
+        st32(W(1), bitsOf(jvmLongs ? float(std::int64_t(LONG_AT(0))) : float(ld32(W(0)))));
+        sp -= 4; NEXT;
+    }
+    OP(L2D) {
+        NEED(1);
+        if (jvmLongs) { NEED(2); st32(W(0), bitsOf(float(std::int64_t(LONG_AT(0))))); }
+        else st32(W(0), bitsOf(float(ld32(W(0)))));
+        NEXT;
+    }
     OP(F2I) NEED(1); st32(W(0), std::uint32_t(truncateFloat(asFloat(ld32(W(0)))))); NEXT;
     OP(F2L) {
         NEED(1); ROOM(1);
-        std::int32_t v = truncateFloat(asFloat(ld32(W(0))));
-        st32(W(0), 0); st32(W(-1), std::uint32_t(v)); sp += 4; NEXT;
+        const float f = asFloat(ld32(W(0)));
+        sp += 4;
+        if (jvmLongs) SET_LONG(0, std::uint64_t(truncateFloatToLong(f)));
+        else { st32(W(1), 0); st32(W(0), std::uint32_t(truncateFloat(f))); }
+        NEXT;
     }
     OP(F2D) NEED(1); ROOM(1); st32(W(-1), ld32(W(0))); sp += 4; NEXT;
     OP(D2I) NEED(2); st32(W(1), std::uint32_t(truncateFloat(asFloat(ld32(W(0)))))); sp -= 4; NEXT;
     OP(D2L) {
         NEED(2);
-        std::int32_t v = truncateFloat(asFloat(ld32(W(0))));
-        st32(W(1), 0); st32(W(0), std::uint32_t(v)); NEXT;
+        const float f = asFloat(ld32(W(0)));
+        if (jvmLongs) SET_LONG(0, std::uint64_t(truncateFloatToLong(f)));
+        else { st32(W(1), 0); st32(W(0), std::uint32_t(truncateFloat(f))); }
+        NEXT;
     }
     OP(I2B) NEED(1); st32(W(0), std::uint32_t(std::int32_t(std::int8_t(ld32(W(0)))))); NEXT;
     OP(I2C) OP(I2S) NEED(1); st32(W(0), std::uint32_t(std::int32_t(std::int16_t(ld32(W(0)))))); NEXT;
@@ -631,6 +732,55 @@ dispatch:
     BRANCH_ON_TWO(IF_ICMPLE, v <= 0)
 #undef BRANCH_ON_TWO
     OP(GOTO) BRANCH_IF(true); NEXT;
+    // The switch tables are aligned to four bytes from the image's start (the
+    // linker starts the code of a method with a switch on such a boundary);
+    // offsets are relative to the opcode, and every word and target is
+    // checked against the image.
+    OP(TABLESWITCH) {
+        NEED(1);
+        const std::int32_t key = std::int32_t(ld32(W(0)));
+        const std::uint64_t tableAt = (opPc + 4) & ~std::uint64_t(3);
+        std::int32_t offset = 0, low = 0, high = 0;
+        if (!switchWord(I, imageSize, tableAt, offset) || !switchWord(I, imageSize, tableAt + 4, low) ||
+            !switchWord(I, imageSize, tableAt + 8, high))
+            goto codeFault;
+        if (key >= low && key <= high &&
+            !switchWord(I, imageSize, tableAt + 12 + 4 * std::uint64_t(std::int64_t(key) - low), offset))
+            goto codeFault;
+        const std::int64_t target = std::int64_t(opPc) + offset;
+        if (target < 0 || std::uint64_t(target) >= imageSize) goto codeFault;
+        sp -= 4;
+        ip = I + target;
+        NEXT;
+    }
+    OP(LOOKUPSWITCH) {
+        NEED(1);
+        const std::int32_t key = std::int32_t(ld32(W(0)));
+        const std::uint64_t tableAt = (opPc + 4) & ~std::uint64_t(3);
+        std::int32_t offset = 0, pairs = 0;
+        if (!switchWord(I, imageSize, tableAt, offset) || !switchWord(I, imageSize, tableAt + 4, pairs) || pairs < 0 ||
+            tableAt + 8 + 8 * std::uint64_t(pairs) > imageSize)
+            goto codeFault;
+        // The keys are sorted: a binary search (an unsorted table only
+        // finds the wrong case, never outside the table).
+        std::int64_t first = 0, last = std::int64_t(pairs) - 1;
+        while (first <= last) {
+            const std::int64_t middle = first + (last - first) / 2;
+            const std::uint64_t pair = tableAt + 8 + 8 * std::uint64_t(middle);
+            const std::int32_t match = std::int32_t(__builtin_bswap32(ld32(I + pair)));
+            if (match == key) {
+                offset = std::int32_t(__builtin_bswap32(ld32(I + pair + 4)));
+                break;
+            }
+            if (match < key) first = middle + 1;
+            else last = middle - 1;
+        }
+        const std::int64_t target = std::int64_t(opPc) + offset;
+        if (target < 0 || std::uint64_t(target) >= imageSize) goto codeFault;
+        sp -= 4;
+        ip = I + target;
+        NEXT;
+    }
     OP(JSR) PUSH(opPc + 3); BRANCH_IF(true); NEXT;
     OP(RET) {
         std::uint8_t* a; LOCAL(ip[0], a);
@@ -826,6 +976,8 @@ codeFault:
 #undef CALL_OUT
 #undef GUARD
 #undef BRANCH_IF
+#undef LONG_AT
+#undef SET_LONG
 #undef FETCH
 #undef OP
 #undef NEXT

@@ -97,6 +97,9 @@ private:
     // throws (null, not the owner) or guards (no block) and returns false.
     bool currentThreadOwns(std::uint32_t object);
     void waitOnMonitor(std::uint32_t object, std::uint32_t timeout);
+    // The current thread waits until `thread` has ended, at most `timeout`
+    // ms when that is not 0; at once back when it never started or ended.
+    void joinThread(std::uint32_t thread, std::uint32_t timeout);
     void notifyWaiters(std::uint32_t object, bool all, bool checkOwner);
     void sleep(std::uint32_t ms);
     void setPriority(std::uint32_t thread, std::int32_t priority);

@@ -14,7 +14,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
-const char* const kPrograms[] = {"Arithmetic", "Strings", "Objects", "Threads", "Robot"};
+const char* const kPrograms[] = {"Arithmetic", "Strings",        "Objects",  "Threads", "Robot",
+                                 "LongMath",   "FloatRemainder", "Switches", "Joins"};
 
 class EndToEndTest : public ::testing::Test {
 protected:
@@ -72,6 +73,10 @@ TEST_F(EndToEndTest, EmulatorAndHostJvmPrintTheSameLines) {
         {"Threads", {}, "main ends; the daemon does not keep the program alive"},
         {"Robot", {{0, 1}, {1, 55}, {2, 700}}, "done"},
         {"Robot", {{0, 0}, {1, 12}, {2, 1023}}, "done"},
+        {"LongMath", {}, "long arithmetic done"},
+        {"FloatRemainder", {}, "float remainder done"},
+        {"Switches", {}, "switches done"},
+        {"Joins", {}, "joins done"},
     };
     for (const DifferentialCase& c : cases) {
         SCOPED_TRACE(c.program);

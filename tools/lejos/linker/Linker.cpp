@@ -106,7 +106,7 @@ std::size_t assertionStatusIdiom(const ClassFile& cf, const std::vector<std::uin
 
 class Linker {
 public:
-    explicit Linker(const ClassPath& classPath) : classPath_(classPath) {}
+    Linker(const ClassPath& classPath, const LinkOptions& options) : classPath_(classPath), options_(options) {}
 
     LinkResult run(const std::string& entry);
 
@@ -145,6 +145,7 @@ private:
     bool failed() const { return !errors_.empty(); }
 
     const ClassPath& classPath_;
+    const LinkOptions options_;
     std::map<std::string, std::unique_ptr<LoadedClass>> classes_;
     std::set<std::string> missing_;
     std::vector<LoadedClass*> order_;     // in load order
@@ -163,12 +164,34 @@ private:
     std::vector<std::string> warnings_;
 };
 
+// A class as its source names it: "Robot", "Robot.Worker", "Robot.1" for
+// an anonymous class.
+std::string sourceClassName(const ClassFile& cf) {
+    std::string name = cf.name.substr(cf.name.rfind('/') + 1);
+    for (char& c : name) {
+        if (c == '$') c = '.';
+    }
+    return name;
+}
+
+// "main" for a method of the class its file is named after, else
+// "Worker.run"; constructors and static initializers by those words.
+std::string sourceMethodName(const ClassFile& cf, const MethodInfo& m) {
+    const std::string cls = sourceClassName(cf);
+    std::string file = cf.displayFile();
+    if (file.size() > 5 && file.compare(file.size() - 5, 5, ".java") == 0) file.resize(file.size() - 5);
+    const bool primary = cls == file;
+    if (m.name == "<init>") return "the constructor of " + cls;
+    if (m.name == "<clinit>") return "the static initializer of " + cls;
+    return primary ? m.name : cls + "." + m.name;
+}
+
 std::string Linker::where(const Site& site) const {
     if (site.cls == nullptr) return "";
-    if (site.method == nullptr) return site.cls->file.displayFile() + ": " + dotted(site.cls->file.name) + ": ";
+    if (site.method == nullptr) return site.cls->file.displayFile() + ": in class " + sourceClassName(site.cls->file) + ": ";
     int line = site.method->lineAt(site.pc);
-    return site.cls->file.displayFile() + ":" + (line > 0 ? std::to_string(line) + ":" : "") + " " +
-           dotted(site.cls->file.name) + "." + site.method->name + site.method->descriptor + ": ";
+    return site.cls->file.displayFile() + ":" + (line > 0 ? std::to_string(line) + ":" : "") + " in " +
+           sourceMethodName(site.cls->file, *site.method) + ": ";
 }
 
 void Linker::error(const Site& site, const std::string& text) {
@@ -353,8 +376,8 @@ void Linker::scanInstruction(LoadedClass* cls, const MethodInfo& m, std::size_t 
     const ClassFile& cf = cls->file;
     Site site{cls, &m, pc};
     std::uint8_t opcode = code[pc];
-    if (const char* hint = unsupportedHint(opcode)) {
-        error(site, std::string(mnemonic(opcode)) + " is not supported (" + hint + ")");
+    if (Refusal r; refusal(opcode, options_.strict, r)) {
+        error(site, std::string(r.what) + " " + r.verb + " not supported (" + r.hint + ")");
         return;
     }
     switch (opcode) {
@@ -369,22 +392,23 @@ void Linker::scanInstruction(LoadedClass* cls, const MethodInfo& m, std::size_t 
         const CpEntry& e = cf.pool[index];
         bool wide = opcode == op::kLdc2W;
         if (e.tag == CpTag::Class) {
-            error(site, std::string(mnemonic(opcode)) +
-                            " of a class constant is not supported (do not use Foo.class)");
+            error(site, "a class literal (Foo.class) is not supported: the brick has no class objects");
         } else if (wide ? (e.tag != CpTag::Long && e.tag != CpTag::Double)
                         : (e.tag != CpTag::Integer && e.tag != CpTag::Float && e.tag != CpTag::String)) {
-            error(site, std::string(mnemonic(opcode)) + " of this kind of constant is not supported");
+            error(site, "this kind of constant is not supported (the class file is damaged or from a newer compiler)");
         } else if (e.tag == CpTag::String) {
             const CpEntry* text = cf.entry(e.first, CpTag::Utf8);
             if (text == nullptr) {
                 error(site, "bad string constant");
             } else if (text->chars.size() > 255) {
                 error(site, "string constant of " + std::to_string(text->chars.size()) +
-                                " characters is too long (at most 255)");
+                                " characters is too long (at most 255 on the brick: split it, and join the parts "
+                                "with a StringBuffer)");
             } else {
                 for (char32_t c : text->chars) {
                     if (c > 255) {
-                        error(site, "string constant with a character above 255 is not supported (use 8-bit characters)");
+                        error(site, "string constant with a character above 255 is not supported (the brick keeps "
+                                    "8-bit characters: use characters up to \\u00ff)");
                         break;
                     }
                 }
@@ -511,8 +535,8 @@ void Linker::scanInstruction(LoadedClass* cls, const MethodInfo& m, std::size_t 
             fits = local <= 255 && amount >= -256 && amount <= 254;
         }
         if (!fits) {
-            error(site, std::string("wide ") + mnemonic(code[pc + 1]) +
-                            " is not supported (use fewer local variables, and add at most 254 at once)");
+            error(site, "more than 256 local variables, or adding more than 254 to a local variable at once, is not "
+                        "supported (use fewer local variables, and add at most 254 at once)");
         }
         return;
     }
@@ -892,6 +916,12 @@ LinkedMethod Linker::linkMethod(LoadedClass* cls, std::size_t index) {
     out.maxOperandWords = u8(m.maxStack);
     out.code = m.code;
     rewrite(cls, m, out.code);
+    for (std::size_t pc = 0; pc < out.code.size();) {
+        const std::size_t length = instructionLength(out.code, pc);
+        if (length == 0) break;
+        if (out.code[pc] == op::kTableswitch || out.code[pc] == op::kLookupswitch) out.alignCode = true;
+        pc += length;
+    }
     if (m.exceptions.size() > 255) error(site, "more than 255 exception handlers in one method");
     for (const ExceptionEntry& x : m.exceptions) {
         // The engine compares the position after the opcode (or a callee's
@@ -999,6 +1029,7 @@ LinkResult Linker::run(const std::string& entryName) {
     if (!failed()) collectConstants();
     if (!failed()) {
         program_.entryClass = u8(entryClass->index);
+        program_.features = options_.strict ? 0 : img::header::kFeatureJvmLongs;
         buildProgram();
     }
     std::string why;
@@ -1018,8 +1049,8 @@ LinkResult Linker::run(const std::string& entryName) {
 
 }  // namespace
 
-LinkResult linkProgram(const ClassPath& classPath, const std::string& entryClass) {
-    Linker linker(classPath);
+LinkResult linkProgram(const ClassPath& classPath, const std::string& entryClass, const LinkOptions& options) {
+    Linker linker(classPath, options);
     return linker.run(entryClass);
 }
 
