@@ -22,6 +22,13 @@ inline std::uint32_t ld32(const std::uint8_t* p) {
     return v;
 }
 inline void st32(std::uint8_t* p, std::uint32_t v) { std::memcpy(p, &v, 4); }
+// Two stack words at once, as they lie in memory (the lower one first).
+inline std::uint64_t ld64(const std::uint8_t* p) {
+    std::uint64_t v;
+    std::memcpy(&v, p, 8);
+    return v;
+}
+inline void st64(std::uint8_t* p, std::uint64_t v) { std::memcpy(p, &v, 8); }
 inline float asFloat(std::uint32_t bits) {
     float f;
     std::memcpy(&f, &bits, 4);
@@ -57,6 +64,8 @@ inline std::int32_t truncateFloat(float f) {
     return std::int32_t(f);
 }
 
+inline std::uint64_t rotate32(std::uint64_t v) { return v << 32 | v >> 32; }
+
 // The same for a long.
 inline std::int64_t truncateFloatToLong(float f) {
     if (std::isnan(f)) return 0;
@@ -74,6 +83,12 @@ inline std::uint32_t compareLongs(std::int64_t a, std::int64_t b) {
 // Java's / and % on longs: no trap for the one quotient that overflows.
 inline std::uint64_t divideLongs(std::int64_t a, std::int64_t b, bool remainder) {
     if (b == -1) return remainder ? 0 : 0u - std::uint64_t(a);
+    // Non-negative operands below 2^32 (times, counts) divide faster in 32
+    // bits, with the same result.
+    if ((std::uint64_t(a) | std::uint64_t(b)) >> 32 == 0) {
+        const std::uint32_t x = std::uint32_t(a), y = std::uint32_t(b);
+        return remainder ? x % y : x / y;
+    }
     return std::uint64_t(remainder ? a % b : a / b);
 }
 
@@ -283,6 +298,7 @@ void Machine::interpret() {
     const std::uint8_t* const I = image_.data();
     const std::size_t imageSize = image_.size();
     const bool jvmLongs = image_.jvmLongs();
+    const std::size_t constantTable = image_.constantTable();
     // The registers are kept at the host's word width while they are in
     // use here, so that addressing with them needs no widening first; the
     // program counter is a pointer into the image's bytes.
@@ -334,6 +350,11 @@ void Machine::interpret() {
 #define NEED(n) do { static_assert((n) >= 1 && (n) <= 4); if (sp < from[(n) - 1]) goto stackFault; } while (0)
 #define ROOM(n) do { static_assert((n) >= 1 && (n) <= 3); if (sp > below[n]) goto stackFault; } while (0)
 #define W(k) (H + (std::ptrdiff_t(sp) - 4 * std::ptrdiff_t(k)))
+// A long is two words, the high one below: LONG_AT(k) is the long whose
+// low word is W(k). Both words are read and written at once: the high word
+// lies at the lower address, so on the little-endian host the halves swap.
+#define LONG_AT(k) (rotate32(ld64(W((k) + 1))))
+#define SET_LONG(k, v) st64(W((k) + 1), rotate32(v))
 #define PUSH(v) do { std::uint32_t v_ = (v); ROOM(1); sp += 4; st32(H + sp, v_); } while (0)
 #define LOCAL(i, addr) do { const std::size_t i_ = (i); if (i_ >= localsFit) goto stackFault; addr = L + 4 * i_; } while (0)
 #define LOCAL_N(n, addr) do { if ((n) >= localsFit) goto stackFault; addr = L + 4 * (n); } while (0)
@@ -408,14 +429,46 @@ dispatch:
     OP(DCONST_1) ROOM(2); PUSH(0); PUSH(bitsOf(1.0f)); NEXT;
     OP(BIPUSH) PUSH(std::uint32_t(std::int32_t(std::int8_t(ip[0])))); ip += 1; NEXT;
     OP(SIPUSH) PUSH(std::uint32_t(be16s(ip))); ip += 2; NEXT;
-    OP(LDC) CALL_OUT(executeConstant(I[opPc + 1], opPc)); NEXT;
-    OP(LDC2_W) CALL_OUT(executeConstant(-1 - ((I[opPc + 1] << 8) | I[opPc + 2]), opPc)); NEXT;
+    OP(LDC) {
+        // An int or float constant inline; strings and anything odd take
+        // the full road.
+        const std::size_t record = constantTable + 4 * std::size_t(ip[0]);
+        if (record + 4 <= imageSize && (I[record + 2] == kConstantInt || I[record + 2] == kConstantFloat) &&
+            sp <= below[1]) {
+            const std::size_t value = std::size_t(I[record]) | std::size_t(I[record + 1]) << 8;
+            if (value + 4 <= imageSize) {
+                st32(H + sp + 4, __builtin_bswap32(ld32(I + value)));
+                sp += 4;
+                ip += 1;
+                NEXT;
+            }
+        }
+        CALL_OUT(executeConstant(I[opPc + 1], opPc));
+        NEXT;
+    }
+    OP(LDC2_W) {
+        // The common case inline: an 8-byte constant inside the image with
+        // room for it on the stack; anything else takes the full road.
+        const std::size_t record = constantTable + 4 * ((std::size_t(ip[0]) << 8) | ip[1]);
+        if (record + 4 <= imageSize && I[record + 3] == 8 && sp <= below[2]) {
+            const std::size_t value = std::size_t(I[record]) | std::size_t(I[record + 1]) << 8;
+            if (value + 8 <= imageSize) {
+                sp += 8;
+                SET_LONG(0, std::uint64_t(__builtin_bswap32(ld32(I + value))) << 32 |
+                                __builtin_bswap32(ld32(I + value + 4)));
+                ip += 2;
+                NEXT;
+            }
+        }
+        CALL_OUT(executeConstant(-1 - ((I[opPc + 1] << 8) | I[opPc + 2]), opPc));
+        NEXT;
+    }
     OP(ILOAD) OP(FLOAD) OP(ALOAD) {
         std::uint8_t* a; LOCAL(ip[0], a); PUSH(ld32(a)); ip += 1; NEXT;
     }
     OP(LLOAD) OP(DLOAD) {
         std::uint8_t* a; LOCAL(ip[0] + 1u, a); a -= 4; ROOM(2);
-        PUSH(ld32(a)); PUSH(ld32(a + 4)); ip += 1; NEXT;
+        st64(H + sp + 4, ld64(a)); sp += 8; ip += 1; NEXT;
     }
 #define LOAD_LOCAL(n) \
     OP(ILOAD_##n) OP(FLOAD_##n) OP(ALOAD_##n) { \
@@ -428,7 +481,7 @@ dispatch:
 #undef LOAD_LOCAL
     OP(LLOAD_0) OP(LLOAD_1) OP(LLOAD_2) OP(LLOAD_3) OP(DLOAD_0) OP(DLOAD_1) OP(DLOAD_2) OP(DLOAD_3) {
         std::uint8_t* a; LOCAL(std::uint32_t((OPCODE - LLOAD_0) & 3) + 1, a); a -= 4; ROOM(2);
-        PUSH(ld32(a)); PUSH(ld32(a + 4)); NEXT;
+        st64(H + sp + 4, ld64(a)); sp += 8; NEXT;
     }
     // Array loads and stores, one handler each, sharing this text: the
     // element width (by kind: 0 int, 1 long, 2 float, 3 double,
@@ -502,7 +555,7 @@ dispatch:
     }
     OP(LSTORE) OP(DSTORE) {
         std::uint8_t* a; LOCAL(ip[0] + 1u, a); a -= 4; NEED(2);
-        st32(a + 4, ld32(W(0))); st32(a, ld32(W(1))); sp -= 8; ip += 1; NEXT;
+        st64(a, ld64(W(1))); sp -= 8; ip += 1; NEXT;
     }
 #define STORE_LOCAL(n) \
     OP(ISTORE_##n) OP(FSTORE_##n) OP(ASTORE_##n) { \
@@ -516,7 +569,7 @@ dispatch:
 #undef STORE_LOCAL
     OP(LSTORE_0) OP(LSTORE_1) OP(LSTORE_2) OP(LSTORE_3) OP(DSTORE_0) OP(DSTORE_1) OP(DSTORE_2) OP(DSTORE_3) {
         std::uint8_t* a; LOCAL(std::uint32_t((OPCODE - LSTORE_0) & 3) + 1, a); a -= 4; NEED(2);
-        st32(a + 4, ld32(W(0))); st32(a, ld32(W(1))); sp -= 8; NEXT;
+        st64(a, ld64(W(1))); sp -= 8; NEXT;
     }
     OP(POP) NEED(1); sp -= 4; NEXT;
     OP(POP2) NEED(2); sp -= 8; NEXT;
@@ -552,11 +605,6 @@ dispatch:
         std::uint32_t v1 = ld32(W(0));
         st32(W(0), ld32(W(1))); st32(W(1), v1); NEXT;
     }
-// A long is two words, the high one below: LONG_AT(k) is the long whose
-// low word is W(k).
-#define LONG_AT(k) ((std::uint64_t(ld32(W((k) + 1))) << 32) | ld32(W(k)))
-#define SET_LONG(k, v) do { const std::uint64_t v_ = (v); st32(W((k) + 1), std::uint32_t(v_ >> 32)); \
-                            st32(W(k), std::uint32_t(v_)); } while (0)
 #define LONG_BINARY(name, expr) \
     OP(name) { \
         NEED(4); \
