@@ -313,7 +313,7 @@ void RobotPanel::onLogEvent(wxCommandEvent&) {
 
 void RobotPanel::onLogTimer(wxTimerEvent&) { showLog(false); }
 
-bool RobotPanel::showsLine(const LogLine& line) const { return showTrace_ || line.kind == LogKind::Output; }
+bool RobotPanel::showsLine(const LogLine& line) const { return showTrace_ || line.kind != LogKind::Trace; }
 
 std::string RobotPanel::logText() const {
     wxString text;

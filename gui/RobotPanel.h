@@ -98,7 +98,7 @@ private:
     // The newest lines the program logged, as the log control shows them
     // (the control keeps no more than these).
     LogBuffer shownLog_;
-    bool showTrace_ = true;
+    bool showTrace_ = false;
     // shownLog_'s counts when the control was last brought up to date.
     std::size_t logAddedShown_ = 0;
     std::size_t logDroppedShown_ = 0;

@@ -159,7 +159,7 @@ constexpr WordFields kWordFields;
 
 void Machine::assertion(bool condition, int code) {
     if (condition) return;
-    owner_.log(1, "Assertion violation: " + std::to_string(code));
+    owner_.log(1, "Assertion violation: " + std::to_string(code), LogKind::Engine);
 }
 
 void Machine::guard(int code) {

@@ -8,6 +8,8 @@
 #include <cstdint>
 #include <limits>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace vandu {
 
@@ -29,6 +31,10 @@ class Emulator;
 class Machine {
 public:
     static constexpr int kTimeSlice = 140;
+    // The calls an uncaught exception's report names at most.
+    static constexpr std::size_t kMaxReportedCalls = 64;
+    // How the report names each caller: "    called from Robot.main (Robot.java:12)".
+    static constexpr const char* kCalledFrom = "    called from ";
     static constexpr std::uint64_t kUnbounded = std::numeric_limits<std::uint64_t>::max();
 
     Machine(Emulator& owner, ProgramImage& image, PauseGate& pauseGate);
@@ -139,6 +145,9 @@ private:
     void throwPrebuilt(int classIndex) { throwException(prebuilt_[classIndex]); }
     void reportUncaught(std::uint32_t exception, std::uint32_t thread, std::uint32_t innermost, std::uint32_t root,
                         std::uint32_t position);
+    // The uncaught exception and the calls it left, innermost first, in
+    // words from the debug map; none without a map.
+    std::vector<std::string> describeCalls(int exceptionClass) const;
     bool instanceOf(std::uint32_t ref, int target) const;
     // Class index and index in its class's method table of a method record.
     bool locateMethod(std::uint32_t method, int& classIndex, int& methodIndex) const;
@@ -210,9 +219,11 @@ private:
 
     std::uint32_t prebuilt_[16] = {};
 
-    // The exception being thrown.
+    // The exception being thrown, and the methods it left with their
+    // positions, innermost first.
     std::uint32_t innermostMethod_ = 0;
     std::uint32_t rootMethod_ = 0;
+    std::vector<std::pair<std::uint32_t, std::uint32_t>> unwound_;
 
     // Sensor poller.
     std::uint32_t poller_ = 0;

@@ -345,7 +345,7 @@ void Machine::runNative(int signature, const std::uint32_t* args, int count) {
         push(0);
         break;
     default:
-        owner_.log(1, "Received bad native method code: " + std::to_string(signature));
+        owner_.log(1, "Received bad native method code: " + std::to_string(signature), LogKind::Engine);
         throwPrebuilt(kNoSuchMethodError);
         break;
     }

@@ -117,9 +117,8 @@ TEST_F(BuildActionsTest, CompileLinkUploadRunsTheProgramOnTheRobot) {
     EXPECT_EQ(robot->emulator().state(), EmulatorState::ProgramLoaded);
 
     ASSERT_TRUE(RobotWindowWorld::controller().startSimulation());
-    EXPECT_TRUE(pumpUntil([&] { return panel->log()->GetValue().Contains("Engine finished."); }, 30s))
+    EXPECT_TRUE(pumpUntil([&] { return panel->log()->GetValue().Contains("Counted to 20"); }, 30s))
         << panel->log()->GetValue();
-    EXPECT_TRUE(panel->log()->GetValue().Contains("Counted to 20"));
 }
 
 // Compile and link errors name their source lines; a double-click on such a
@@ -136,8 +135,7 @@ TEST_F(BuildActionsTest, ToolErrorsNameTheirSourceLines) {
                           "    }\n}\n",
          false, 4},
         {"link error", "public class Broken {\n    public static void main(String[] a) {\n"
-                       "        int k = a == null ? 1 : 2;\n        switch (k) {\n        case 1: k = 3; break;\n"
-                       "        default: k = 4;\n        }\n    }\n}\n",
+                       "        int k = a == null ? 1 : 2;\n        Object c = String.class;\n    }\n}\n",
          true, 4},
     };
     for (const Case& c : cases) {

@@ -192,6 +192,10 @@ TEST_F(RobotPanelTest, ProgramButtonsFollowTheProgramWhileRunning) {
 
 // The lines the program logs, in order, each on a line of its own.
 TEST_F(RobotPanelTest, LogFillsFromTheRunningProgram) {
+    auto* trace = dynamic_cast<wxCheckBox*>(control(*panel, "CHECKBOX_LOG_TRACE"));
+    ASSERT_NE(trace, nullptr);
+    trace->SetValue(true);
+    ASSERT_TRUE(sendCommand(*panel, "CHECKBOX_LOG_TRACE", wxEVT_CHECKBOX));
     robot->settings().programBinary = kCounter;
     ASSERT_TRUE(robot->loadProgram());
     ASSERT_TRUE(RobotWindowWorld::controller().startSimulation());
@@ -284,18 +288,25 @@ TEST_F(RobotPanelTest, LogShowsTheProgramsOutputOrEverythingAndCanBeSavedAndClea
     robot->settings().programBinary = kCounter;
     ASSERT_TRUE(robot->loadProgram());
     ASSERT_TRUE(RobotWindowWorld::controller().startSimulation());
-    ASSERT_TRUE(pumpUntil([&] { return panel->log()->GetValue().Contains("Engine finished."); }))
+    ASSERT_TRUE(pumpUntil([&] { return robot->emulator().state() == EmulatorState::ProgramLoaded &&
+                                       panel->log()->GetValue().Contains("Counted to 20"); }))
         << panel->log()->GetValue();
-    const wxString everything = panel->log()->GetValue();
 
     auto* trace = dynamic_cast<wxCheckBox*>(control(*panel, "CHECKBOX_LOG_TRACE"));
     ASSERT_NE(trace, nullptr);
-    EXPECT_TRUE(trace->GetValue()) << "everything shows at first";
-    trace->SetValue(false);
-    ASSERT_TRUE(sendCommand(*panel, "CHECKBOX_LOG_TRACE", wxEVT_CHECKBOX));
+    EXPECT_FALSE(trace->GetValue()) << "the program's output shows at first";
     std::vector<std::string> output;
     for (int i = 0; i <= 20; ++i) output.push_back("Set LCD Number (unsigned) " + std::to_string(i));
     output.push_back("Counted to 20");
+    EXPECT_EQ(linesOf(panel->log()->GetValue()), output);
+    trace->SetValue(true);
+    ASSERT_TRUE(sendCommand(*panel, "CHECKBOX_LOG_TRACE", wxEVT_CHECKBOX));
+    ASSERT_TRUE(pumpUntil([&] { return panel->log()->GetValue().Contains("Engine finished."); }))
+        << panel->log()->GetValue();
+    const wxString everything = panel->log()->GetValue();
+    EXPECT_GT(linesOf(everything).size(), output.size());
+    trace->SetValue(false);
+    ASSERT_TRUE(sendCommand(*panel, "CHECKBOX_LOG_TRACE", wxEVT_CHECKBOX));
     EXPECT_EQ(linesOf(panel->log()->GetValue()), output);
 
     trace->SetValue(true);
@@ -319,7 +330,7 @@ TEST_F(RobotPanelTest, LogShowsTheProgramsOutputOrEverythingAndCanBeSavedAndClea
 
     ASSERT_TRUE(sendCommand(*panel, "BUTTON_CLEAR_LOG"));
     EXPECT_EQ(panel->log()->GetValue(), "");
-    robot->emulator().log(0, "after clearing");
+    robot->emulator().log(0, "after clearing");  // the trace shows
     EXPECT_TRUE(pumpUntil([&] { return panel->log()->GetValue() == "after clearing\n"; })) << panel->log()->GetValue();
 }
 
@@ -328,7 +339,7 @@ TEST_F(RobotPanelTest, LogShowsTheProgramsOutputOrEverythingAndCanBeSavedAndClea
 TEST_F(RobotPanelTest, LogKeepsTheNewestLinesAndCountsTheDropped) {
     const std::size_t extra = 1234;
     const std::size_t total = LogBuffer::kCapacity + extra;
-    for (std::size_t i = 0; i < total; ++i) robot->emulator().log(0, "line " + std::to_string(i));
+    for (std::size_t i = 0; i < total; ++i) robot->emulator().log(0, "line " + std::to_string(i), LogKind::Output);
     const std::string last = "line " + std::to_string(total - 1);
     ASSERT_TRUE(pumpUntil([&] { return panel->log()->GetValue().EndsWith(last + "\n"); }));
     const std::vector<std::string> lines = linesOf(panel->log()->GetValue());

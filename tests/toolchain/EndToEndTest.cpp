@@ -143,7 +143,7 @@ TEST_F(EndToEndTest, UncaughtExceptionEndsTheProgramWithTheReport) {
 struct ReadableErrorCase {
     const char* program;
     const char* source;
-    const char* readable;
+    std::vector<std::string> readable;  // the exception's place, then the calls that led there
 };
 
 TEST_F(EndToEndTest, UncaughtExceptionIsNamedWithItsMethodAndSourceLine) {
@@ -156,7 +156,7 @@ TEST_F(EndToEndTest, UncaughtExceptionIsNamedWithItsMethodAndSourceLine) {
         System.out.println("never");
     }
 })",
-         "java.lang.OutOfMemoryError in Chatty.main (Chatty.java:5)"},
+         {"java.lang.OutOfMemoryError in Chatty.main (Chatty.java:5)"}},
         {"Nested", R"(public class Nested {
     static class Oops extends RuntimeException {}
     static class Helper {
@@ -170,7 +170,7 @@ TEST_F(EndToEndTest, UncaughtExceptionIsNamedWithItsMethodAndSourceLine) {
         new Helper().fail();
     }
 })",
-         "Nested$Oops in Nested$Helper.fail (Nested.java:7)"},
+         {"Nested$Oops in Nested$Helper.fail (Nested.java:7)", "    called from Nested.main (Nested.java:11)"}},
         {"Nothing", R"(public class Nothing {
     static String name;
     public static void main(String[] args) {
@@ -178,7 +178,26 @@ TEST_F(EndToEndTest, UncaughtExceptionIsNamedWithItsMethodAndSourceLine) {
         System.out.println(name.length());
     }
 })",
-         "java.lang.NullPointerException in Nothing.main (Nothing.java:5)"},
+         {"java.lang.NullPointerException in Nothing.main (Nothing.java:5)"}},
+        {"Deep", R"(public class Deep {
+    int divisor;
+    Deep(int d) {
+        divisor = d;
+        System.out.println(100 / divisor);
+    }
+    static void build(int d) {
+        new Deep(d);
+    }
+    static void twice(int d) {
+        build(d + 1);
+        build(d);
+    }
+    public static void main(String[] args) {
+        twice(0);
+    }
+})",
+         {"java.lang.ArithmeticException in Deep.<init> (Deep.java:5)", "    called from Deep.build (Deep.java:8)",
+          "    called from Deep.twice (Deep.java:12)", "    called from Deep.main (Deep.java:15)"}},
     };
     for (const ReadableErrorCase& c : cases) {
         SCOPED_TRACE(c.program);
@@ -196,14 +215,15 @@ TEST_F(EndToEndTest, UncaughtExceptionIsNamedWithItsMethodAndSourceLine) {
         ASSERT_GE(lines.end() - report, 7);
         EXPECT_EQ(report[1].rfind("--  Exception class   : ", 0), 0u);
         EXPECT_EQ(report[5].rfind("--  Bytecode offset   : ", 0), 0u);
-        EXPECT_EQ(report[6], c.readable);
+        // The chain of calls ends the program's log.
+        EXPECT_EQ(std::vector<std::string>(report + 6, lines.end()), c.readable);
 
         // Without its map the report is the numbers alone.
         fs::remove(ws.path(image + ".map"));
         lines = programLines(ws.emulate({image}).out);
         report = std::find(lines.begin(), lines.end(), "*** UNCAUGHT EXCEPTION/ERROR: ");
         ASSERT_GE(lines.end() - report, 6);
-        EXPECT_EQ(std::find(lines.begin(), lines.end(), c.readable), lines.end());
+        EXPECT_EQ(std::find(lines.begin(), lines.end(), c.readable.front()), lines.end());
     }
 }
 
