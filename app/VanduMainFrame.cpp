@@ -233,7 +233,7 @@ void VanduMainFrame::refresh() {
         const std::vector<RobotPanel*> panels = robotPanels_;
         for (RobotPanel* panel : panels)
             if (std::find(robots.begin(), robots.end(), &panel->robot()) == robots.end()) removeRobotPage(panel);
-        if (robots.size() != notebook_->GetPageCount()) rebuildRobotPages();
+        addRobotPages(robots);
     }
     if (toolBar_ != nullptr) toolBar_->Realize();
     Refresh();
@@ -247,19 +247,29 @@ void VanduMainFrame::enableCommands() {
         setCommandEnabled(rule.name, isUsable(ruleFor(rule, state), robotCount));
 }
 
-void VanduMainFrame::rebuildRobotPages() {
-    notebook_->Hide();
+RobotPanel* VanduMainFrame::panelOf(const Robot& robot) const {
+    const auto found = std::find_if(robotPanels_.begin(), robotPanels_.end(),
+                                    [&robot](RobotPanel* panel) { return &panel->robot() == &robot; });
+    return found != robotPanels_.end() ? *found : nullptr;
+}
+
+void VanduMainFrame::addRobotPages(const std::vector<Robot*>& robots) {
+    // The pages already there stay as they are: with them their robots'
+    // open source editors, logs and everything typed into them.
+    std::size_t missing = 0;
+    for (Robot* robot : robots)
+        if (panelOf(*robot) == nullptr) ++missing;
+    if (missing == 0) return;
     pagesReady_ = false;
-    robotPanels_.clear();
-    notebook_->DeleteAllPages();
-    const std::vector<Robot*> robots = SimulationController::get().robots();
     for (std::size_t i = 0; i < robots.size(); ++i) {
+        if (panelOf(*robots[i]) != nullptr) continue;
         auto* panel = new RobotPanel(notebook_, *robots[i]);
-        robotPanels_.push_back(panel);
+        const std::size_t at = std::min(i, robotPanels_.size());
+        robotPanels_.insert(robotPanels_.begin() + static_cast<std::ptrdiff_t>(at), panel);
         // Each added page is selected: only the last one's selection is
         // handed to the controller.
-        if (i + 1 == robots.size()) pagesReady_ = true;
-        notebook_->AddPage(panel, wxString::FromUTF8(robots[i]->settings().name.c_str()), true);
+        if (--missing == 0) pagesReady_ = true;
+        notebook_->InsertPage(at, panel, wxString::FromUTF8(robots[i]->settings().name.c_str()), true);
     }
     notebook_->Show();
     const wxSize minimum = notebook_->GetMinSize();
@@ -267,9 +277,7 @@ void VanduMainFrame::rebuildRobotPages() {
 }
 
 void VanduMainFrame::robotRemoved(Robot& robot) {
-    const auto found = std::find_if(robotPanels_.begin(), robotPanels_.end(),
-                                    [&robot](RobotPanel* panel) { return &panel->robot() == &robot; });
-    if (found != robotPanels_.end()) removeRobotPage(*found);
+    if (RobotPanel* panel = panelOf(robot)) removeRobotPage(panel);
 }
 
 void VanduMainFrame::removeRobotPage(RobotPanel* panel) {
@@ -377,6 +385,9 @@ void VanduMainFrame::onRemoveRobot(wxCommandEvent&) {
     wxWindow* window = notebook_->GetPage(static_cast<std::size_t>(page));
     for (RobotPanel* panel : robotPanels_) {
         if (panel == window) {
+            // Text typed into the robot's source editor is not dropped
+            // without asking; Cancel keeps the robot.
+            if (!panel->closeEditor()) return;
             SimulationController::get().removeRobot(panel->robot());
             return;
         }

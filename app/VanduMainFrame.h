@@ -30,8 +30,9 @@ class RobotPanel;
 // VANDU's top-level window: menus and tool bar drive the simulation
 // controller, the robot notebook holds one RobotPanel per robot, and the
 // render panel holds the 3D view. As the controller's state listener it
-// recomputes which commands are usable after every change and rebuilds the
-// notebook when robots were added; a removed robot takes only its own page.
+// recomputes which commands are usable after every change and adds a page
+// for each added robot; a removed robot takes only its own page, and the
+// other pages stay as they are.
 class VanduMainFrame : public wxFrame, public StateListener {
 public:
     static constexpr const char* kResourceName = "VanduMainFrame";
@@ -95,7 +96,10 @@ private:
     void bindCommands();
     void setMenuIcons();
     void enableCommands();
-    void rebuildRobotPages();
+    // Adds a page for each robot that has none, where the robot stands in
+    // the list; the other pages are left alone.
+    void addRobotPages(const std::vector<Robot*>& robots);
+    RobotPanel* panelOf(const Robot& robot) const;
     void removeRobotPage(RobotPanel* panel);
     void moveSash(int position);
     void setCommandEnabled(const char* name, bool enabled);

@@ -1,11 +1,14 @@
 # Installation under a prefix, laid out like any Linux program:
 #   PREFIX/bin/vandu                         the program
-#   PREFIX/lib/vandu/                        its shared libraries
+#   PREFIX/bin/vandu-sim, vandu-emu          the headless tools
+#   PREFIX/bin/vandu-sweep                   the sweep script (tools/sweep.sh)
+#   PREFIX/lib/vandu/                        their shared libraries
 #   PREFIX/share/vandu/media/                the media folder
-#   PREFIX/share/vandu/lejos/                the bundled leJOS home
+#   PREFIX/share/vandu/lejos/                the bundled leJOS home, with docs/api/
 #   PREFIX/share/vandu/examples/             example programs and Arena.vandu
 #   PREFIX/share/applications/vandu.desktop  the desktop menu entry
-#   PREFIX/share/icons/hicolor/32x32/apps/vandu.png
+#   PREFIX/share/mime/packages/vandu.xml     the .vandu file type
+#   PREFIX/share/icons/hicolor/NxN/apps/vandu.png
 # The program finds the media folder and the leJOS home from its own path
 # when the configuration names none. Files that name folders (the engine's
 # resource list, the example simulation) are written for the prefix at
@@ -19,9 +22,11 @@ set(vandu_share share/vandu)
 set(vandu_libdir ${CMAKE_INSTALL_LIBDIR}/vandu)
 set(vandu_shared_libs vandu_model_records vandu_model vandu_app_core vandu_physics vandu_rcx)
 
-set_target_properties(vandu PROPERTIES INSTALL_RPATH "$ORIGIN/../${vandu_libdir}")
+set(vandu_programs vandu vandu-sim vandu-emu)
+set_target_properties(${vandu_programs} PROPERTIES INSTALL_RPATH "$ORIGIN/../${vandu_libdir}")
 set_target_properties(${vandu_shared_libs} PROPERTIES INSTALL_RPATH "$ORIGIN")
-install(TARGETS vandu RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+install(TARGETS ${vandu_programs} RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+install(PROGRAMS ${CMAKE_SOURCE_DIR}/tools/sweep.sh DESTINATION ${CMAKE_INSTALL_BINDIR} RENAME vandu-sweep)
 install(TARGETS ${vandu_shared_libs} LIBRARY DESTINATION ${vandu_libdir})
 
 # The media folder as the build assembled it; its resource list is written
@@ -29,6 +34,7 @@ install(TARGETS ${vandu_shared_libs} LIBRARY DESTINATION ${vandu_libdir})
 install(DIRECTORY ${CMAKE_BINARY_DIR}/media/ DESTINATION ${vandu_share}/media
   PATTERN "CMakeFiles" EXCLUDE
   PATTERN "cmake_install.cmake" EXCLUDE
+  PATTERN "CTestTestfile.cmake" EXCLUDE
   PATTERN "Makefile" EXCLUDE
   PATTERN "*.log" EXCLUDE
   PATTERN "resources.cfg" EXCLUDE
@@ -37,21 +43,29 @@ set(vandu_plugins RightTouchSensor LeftTouchSensor CompassSensor LightSensor Rot
 set_target_properties(${vandu_plugins} PROPERTIES INSTALL_RPATH "$ORIGIN/../../../../../${vandu_libdir}")
 install(TARGETS ${vandu_plugins} LIBRARY DESTINATION ${vandu_share}/media/plugins/release)
 
-# The leJOS home: class library, lejosc, and the link tool built for it.
-install(DIRECTORY ${CMAKE_BINARY_DIR}/lejos/lib DESTINATION ${vandu_share}/lejos)
+# The leJOS home: class library, its API pages, lejosc, and the link tool
+# built for it.
+install(DIRECTORY ${CMAKE_BINARY_DIR}/lejos/lib ${CMAKE_BINARY_DIR}/lejos/docs DESTINATION ${vandu_share}/lejos)
 install(PROGRAMS ${CMAKE_BINARY_DIR}/lejos/bin/lejosc DESTINATION ${vandu_share}/lejos/bin)
 install(TARGETS emu-lejos RUNTIME DESTINATION ${vandu_share}/lejos/bin)
 
 # Example programs, their images, and the example simulation naming them.
 file(GLOB vandu_example_sources ${CMAKE_SOURCE_DIR}/examples/*.java)
 install(FILES ${vandu_example_sources} DESTINATION ${vandu_share}/examples)
-install(DIRECTORY ${CMAKE_BINARY_DIR}/examples/ DESTINATION ${vandu_share}/examples FILES_MATCHING PATTERN "*.emu")
+# The images and their debug maps; the build's own folders stay behind
+# (FILES_MATCHING alone would still make them, empty).
+install(DIRECTORY ${CMAKE_BINARY_DIR}/examples/ DESTINATION ${vandu_share}/examples
+  FILES_MATCHING PATTERN "*.emu" PATTERN "*.emu.map"
+  PATTERN "CMakeFiles" EXCLUDE PATTERN "classes" EXCLUDE)
 
-install(FILES ${CMAKE_BINARY_DIR}/media/icons/pngs32/robot.png
-  DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/32x32/apps RENAME vandu.png)
+# The program's icon in the usual sizes, and the file type of projects.
+install(DIRECTORY ${CMAKE_BINARY_DIR}/media-staging/hicolor/ DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor)
+install(FILES ${CMAKE_SOURCE_DIR}/media/desktop/vandu-mime.xml
+  DESTINATION ${CMAKE_INSTALL_DATADIR}/mime/packages RENAME vandu.xml)
 
 # Written for the prefix the installation goes to (DESTDIR stays out of the
-# paths inside the files).
+# paths inside the files; the example simulation names its programs and
+# sources relative to its own folder).
 install(CODE "
   set(prefix \"\${CMAKE_INSTALL_PREFIX}\")
   set(root \"\$ENV{DESTDIR}\${prefix}\")
@@ -65,7 +79,7 @@ install(CODE "
   file(WRITE \"\${root}/${CMAKE_INSTALL_DATADIR}/applications/vandu.desktop\" \"\${entry}\")
   execute_process(
     COMMAND \"$<TARGET_FILE:vandu-example-simulation>\" \"\${root}/${vandu_share}/media\"
-            \"\${prefix}/${vandu_share}/examples\" \"\${prefix}/${vandu_share}/examples\"
+            \"\${root}/${vandu_share}/examples\" \"\${root}/${vandu_share}/examples\"
             \"\${root}/${vandu_share}/examples/Arena.vandu\"
     RESULT_VARIABLE written)
   if(NOT written EQUAL 0)

@@ -3,6 +3,7 @@
 #include "editor/BuildLogPanel.h"
 #include "editor/BuildSettings.h"
 #include "gui/RobotPanel.h"
+#include "gui/RobotProgramLoad.h"
 #include "gui/UserPrompts.h"
 #include "model/Robot.h"
 #include "model/SimulationController.h"
@@ -70,10 +71,12 @@ void uploadProgram(BuildLogPanel& log, RobotPanel& panel, const wxString& source
         tell(log, "Cannot upload Binary. Robot is not stopped");
         return;
     }
-    robot.settings().programBinary = toStd(image);
+    // Through the robot windows' own road: the project knows of the change,
+    // and an image that does not load leaves the robot's program as it was.
+    const std::string problem = loadRobotProgram(robot, toStd(image));
     controller.notifyListeners();
-    if (!robot.loadProgram()) {
-        tell(log, "Unknown Error while loading Binary.");
+    if (!problem.empty()) {
+        tell(log, "Unknown Error while loading Binary.\n" + wxString::FromUTF8(problem));
         return;
     }
     log.clear();

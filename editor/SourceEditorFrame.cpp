@@ -7,6 +7,7 @@
 #include "editor/EditorPrinting.h"
 #include "editor/SourceEdit.h"
 #include "gui/RobotPanel.h"
+#include "gui/RobotSettingsEdit.h"
 #include "gui/UserPrompts.h"
 #include "model/Robot.h"
 #include "model/RobotSettings.h"
@@ -267,12 +268,15 @@ void SourceEditorFrame::showNotice(const std::string& text, const std::string& c
 }
 
 void SourceEditorFrame::addToSimulation(const wxString& path) {
-    std::vector<std::string>& sources = robotPanel_.robot().settings().programSources;
+    Robot& robot = robotPanel_.robot();
+    const std::vector<std::string>& sources = robot.settings().programSources;
     const std::string source = path.utf8_string();
     if (std::find(sources.begin(), sources.end(), source) != sources.end()) return;
     if (UserPrompts::current().ask(this, "Would you like to add this file to the Simulation?", "Add to Simulation",
-                                   false) == Answer::Yes)
-        sources.push_back(source);
+                                   false) != Answer::Yes)
+        return;
+    // A change of the project, made as the robot windows make theirs.
+    editRobotSettings(robot, [&source](RobotSettings& settings) { settings.programSources.push_back(source); });
 }
 
 void SourceEditorFrame::onNewFile(wxCommandEvent&) {

@@ -2,6 +2,7 @@
 
 #include "app/AtomicFile.h"
 #include "gui/NumberText.h"
+#include "gui/RobotProgramLoad.h"
 #include "gui/RobotSettingsDialog.h"
 #include "gui/RobotSettingsEdit.h"
 #include "gui/UserPrompts.h"
@@ -42,15 +43,17 @@ constexpr Enabling on = Enabling::On;
 constexpr Enabling off = Enabling::Off;
 
 // The program buttons are Keep while running: the program's own state
-// decides there.
+// decides there. The colour is chosen in the studio or on the page while
+// the world is configured; the running simulation keeps it. Driving by hand
+// is off while running: the programs drive.
 const std::array<EnablingRow, 10> kEnablingTable = {{
-    {"BUTTON_ROBOT_COLOUR", {K, on, off, K}},
+    {"BUTTON_ROBOT_COLOUR", {K, on, on, off}},
     {"BUTTON_PLACE_ROBOT", {K, off, on, off}},
     {"BUTTON_START_SIMULATION", {K, off, off, K}},
     {"BUTTON_STOP_SIMULATION", {K, off, off, K}},
     {"BUTTON_PAUSE_SIMULATION", {K, off, off, K}},
     {"BUTTON_SHOW_ROBOT", {K, off, on, on}},
-    {"BUTTON_MANUAL_ROBOT", {K, off, on, on}},
+    {"BUTTON_MANUAL_ROBOT", {K, off, on, off}},
     {"BUTTON_EDIT_SOURCE_FILES", {K, K, on, off}},
     {"BUTTON_LOAD_BINARY", {K, K, on, off}},
     {"BUTTON_EDIT_SETTINGS", {K, K, on, off}},
@@ -91,8 +94,10 @@ RobotPanel::RobotPanel(wxWindow* parent, Robot& robot)
     wxSize placeholderSize(RcxLcdView::kWidth, RcxLcdView::kViewHeight);
     replaceLogPlaceholder(placeholderSize);
     editor_ = nullptr;
-    if (wxWindow* rcxPanel = control<wxWindow>("PANEL_RCX_VIEW"))
+    if (wxWindow* rcxPanel = control<wxWindow>("PANEL_RCX_VIEW")) {
         lcdView_ = new RcxLcdView(rcxPanel, robot_.emulator(), wxID_ANY, wxPoint(0, 0), placeholderSize);
+        lcdView_->setKeyPressed([this](unsigned key) { onBrickKey(key); });
+    }
 
     Bind(wxEVT_BUTTON, &RobotPanel::onPlaceRobot, this, XRCID("BUTTON_PLACE_ROBOT"));
     Bind(wxEVT_BUTTON, &RobotPanel::onShowRobot, this, XRCID("BUTTON_SHOW_ROBOT"));
@@ -105,6 +110,9 @@ RobotPanel::RobotPanel(wxWindow* parent, Robot& robot)
     Bind(wxEVT_BUTTON, &RobotPanel::onPause, this, XRCID("BUTTON_PAUSE_SIMULATION"));
     Bind(wxEVT_BUTTON, &RobotPanel::onStop, this, XRCID("BUTTON_STOP_SIMULATION"));
     Bind(wxEVT_TEXT_ENTER, &RobotPanel::onNameEntered, this, XRCID("TEXT_ROBOT_NAME"));
+    // Focus events do not travel up to the panel: the field tells it itself
+    // (and stops before the panel goes, see the destructor).
+    if (auto* name = control<wxTextCtrl>("TEXT_ROBOT_NAME")) name->Bind(wxEVT_KILL_FOCUS, &RobotPanel::onNameLeft, this);
     Bind(wxEVT_TIMER, &RobotPanel::onPlaceTimer, this, placeTimer_.GetId());
     Bind(EVT_EMULATOR_LOG, &RobotPanel::onLogEvent, this);
     Bind(EVT_EMULATOR_STATE, &RobotPanel::onStateEvent, this);
@@ -124,6 +132,8 @@ RobotPanel::~RobotPanel() {
     // No engine thread posts to this window after this; events already
     // queued die with it.
     robot_.emulator().unsubscribe(&poster_);
+    if (auto* name = control<wxTextCtrl>("TEXT_ROBOT_NAME")) name->Unbind(wxEVT_KILL_FOCUS, &RobotPanel::onNameLeft, this);
+    if (lcdView_ != nullptr) lcdView_->setKeyPressed(nullptr);
     if (SimulationController::exists()) SimulationController::get().removeListener(this);
     placeTimer_.Stop();
     logTimer_.Stop();
@@ -166,6 +176,13 @@ void RobotPanel::replaceLogPlaceholder(wxSize& placeholderSize) {
 
 void RobotPanel::setEditor(wxWindow* frame, bool open) { editor_ = open ? frame : nullptr; }
 
+bool RobotPanel::closeEditor() {
+    if (editor_ == nullptr) return true;
+    // A close that may be vetoed asks with Cancel; once it went through,
+    // the frame has unregistered itself.
+    return editor_->Close(false) && editor_ == nullptr;
+}
+
 void RobotPanel::refresh() {
     showState(SimulationController::get().state());
     // The page may have just been selected: its log catches up.
@@ -189,6 +206,7 @@ void RobotPanel::showState(ControllerState state) {
             if (std::string(row.control) == "BUTTON_EDIT_SOURCE_FILES") enabled = enabled && sourceEditorOpener();
             setEnabled(row.control, enabled);
         }
+        showColourTip(state);
         const Enabling editable = kNameEditable.byState[column];
         auto* name = control<wxTextCtrl>(kNameEditable.control);
         if (name != nullptr && editable != Enabling::Keep) name->SetEditable(editable == Enabling::On);
@@ -206,6 +224,14 @@ void RobotPanel::showState(ControllerState state) {
             if (auto* name = control<wxTextCtrl>("TEXT_ROBOT_NAME")) name->ChangeValue(fromUtf8(settings.name));
         }
     }
+}
+
+void RobotPanel::showColourTip(ControllerState state) {
+    wxWindow* button = control<wxWindow>("BUTTON_ROBOT_COLOUR");
+    if (button == nullptr || state == ControllerState::NoSimulation) return;
+    button->SetToolTip(state == ControllerState::Running
+                           ? "The colour cannot change while the simulation runs: Configure world first"
+                           : "Choose the robot's colour");
 }
 
 void RobotPanel::showColourSwatch() {
@@ -255,18 +281,16 @@ void RobotPanel::onChooseColour(wxCommandEvent&) {
     const float green = chosen.Green() * toUnit;
     const float blue = chosen.Blue() * toUnit;
     editRobotSettings(robot_, [&](RobotSettings& settings) { settings.colour = Colour{red, green, blue, 1.0f}; });
-    SimulationController::get().setRobotColour(red, green, blue);
+    SimulationController::get().setRobotColour(robot_, red, green, blue);
     refresh();
 }
 
 void RobotPanel::onLoadBinary(wxCommandEvent&) {
     std::string path;
     if (!UserPrompts::current().chooseFile(this, "Open file", "LeJos Binary|*.emu|All Files|*.*", path)) return;
-    editRobotSettings(robot_, [&path](RobotSettings& settings) { settings.programBinary = path; });
-    if (!robot_.loadProgram()) {
-        UserPrompts::current().showMessage(this, "Error Loading Binary: Is it correctly compiled?");
-        editRobotSettings(robot_, [](RobotSettings& settings) { settings.programBinary.clear(); });
-    }
+    // A file that does not load leaves the robot's program as it was.
+    const std::string problem = loadRobotProgram(robot_, path);
+    if (!problem.empty()) UserPrompts::current().showMessage(this, programLoadFailureText(problem));
     refresh();
 }
 
@@ -291,12 +315,36 @@ void RobotPanel::onPause(wxCommandEvent&) { robot_.pause(); }
 
 void RobotPanel::onStop(wxCommandEvent&) { robot_.stop(); }
 
-void RobotPanel::onNameEntered(wxCommandEvent&) {
+void RobotPanel::onNameEntered(wxCommandEvent&) { commitName(); }
+
+// Leaving the field (Tab, a click elsewhere) commits the name as Enter does.
+void RobotPanel::onNameLeft(wxFocusEvent& event) {
+    event.Skip();
+    auto* field = control<wxTextCtrl>("TEXT_ROBOT_NAME");
+    if (field == nullptr || !field->IsEditable()) return;
+    if (field->GetValue().utf8_string() == robot_.settings().name) return;
+    commitName();
+}
+
+void RobotPanel::commitName() {
     if (auto* field = control<wxTextCtrl>("TEXT_ROBOT_NAME")) {
         const std::string name = field->GetValue().utf8_string();
         editRobotSettings(robot_, [&name](RobotSettings& settings) { settings.name = name; });
     }
     refresh();
+}
+
+// As on the brick: Run starts the loaded program, On-Off stops the one that
+// runs. Only while the simulation runs; the program sees the key either way.
+void RobotPanel::onBrickKey(unsigned key) {
+    if (SimulationController::get().state() != ControllerState::Running) return;
+    const EmulatorState program = robot_.emulator().state();
+    if (key == kButtonRun && program == EmulatorState::ProgramLoaded) {
+        robot_.start();
+    } else if (key == kButtonOnOff &&
+               (program == EmulatorState::ProgramRunning || program == EmulatorState::ProgramPaused)) {
+        robot_.stop();
+    }
 }
 
 void RobotPanel::onLogEvent(wxCommandEvent&) {

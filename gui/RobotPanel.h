@@ -47,6 +47,10 @@ public:
     // built and unregisters (open false) when it is destroyed.
     void setEditor(wxWindow* frame, bool open);
     wxWindow* editor() const { return editor_; }
+    // Closes the robot's source editor, if one is open, as its own close
+    // would: unsaved text is saved or discarded as the user answers. False
+    // when the user cancelled, and the editor stays.
+    bool closeEditor();
     wxTextCtrl* log() const { return log_; }
     // The log as shown: a note of the dropped lines, if any, then the lines
     // that pass the trace choice, each ended by a line end.
@@ -77,6 +81,10 @@ private:
     void onPause(wxCommandEvent& event);
     void onStop(wxCommandEvent& event);
     void onNameEntered(wxCommandEvent& event);
+    void onNameLeft(wxFocusEvent& event);
+    void commitName();
+    void onBrickKey(unsigned key);
+    void showColourTip(ControllerState state);
     void onLogEvent(wxCommandEvent& event);
     void onLogTimer(wxTimerEvent& event);
     void onTraceChoice(wxCommandEvent& event);

@@ -2,6 +2,7 @@
 
 #include "app/PluginManager.h"
 #include "gui/NumberText.h"
+#include "gui/RobotProgramLoad.h"
 #include "gui/RobotSettingsEdit.h"
 #include "gui/UserPrompts.h"
 #include "model/Robot.h"
@@ -317,15 +318,11 @@ void RobotSettingsDialog::onRobotDefaults(wxCommandEvent&) {
 void RobotSettingsDialog::onOpenBinary(wxCommandEvent&) {
     std::string path;
     if (!UserPrompts::current().chooseFile(this, "Open file", "LeJos Binary|*.emu|All Files|*.*", path)) return;
-    editRobotSettings(robot_, [&path](RobotSettings& settings) { settings.programBinary = path; });
-    auto* field = control<wxTextCtrl>("TEXT_ROBOT_BINARY_PROGRAM_PATH");
-    if (robot_.loadProgram()) {
-        if (field != nullptr) field->ChangeValue(fromUtf8(path));
-        return;
-    }
-    showMessage("Error Loading Binary: Is it correctly compiled?");
-    editRobotSettings(robot_, [](RobotSettings& settings) { settings.programBinary.clear(); });
-    if (field != nullptr) field->ChangeValue(wxEmptyString);
+    // A file that does not load leaves the robot's program as it was.
+    const std::string problem = loadRobotProgram(robot_, path);
+    if (!problem.empty()) showMessage(programLoadFailureText(problem));
+    if (auto* field = control<wxTextCtrl>("TEXT_ROBOT_BINARY_PROGRAM_PATH"))
+        field->ChangeValue(fromUtf8(robot_.settings().programBinary));
 }
 
 void RobotSettingsDialog::onAddSource(wxCommandEvent&) {

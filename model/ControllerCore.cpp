@@ -258,7 +258,11 @@ void ControllerCore::manualDrive() {
     render_.queueView(ViewCommand::SwitchToManualDrive);
 }
 
-void ControllerCore::selectRobot(Robot* robot) { render_.selectRobot(robot != nullptr ? robot->id() : std::string()); }
+void ControllerCore::selectRobot(Robot* robot) {
+    // The studio shows the robot of the selected page, always.
+    if (state_ == ControllerState::Configure && robot != nullptr) render_.showInStudio(robot->id());
+    render_.selectRobot(robot != nullptr ? robot->id() : std::string());
+}
 
 void ControllerCore::showRobot(Robot& robot) { render_.queueWorld({WorldCommand::ShowRobot, robot.id()}); }
 
@@ -267,8 +271,8 @@ void ControllerCore::robotSettingsChanged(Robot& robot) {
     modified_ = true;
 }
 
-void ControllerCore::setRobotColour(float r, float g, float b) {
-    render_.queueRobotColour(r, g, b);
+void ControllerCore::setRobotColour(Robot& robot, float r, float g, float b) {
+    render_.queueRobotColour(robot.id(), r, g, b);
     modified_ = true;
 }
 

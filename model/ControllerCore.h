@@ -70,7 +70,7 @@ public:
     void selectRobot(Robot* robot);
     void showRobot(Robot& robot);
     void robotSettingsChanged(Robot& robot);
-    void setRobotColour(float r, float g, float b);
+    void setRobotColour(Robot& robot, float r, float g, float b);
     void setGravity(double x, double y, double z);
     void setSelectedObstacle(const Obstacle* obstacleTemplate);
     const Obstacle* selectedObstacle() const { return selectedObstacleTemplate_; }

@@ -64,7 +64,9 @@ void readObstacles(const wxXmlNode& element, bool& toldTooMany, MessageSink& mes
 
 bool readDocument(const wxXmlDocument* document, std::int64_t firstRobotId, MessageSink& messages,
                   ProjectContents& contents) {
-    if (document == nullptr) {
+    // Any other XML file read as an empty world could later be saved over
+    // as a project: it is no document of ours.
+    if (document == nullptr || document->GetRoot()->GetName() != "vandusimulation") {
         messages.showMessage("The Document is not valid.", kMessageCaption);
         return false;
     }

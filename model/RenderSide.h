@@ -71,8 +71,10 @@ public:
     // Queues a command of the main frame listener; false when it does not exist.
     virtual bool queueView(ViewCommand command) = 0;
     virtual void queueWorld(const WorldCommand& command) = 0;
-    // To the robot configuration scene.
-    virtual void queueRobotColour(float r, float g, float b) = 0;
+    // To the robot configuration scene: the colour chosen for the robot of
+    // that id, and which robot it shows.
+    virtual void queueRobotColour(const std::string& robotId, float r, float g, float b) = 0;
+    virtual void showInStudio(const std::string& robotId) = 0;
     // Hands the robot (by id; empty for none) to the active view of the
     // simulation scene.
     virtual void selectRobot(const std::string& robotId) = 0;

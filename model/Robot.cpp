@@ -104,6 +104,8 @@ bool Robot::start() {
         emulator_->start();
         return true;
     case EmulatorState::ProgramPaused:
+        emulator_->setMotorValue(0, pausedMotors_[0]);
+        emulator_->setMotorValue(2, pausedMotors_[1]);
         emulator_->resume();
         return true;
     default:
@@ -121,7 +123,9 @@ bool Robot::stop() {
 
 bool Robot::pause() {
     if (emulator_->state() != EmulatorState::ProgramRunning) return false;
+    // Held at its gate, the program sets no motor until it is resumed.
     emulator_->pause();
+    pausedMotors_ = {emulator_->motorValue(0), emulator_->motorValue(2)};
     emulator_->setMotorValue(0, 0);
     emulator_->setMotorValue(2, 0);
     return emulator_->state() == EmulatorState::ProgramPaused;

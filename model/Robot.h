@@ -59,7 +59,8 @@ public:
     // Loads programBinary into the emulator; false for an empty path or a
     // program that did not load.
     bool loadProgram();
-    // Starts a loaded program or resumes a paused one.
+    // Starts a loaded program or resumes a paused one; a resumed program's
+    // motors get back what it had set them to before the pause.
     bool start();
     // Stop and pause act on a running program only, and stop its motors.
     bool stop();
@@ -86,6 +87,9 @@ private:
     std::mutex lock_;
     std::unique_ptr<RobotBody> body_;
     std::unique_ptr<Emulator> emulator_;
+    // The drive outputs (0 and 2) as the program had set them when it was
+    // paused: a paused program cannot set them again by itself. GUI thread.
+    std::array<int, 2> pausedMotors_{};
 };
 
 }  // namespace vandu

@@ -74,7 +74,7 @@ public:
     void selectRobot(Robot* robot) { core_.selectRobot(robot); }
     void showRobot(Robot& robot) { core_.showRobot(robot); }
     void robotSettingsChanged(Robot& robot) { core_.robotSettingsChanged(robot); }
-    void setRobotColour(float r, float g, float b) { core_.setRobotColour(r, g, b); }
+    void setRobotColour(Robot& robot, float r, float g, float b) { core_.setRobotColour(robot, r, g, b); }
     void setGravity(double x, double y, double z) { core_.setGravity(x, y, z); }
     void setSelectedObstacle(const Obstacle* obstacleTemplate) { core_.setSelectedObstacle(obstacleTemplate); }
     const Obstacle* selectedObstacle() const { return core_.selectedObstacle(); }

@@ -3,10 +3,13 @@
 #include "model/NumberLimits.h"
 #include "physics/FiniteValue.h"
 #include "physics/RigidBody.h"
+#include "rcx/Console.h"
 
 #include <algorithm>
+#include <cstdarg>
 #include <cstdio>
 #include <mutex>
+#include <string>
 
 namespace vandu {
 
@@ -14,9 +17,20 @@ namespace {
 
 PhysicsWorld* currentWorld = nullptr;
 
+// The library's warnings go where the program's other diagnostics go (the
+// headless tools silence or redirect them), not straight to standard error.
+void odeMessage(int number, const char* format, va_list arguments) {
+    char text[512];
+    std::vsnprintf(text, sizeof text, format, arguments);
+    consoleWrite("ODE Message " + std::to_string(number) + ": " + text + "\n");
+}
+
 void initialiseOde() {
     static std::once_flag once;
-    std::call_once(once, [] { dInitODE2(0); });
+    std::call_once(once, [] {
+        dInitODE2(0);
+        dSetMessageHandler(odeMessage);
+    });
 }
 
 }  // namespace
@@ -24,8 +38,7 @@ void initialiseOde() {
 PhysicsWorld::PhysicsWorld(Ogre::SceneManager* sceneManager)
     : sceneManager_(sceneManager) {
     initialiseOde();
-    std::fputs(" ****************************** World Message ******************************", stdout);
-    std::fflush(stdout);
+    consoleWrite(" ****************************** World Message ******************************");
     world_ = dWorldCreate();
     // The solver shuffles its constraints with the library's one random
     // generator: each world starts it afresh, so that a world runs the same

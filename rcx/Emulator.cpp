@@ -39,6 +39,11 @@ constexpr int kClearSegments = 28;
 constexpr int kRefresh = 29;
 constexpr int kAllSegments = 30;
 
+// Drops the bytes that have been waiting longer than their lifetime.
+void dropOldInfrared(std::deque<std::pair<std::uint8_t, std::int64_t>>& queue, std::int64_t now) {
+    while (!queue.empty() && queue.front().second + kInfraredLifetime < now) queue.pop_front();
+}
+
 int toProgramNumber(double value) {
     if (!std::isfinite(value)) return DisplayState::kNoProgramNumber;
     const double clamped = std::clamp(value, -2147483648.0, 2147483647.0);
@@ -474,11 +479,7 @@ std::int64_t Emulator::infraredSeconds() const {
 int Emulator::irAvailable() {
     std::lock_guard<std::mutex> lock(impl_->infraredMutex);
     auto& queue = impl_->infraredQueue;
-    if (!queue.empty()) {
-        const std::int64_t now = infraredSeconds();
-        while (!queue.empty() && queue.front().second + kInfraredLifetime < now)
-            queue.pop_front();
-    }
+    if (!queue.empty()) dropOldInfrared(queue, infraredSeconds());
     const int count = static_cast<int>(queue.size());
     irQueued_.store(count, std::memory_order_relaxed);
     return count;
@@ -520,9 +521,17 @@ void Emulator::receiveBytes(const std::vector<std::uint8_t>& bytes) {
     if (bytes.empty()) return;
     {
         std::lock_guard<std::mutex> lock(impl_->infraredMutex);
+        // A program that never reads must not make the queue grow: old bytes
+        // go at every arrival too, and a full queue loses its oldest.
+        auto& queue = impl_->infraredQueue;
         const std::int64_t now = infraredSeconds();
-        for (std::uint8_t byte : bytes) impl_->infraredQueue.emplace_back(byte, now);
-        irQueued_.store(static_cast<int>(impl_->infraredQueue.size()), std::memory_order_relaxed);
+        dropOldInfrared(queue, now);
+        const std::size_t kept = std::min(bytes.size(), Emulator::kInfraredCapacity);
+        for (auto byte = bytes.end() - std::ptrdiff_t(kept); byte != bytes.end(); ++byte) {
+            if (queue.size() == Emulator::kInfraredCapacity) queue.pop_front();
+            queue.emplace_back(*byte, now);
+        }
+        irQueued_.store(static_cast<int>(queue.size()), std::memory_order_relaxed);
     }
     impl_->signalActivity();
 }

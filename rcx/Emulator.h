@@ -8,6 +8,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <mutex>
@@ -34,6 +35,11 @@ constexpr unsigned kAllButtons = 0x0F;
 // by one robot reach every other robot.
 class Emulator {
 public:
+    // A receiver keeps at most this many infrared bytes, as the brick's small
+    // receive buffer does: a robot that is sent more than it reads loses the
+    // oldest.
+    static constexpr std::size_t kInfraredCapacity = 512;
+
     Emulator();
     ~Emulator();
     Emulator(const Emulator&) = delete;

@@ -61,14 +61,11 @@ int Engine::Impl::install(std::vector<std::uint8_t> bytes) {
     debugMap = DebugMap();
     owner.log(2, "Installing binary " + std::to_string(reinterpret_cast<std::uintptr_t>(image.data())));
     owner.log(2, "Checking validity of magic number");
-    if (image.size() >= 2 && image.u16(image::header::kMagic) != image::kMagic) {
-        char line[80];
-        std::snprintf(line, sizeof line, "Fatal: bad magic number: 0x%X. Linked for RCX?",
-                      unsigned(image.u16(image::header::kMagic)));
-        owner.log(1, line);
+    std::string problem;
+    if (image.checkMagic(problem) != image::kLoadOk) {
+        owner.log(1, problem);
         return image::kLoadBadMagic;
     }
-    std::string problem;
     int status = image.validate(problem);
     if (status != image::kLoadOk) {
         owner.log(1, problem);

@@ -36,6 +36,14 @@ public:
     // How the report names each caller: "    called from Robot.main (Robot.java:12)".
     static constexpr const char* kCalledFrom = "    called from ";
     static constexpr std::uint64_t kUnbounded = std::numeric_limits<std::uint64_t>::max();
+    // The brick's infrared link: 2400 baud, each byte a start bit, eight data
+    // bits, an odd parity bit and a stop bit. A send keeps the link busy for
+    // the time its bytes take, in whole milliseconds rounded up.
+    static constexpr std::uint64_t kLinkBaud = 2400;
+    static constexpr std::uint64_t kLinkBitsPerByte = 11;
+    static constexpr std::uint32_t linkMs(std::uint32_t bytes) {
+        return std::uint32_t((std::uint64_t(bytes) * kLinkBitsPerByte * 1000 + kLinkBaud - 1) / kLinkBaud);
+    }
 
     Machine(Emulator& owner, ProgramImage& image, PauseGate& pauseGate);
     Machine(const Machine&) = delete;
@@ -108,6 +116,12 @@ private:
     void joinThread(std::uint32_t thread, std::uint32_t timeout);
     void notifyWaiters(std::uint32_t object, bool all, bool checkOwner);
     void sleep(std::uint32_t ms);
+    // The infrared link: busy while the bytes of the last send are still on
+    // their way out. A send while it is busy puts the calling thread to
+    // sleep until it is free and then makes the call again.
+    bool linkBusy() const;
+    void occupyLink(std::uint32_t bytes);
+    void awaitLink(int argWords);
     void setPriority(std::uint32_t thread, std::int32_t priority);
     void queueInsert(std::uint32_t thread);
     void queueRemove(std::uint32_t thread);
@@ -224,6 +238,10 @@ private:
     std::uint32_t innermostMethod_ = 0;
     std::uint32_t rootMethod_ = 0;
     std::vector<std::pair<std::uint32_t, std::uint32_t>> unwound_;
+
+    // Infrared link: free again at this moment of the program's clock.
+    std::uint32_t linkFreeAt_ = 0;
+    bool linkUsed_ = false;
 
     // Sensor poller.
     std::uint32_t poller_ = 0;

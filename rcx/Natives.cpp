@@ -109,6 +109,7 @@ void Machine::infraredSend(const std::uint32_t* args) {
     std::string text = "will send  " + std::to_string(count) + " bytes (";
     for (std::uint8_t b : bytes) text += std::to_string(b) + ",";
     owner_.irSend(bytes);
+    occupyLink(count);
     owner_.log(1, text + ") done");
 }
 
@@ -244,7 +245,12 @@ void Machine::runNative(int signature, const std::uint32_t* args, int count) {
         }
         break;
     case kNativeCallRomSend:
-        if (std::int32_t(a[0]) == kRomSendData) infraredSend(a);
+        if (std::int32_t(a[0]) != kRomSendData) break;
+        if (linkBusy()) {
+            awaitLink(count);
+        } else {
+            infraredSend(a);
+        }
         break;
     case kNativeReadMemoryByte:
         if (std::int32_t(a[0]) == kSerialStatusByte) {
@@ -333,7 +339,7 @@ void Machine::runNative(int signature, const std::uint32_t* args, int count) {
         break;
     case kNativeIsSending:
         owner_.log(0, "IsSending?");
-        push(0);
+        push(linkBusy() ? 1 : 0);
         break;
     case kNativeIsSendError:
         owner_.log(0, "Is SendError?");

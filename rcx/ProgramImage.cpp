@@ -1,5 +1,11 @@
 #include "ProgramImage.h"
 
+#include "app/RegularFile.h"
+
+#include <sys/stat.h>
+
+#include <cerrno>
+#include <cstdio>
 #include <cstring>
 
 namespace vandu {
@@ -9,6 +15,28 @@ using namespace image;
 ProgramImage::ProgramImage(std::vector<std::uint8_t> bytes) : bytes_(std::move(bytes)) {
     size_ = bytes_.size();
     bytes_.resize(size_ + kPadding, kPaddingByte);
+}
+
+int ProgramImage::checkMagic(std::string& problem) const {
+    if (size_ < 2 || u16(header::kMagic) == kMagic) return kLoadOk;
+    char line[80];
+    std::snprintf(line, sizeof line, "Fatal: bad magic number: 0x%X. Linked for RCX?", unsigned(u16(header::kMagic)));
+    problem = line;
+    return kLoadBadMagic;
+}
+
+std::string programFileProblem(const std::string& path) {
+    struct stat status {};
+    if (path.empty() || (::stat(path.c_str(), &status) != 0 && errno == ENOENT)) return "No such file: " + path;
+    std::string text;
+    const FileReadStatus read = readRegularFile(path, ProgramImage::kMaxSize, text);
+    if (read == FileReadStatus::TooLarge) return "Fatal: bad image: larger than any program image";
+    if (read != FileReadStatus::Read) return fileProblem(read, path, ProgramImage::kMaxSize);
+    ProgramImage image(std::vector<std::uint8_t>(text.begin(), text.end()));
+    std::string problem;
+    if (image.checkMagic(problem) == kLoadOk && image.validate(problem) != kLoadOk && problem.empty())
+        problem = "Fatal: bad image";
+    return problem;
 }
 
 std::uint32_t ProgramImage::findMethod(int c, int signatureId) const {

@@ -34,6 +34,9 @@ public:
     // Checks the whole structure. Returns kLoadOk or a status of LoadStatus and
     // fills `problem` with a line that names what is wrong.
     int validate(std::string& problem);
+    // Whether the image starts with the magic number of images linked for the
+    // RCX: kLoadOk, or kLoadBadMagic with the line that says so.
+    int checkMagic(std::string& problem) const;
 
     // Raw reads; offsets must be below size() + kPadding - 4 (callers check).
     std::uint8_t u8(std::size_t off) const { return bytes_[off]; }
@@ -98,5 +101,10 @@ private:
     std::size_t size_ = 0;
     std::vector<bool> methodMap_;  // true at the offset of every method record
 };
+
+// Why the file at path would not load as a program image, in the user's
+// words ("No such file: <path>", the reader's or the checks' line), or empty
+// when it would. Reads the file and touches nothing else.
+std::string programFileProblem(const std::string& path);
 
 }  // namespace vandu

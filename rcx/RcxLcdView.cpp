@@ -198,6 +198,7 @@ void RcxLcdView::onLeftDown(wxMouseEvent& event) {
         heldKey_ = key;
         emulator_.pressButtons(key);
         Refresh(false);
+        if (keyPressed_) keyPressed_(key);
     }
     event.Skip();
 }

@@ -5,6 +5,7 @@
 #include <wx/bitmap.h>
 #include <wx/panel.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -56,6 +57,11 @@ public:
     static unsigned keyAt(const wxPoint& point);
     // The key the mouse holds down, 0 for none.
     unsigned heldKey() const { return heldKey_; }
+    // Told of each key the mouse presses, after the Emulator holds it: the
+    // brick's own meaning of a key (Run starts the loaded program) lies
+    // outside the program.
+    using KeyPressed = std::function<void(unsigned key)>;
+    void setKeyPressed(KeyPressed told) { keyPressed_ = std::move(told); }
 
 private:
     void onDisplayEvent(wxCommandEvent& event);
@@ -72,6 +78,7 @@ private:
     wxBitmap backgroundBitmap_;
     wxBitmap workingBitmap_;
     unsigned heldKey_ = 0;
+    KeyPressed keyPressed_;
 };
 
 }  // namespace vandu

@@ -17,6 +17,10 @@ namespace {
 constexpr int kMaxQueueWalk = 512;
 
 bool before(std::uint32_t a, std::uint32_t b) { return std::int32_t(a - b) < 0; }
+
+// Marks, in the waiting-on field, a thread that sleeps until the infrared
+// link is free. No heap block lies at an odd offset, so no monitor is meant.
+constexpr std::uint32_t kWaitsForLink = 1;
 }  // namespace
 
 std::uint32_t Machine::clock() const {
@@ -371,15 +375,20 @@ bool Machine::switchThread() {
             case kThreadMonitorBlocked:
                 tryMonitorReentry(t, chosen);
                 break;
-            case kThreadSleeping:
-                if (interrupt != 0 || !before(now(), deadline)) {
+            case kThreadSleeping: {
+                // Waiting for the infrared link, as a blocked write on a JVM,
+                // is deaf to interrupts: the flag stays set for later.
+                const bool interrupted = interrupt != 0 && field32(t, threadrec::kWaitingOn) != kWaitsForLink;
+                if (interrupted || !before(now(), deadline)) {
                     setField8(t, threadrec::kState, kThreadRunnable);
                     setField32(t, threadrec::kDeadline, 0);
-                    if (interrupt != 0) setField8(t, threadrec::kInterruptState, 2);
+                    setField32(t, threadrec::kWaitingOn, 0);
+                    if (interrupted) setField8(t, threadrec::kInterruptState, 2);
                 } else {
                     noteDeadline(deadline);
                 }
                 break;
+            }
             default:
                 break;
             }
@@ -520,6 +529,28 @@ void Machine::sleep(std::uint32_t ms) {
     assertion(field8(currentThread_, threadrec::kState) != kThreadMonitorBlocked, 29);
     setField8(currentThread_, threadrec::kState, kThreadSleeping);
     setField32(currentThread_, threadrec::kDeadline, clock() + ms);
+    scheduleRequest(1);
+}
+
+bool Machine::linkBusy() const { return linkUsed_ && before(clock(), linkFreeAt_); }
+
+void Machine::occupyLink(std::uint32_t bytes) {
+    linkFreeAt_ = clock() + linkMs(bytes);
+    linkUsed_ = true;
+}
+
+void Machine::awaitLink(int argWords) {
+    if (currentThread_ == 0) {
+        assertion(false, 23);
+        return;
+    }
+    // The call is made again once the thread wakes: its arguments are still
+    // in place above the stack top, and every invoke is three bytes long.
+    stackTop_ += 4u * std::uint32_t(argWords);
+    pc_ -= 3;
+    setField8(currentThread_, threadrec::kState, kThreadSleeping);
+    setField32(currentThread_, threadrec::kDeadline, linkFreeAt_);
+    setField32(currentThread_, threadrec::kWaitingOn, kWaitsForLink);
     scheduleRequest(1);
 }
 

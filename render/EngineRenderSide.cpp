@@ -234,9 +234,17 @@ void EngineRenderSide::queueWorld(const WorldCommand& command) {
     exclusive([this, &command] { queueWorldCommand(*simulationScene_, command); });
 }
 
-void EngineRenderSide::queueRobotColour(float r, float g, float b) {
+void EngineRenderSide::queueRobotColour(const std::string& robotId, float r, float g, float b) {
+    exclusive([this, &robotId, r, g, b] {
+        if (robotConfScene_) robotConfScene_->queueRobotColour(robotId, r, g, b);
+        // Chosen on the robot's page, the colour shows in the world at once.
+        if (simulationScene_) simulationScene_->paintRobots();
+    });
+}
+
+void EngineRenderSide::showInStudio(const std::string& robotId) {
     if (!robotConfScene_) return;
-    exclusive([this, r, g, b] { robotConfScene_->queueRobotColour(r, g, b); });
+    exclusive([this, &robotId] { robotConfScene_->queueShowRobot(robotId); });
 }
 
 void EngineRenderSide::selectRobot(const std::string& robotId) {

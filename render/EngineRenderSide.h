@@ -84,7 +84,8 @@ public:
     void exclusive(const std::function<void()>& work) override;
     bool queueView(ViewCommand command) override;
     void queueWorld(const WorldCommand& command) override;
-    void queueRobotColour(float r, float g, float b) override;
+    void queueRobotColour(const std::string& robotId, float r, float g, float b) override;
+    void showInStudio(const std::string& robotId) override;
     void selectRobot(const std::string& robotId) override;
     void log(const std::string& line) override;
 

@@ -45,7 +45,7 @@ void MainFrameListener::toggleView() {
     if (viewIndex_ == 1) {
         if (parts_.simulationScene != nullptr) parts_.simulationScene->addListeners();
         if (parts_.robotConfScene != nullptr) parts_.robotConfScene->removeListener();
-        if (parts_.simulationScene != nullptr) parts_.simulationScene->colourSelectedRobot();
+        if (parts_.simulationScene != nullptr) parts_.simulationScene->colourRobots();
         if (parts_.robotConfScene != nullptr) parts_.robotConfScene->forgetRobotNode();
         if (parts_.registry != nullptr) parts_.registry->clearScene(0);
     } else {

@@ -23,8 +23,9 @@ public:
     virtual void setInputFocus(bool enabled) = 0;
     // Tells each of the three listeners that exists to stop for good.
     virtual void stopListeners() = 0;
-    // Back in scene 1: the selected robot's entity gets its colour material.
-    virtual void colourSelectedRobot() = 0;
+    // Back in scene 1: every robot's entity gets its colour's material (the
+    // studio may have recoloured any of them).
+    virtual void colourRobots() = 0;
 };
 
 // The robot configuration studio in scene 0 and its one frame listener.

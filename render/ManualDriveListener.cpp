@@ -20,7 +20,8 @@ struct DriveKey {
     const char* logLine;
 };
 
-// Tested in this order; the first key that acts holds off the others.
+// Every held key is read in each frame, so that both sides drive at once;
+// of two held keys of one motor the first in this order acts.
 constexpr DriveKey driveKeys[] = {
     {KC_R, 0, DriveKey::Action::Forward, "right & left forward"},
     {KC_I, 1, DriveKey::Action::Forward, "left backward & right foreward"},
@@ -72,11 +73,17 @@ void ManualDriveListener::applyDriveKeys(double elapsed) {
     RobotVehicle* vehicle = robot != nullptr ? SimulationScene::vehicleOf(*robot) : nullptr;
     if (vehicle == nullptr) return;
     const auto& motors = vehicle->motors();
-    for (const DriveKey& each : driveKeys) {
-        if (!input().isKeyDown(each.key) || keyTimer_ <= keyDelay) continue;
-        if (each.motor < motors.size()) act(*motors[each.motor], each.action);
-        RenderEngine::log(each.logLine);
-        keyTimer_ = 0;
+    if (keyTimer_ > keyDelay) {
+        bool acted = false;
+        bool motorTaken[2] = {false, false};
+        for (const DriveKey& each : driveKeys) {
+            if (!input().isKeyDown(each.key) || motorTaken[each.motor]) continue;
+            motorTaken[each.motor] = true;
+            if (each.motor < motors.size()) act(*motors[each.motor], each.action);
+            RenderEngine::log(each.logLine);
+            acted = true;
+        }
+        if (acted) keyTimer_ = 0;
     }
     vehicle->updateMotors(elapsed);
 }

@@ -31,6 +31,10 @@ bool RobotConfListener::frameStarted(const Ogre::FrameEvent&) {
 
 bool RobotConfListener::frameEnded(const Ogre::FrameEvent&) { return true; }
 
-void RobotConfListener::changeRobotColour(float r, float g, float b) { scene_.changeRobotColour(r, g, b); }
+void RobotConfListener::changeRobotColour(const std::string& robotId, float r, float g, float b) {
+    scene_.changeRobotColour(robotId, r, g, b);
+}
+
+void RobotConfListener::showRobot(const std::string& robotId) { scene_.showRobot(robotId); }
 
 }  // namespace vandu

@@ -2,6 +2,8 @@
 
 #include <OgreFrameListener.h>
 
+#include <string>
+
 #include "render/CommandQueue.h"
 #include "render/InputState.h"
 
@@ -29,7 +31,8 @@ public:
     bool frameEnded(const Ogre::FrameEvent& event) override;
 
     // The commands.
-    void changeRobotColour(float r, float g, float b);
+    void changeRobotColour(const std::string& robotId, float r, float g, float b);
+    void showRobot(const std::string& robotId);
     void stop() { stopped_ = true; }
 
     // Render thread (the main frame listener's setInputFocus command).

@@ -13,6 +13,7 @@
 #include <OgreSubEntity.h>
 
 #include "model/Robot.h"
+#include "model/Simulation.h"
 #include "render/RenderEngine.h"
 #include "render/RobotColourMaterial.h"
 #include "render/RobotConfListener.h"
@@ -146,9 +147,21 @@ bool RobotConfScene::showConfiguredRobot() {
     return true;
 }
 
-void RobotConfScene::changeRobotColour(float r, float g, float b) {
+Robot* RobotConfScene::robotWithId(const std::string& robotId) {
+    Robot* selected = controller_.selectedRobot();
+    if (selected != nullptr && selected->id() == robotId) return selected;
+    Simulation* simulation = controller_.simulation();
+    if (simulation == nullptr) return nullptr;
+    for (Robot* robot : simulation->robots())
+        if (robot->id() == robotId) return robot;
+    return nullptr;
+}
+
+void RobotConfScene::changeRobotColour(const std::string& robotId, float r, float g, float b) {
     RenderEngine::log("changeRobotColour invoked");
-    Robot* robot = controller_.selectedRobot();
+    // The colour is meant for the robot it was chosen for, whichever robot
+    // the studio shows meanwhile.
+    Robot* robot = robotWithId(robotId);
     if (robot == nullptr) return;
     RobotSettings& settings = robot->settings();
     Ogre::MaterialPtr material = robotColourMaterial(r, g, b);
@@ -160,6 +173,19 @@ void RobotConfScene::changeRobotColour(float r, float g, float b) {
     // for this; writing the same value again would race its readers.
     const Colour chosen{r, g, b, 1.0f};
     if (!(settings.colour == chosen)) settings.colour = chosen;
+}
+
+void RobotConfScene::showRobot(const std::string& robotId) {
+    Robot* robot = robotWithId(robotId);
+    if (robot == nullptr || sceneManager_ == nullptr) return;
+    controller_.setSelectedRobot(robot);
+    // The robot shown so far leaves the studio's nodes to this one.
+    if (robotNode_ != nullptr) {
+        robotNode_->detachAllObjects();
+        for (unsigned i = 0; i < robotNode_->numChildren(); ++i)
+            if (auto* wheel = dynamic_cast<Ogre::SceneNode*>(robotNode_->getChild(i))) wheel->detachAllObjects();
+    }
+    showConfiguredRobot();
 }
 
 void RobotConfScene::addListener() {
@@ -191,9 +217,15 @@ void RobotConfScene::stopListener() {
     if (listener_) listener_->stop();
 }
 
-void RobotConfScene::queueRobotColour(float r, float g, float b) {
+void RobotConfScene::queueRobotColour(const std::string& robotId, float r, float g, float b) {
     RobotConfListener* listener = publishedListener_.load(std::memory_order_acquire);
-    if (listener != nullptr) listener->queue().push([listener, r, g, b] { listener->changeRobotColour(r, g, b); });
+    if (listener != nullptr)
+        listener->queue().push([listener, robotId, r, g, b] { listener->changeRobotColour(robotId, r, g, b); });
+}
+
+void RobotConfScene::queueShowRobot(const std::string& robotId) {
+    RobotConfListener* listener = publishedListener_.load(std::memory_order_acquire);
+    if (listener != nullptr) listener->queue().push([listener, robotId] { listener->showRobot(robotId); });
 }
 
 }  // namespace vandu

@@ -18,6 +18,7 @@ class SceneNode;
 namespace vandu {
 
 class InputState;
+class Robot;
 class RobotConfListener;
 class SceneController;
 class SceneRegistry;
@@ -49,12 +50,18 @@ public:
     void setInputFocus(bool enabled) override;
     void stopListener() override;
 
-    // Gives the selected robot's studio model the colour and makes it the
-    // robot's colour (alpha 1). Render thread.
-    void changeRobotColour(float r, float g, float b);
-    // GUI thread: queues changeRobotColour on the listener, which runs it in
-    // its next frame. Dropped when the listener does not exist yet.
-    void queueRobotColour(float r, float g, float b);
+    // Gives the robot of that id the colour (alpha 1), and its studio model
+    // when the studio shows it; whichever robot the studio shows, no other
+    // changes. Render thread.
+    void changeRobotColour(const std::string& robotId, float r, float g, float b);
+    // Shows the robot of that id in the studio instead of the one shown, and
+    // makes it the selected robot. Render thread.
+    void showRobot(const std::string& robotId);
+    // GUI thread: queue changeRobotColour and showRobot on the listener,
+    // which runs them in its next frame, in order. Dropped when the listener
+    // does not exist yet.
+    void queueRobotColour(const std::string& robotId, float r, float g, float b);
+    void queueShowRobot(const std::string& robotId);
 
     Ogre::SceneNode* robotNode() const { return robotNode_; }
     Ogre::Entity* robotEntity() const { return robotEntity_; }
@@ -63,6 +70,8 @@ public:
     RobotConfListener* listener() const { return listener_.get(); }
 
 private:
+    Robot* robotWithId(const std::string& robotId);
+
     Ogre::Root& root_;
     Ogre::RenderWindow* renderWindow_;
     SceneRegistry& registry_;

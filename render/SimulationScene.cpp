@@ -488,10 +488,15 @@ void SimulationScene::stopListeners() {
     if (driveListener_) driveListener_->stop();
 }
 
-void SimulationScene::colourSelectedRobot() {
-    Robot* robot = controller_.selectedRobot();
+void SimulationScene::colourRobots() {
+    Simulation* simulation = controller_.simulation();
+    if (simulation == nullptr) return;
     // Only looked up: the studio made it when the colour was chosen.
-    if (robot != nullptr) paintRobot(*robot, false);
+    for (Robot* robot : simulation->robots()) paintRobot(*robot, false);
+}
+
+void SimulationScene::paintRobots() {
+    for (Robot* robot : robots()) paintRobot(*robot, true);
 }
 
 void SimulationScene::paintRobot(Robot& robot, bool makeMaterial) {

@@ -82,7 +82,10 @@ public:
     void switchToManualDrive() override;
     void setInputFocus(bool enabled) override;
     void stopListeners() override;
-    void colourSelectedRobot() override;
+    void colourRobots() override;
+    // Every robot shows its colour as its settings now hold it (a colour
+    // chosen on a robot's page while the world is configured).
+    void paintRobots();
 
     // Selection ring.
     void selectRobot(Robot* robot);

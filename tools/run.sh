@@ -13,7 +13,8 @@ trap 'status=$?; echo "tools/run.sh: \"$BASH_COMMAND\" failed (status $status) a
 cd "$(dirname "$0")/.."
 [[ ${VANDU_SKIP_INSTALL:-0} == 1 ]] || tools/install-deps.sh
 cmake -S . -B build >/dev/null
-cmake --build build -j"$(nproc)"
+# Only what runs; tools/test.sh builds the tests and benchmarks.
+cmake --build build -j"$(nproc)" --target vandu_application
 
 root=$PWD
 config="${XDG_CONFIG_HOME:-$HOME/.config}/VANDU/VANDU.conf"

@@ -12,13 +12,19 @@
 # (-S) to spread the jobs over machines reachable by ssh. Each job writes
 # OUTDIR/job-N/ (summary.txt, stderr.txt, trace.csv) on the machine that
 # runs it; OUTDIR/summary.csv, with one row per job in job order, is
-# written here. vandu-sim is $VANDU_SIM, else build/vandu-sim beside this
-# script's folder; on other machines it, this script and the projects must
-# be found at the same paths (a shared folder).
+# written here. vandu-sim is $VANDU_SIM, else the one beside this script
+# (installed, as vandu-sweep), else build/vandu-sim beside this script's
+# folder (a checkout); on other machines it, this script and the projects
+# must be found at the same paths (a shared folder).
 set -euo pipefail
 
 script=$(readlink -f "$0")
-sim=${VANDU_SIM:-$(dirname "$(dirname "$script")")/build/vandu-sim}
+here=$(dirname "$script")
+if [[ -x $here/vandu-sim ]]; then
+  sim=${VANDU_SIM:-$here/vandu-sim}
+else
+  sim=${VANDU_SIM:-$(dirname "$here")/build/vandu-sim}
+fi
 
 # One job, run by parallel (here or on another machine): prints its row.
 if [[ ${1-} == --job ]]; then
@@ -39,7 +45,7 @@ if [[ ${1-} == --job ]]; then
 fi
 
 if (($# < 2)); then
-  echo "usage: tools/sweep.sh [PARALLEL OPTIONS...] JOBS.csv OUTDIR" >&2
+  echo "usage: $(basename "$0") [PARALLEL OPTIONS...] JOBS.csv OUTDIR" >&2
   exit 64
 fi
 jobs=${*: -2:1}

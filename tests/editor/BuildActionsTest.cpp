@@ -198,13 +198,19 @@ TEST_F(BuildActionsTest, LinkAndUploadRefuseWhatTheyCannotDo) {
     EXPECT_TRUE(log.idle());
     EXPECT_EQ(logLines(log), std::vector<std::string>{"earlier line"});
 
-    // An image that does not load: the path stays set all the same.
+    // An image that does not load: the robot keeps the program it had, and
+    // the message says why.
     messages().clear();
+    const std::string previous = kImages + "/ThreadDemo.emu";
+    robot->settings().programBinary = previous;
+    ASSERT_TRUE(robot->loadProgram());
     writeText(image, "not a program image");
     uploadProgram(log, *panel, file);
-    EXPECT_EQ(messages(), std::vector<std::string>{"Unknown Error while loading Binary."});
-    EXPECT_EQ(robot->settings().programBinary, image);
-    EXPECT_EQ(shownBinary(), image);
+    EXPECT_EQ(messages(), std::vector<std::string>{"Unknown Error while loading Binary.\n"
+                                                   "Fatal: bad magic number: 0x6F6E. Linked for RCX?"});
+    EXPECT_EQ(robot->settings().programBinary, previous);
+    EXPECT_EQ(shownBinary(), previous);
+    EXPECT_EQ(robot->emulator().state(), EmulatorState::ProgramLoaded);
     EXPECT_EQ(logLines(log), std::vector<std::string>{"earlier line"});
 
     // While the robots are configured.

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <thread>
 
@@ -118,6 +119,64 @@ TEST_F(InfraredTest, BytesOlderThanThreeSecondsAreDropped) {
     EXPECT_EQ(receiver.irQueuedHint(), 1);  // the hint does not age bytes
     EXPECT_EQ(receiver.irAvailable(), 0);
     EXPECT_EQ(receiver.irQueuedHint(), 0);
+    EXPECT_EQ(receiver.irReadByte(), 0xFF);
+}
+
+// A robot that is sent more than it reads keeps only the newest bytes, in
+// order, however many arrive and however they are packed into sends.
+struct FloodCase {
+    const char* name;
+    std::size_t sends;
+    std::size_t bytesPerSend;
+};
+
+std::ostream& operator<<(std::ostream& out, const FloodCase& c) { return out << c.name; }
+
+class InfraredFlood : public InfraredTest, public ::testing::WithParamInterface<FloodCase> {};
+
+TEST_P(InfraredFlood, AReceiverThatNeverReadsHoldsTheNewestBytesUpToItsBound) {
+    const FloodCase& flood = GetParam();
+    Emulator sender;
+    Emulator receiver;
+    std::uint8_t next = 0;
+    for (std::size_t i = 0; i < flood.sends; ++i) {
+        std::vector<std::uint8_t> packet(flood.bytesPerSend);
+        for (std::uint8_t& byte : packet) byte = next++;
+        sender.irSend(packet);
+        EXPECT_LE(std::size_t(receiver.irQueuedHint()), Emulator::kInfraredCapacity);
+    }
+    const std::size_t total = flood.sends * flood.bytesPerSend;
+    const std::size_t kept = std::min(total, Emulator::kInfraredCapacity);
+    ASSERT_EQ(std::size_t(receiver.irAvailable()), kept);
+    // The oldest went first: what is left are the last `kept` bytes sent.
+    for (std::size_t i = total - kept; i < total; ++i) ASSERT_EQ(receiver.irReadByte(), int(i & 0xFF)) << i;
+    EXPECT_EQ(receiver.irReadByte(), 0xFF);
+}
+
+INSTANTIATE_TEST_SUITE_P(Sends, InfraredFlood, ::testing::Values(
+    FloodCase{"below_the_bound", 3, 16},
+    FloodCase{"exactly_the_bound", Emulator::kInfraredCapacity / 16, 16},
+    FloodCase{"many_packets", 100000, 16},
+    FloodCase{"single_bytes", 20000, 1},
+    FloodCase{"one_send_larger_than_the_bound", 1, 3 * Emulator::kInfraredCapacity + 5}),
+    [](const ::testing::TestParamInfo<FloodCase>& flood) { return std::string(flood.param.name); });
+
+TEST_F(InfraredTest, BytesOlderThanThreeSecondsGoWhenNewBytesArrive) {
+    Emulator sender;
+    Emulator receiver;
+    sender.irSend({1, 2});
+    now_ = 1002;
+    sender.irSend({3});
+    now_ = 1003;  // 1 and 2 are exactly three seconds old: they stay
+    sender.irSend({4});
+    EXPECT_EQ(receiver.irQueuedHint(), 4);
+    now_ = 1004;  // now they are older; nobody asked for data in between
+    sender.irSend({5});
+    EXPECT_EQ(receiver.irQueuedHint(), 3);
+    now_ = 1100;
+    sender.irSend({6});
+    EXPECT_EQ(receiver.irQueuedHint(), 1);
+    EXPECT_EQ(receiver.irReadByte(), 6);
     EXPECT_EQ(receiver.irReadByte(), 0xFF);
 }
 

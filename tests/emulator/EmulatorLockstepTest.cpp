@@ -112,6 +112,40 @@ TEST_F(EmulatorLockstep, InfraredBytesWaitForTheDeliveryAtTheStepsEnd) {
     EXPECT_EQ(receiver->irAvailable(), 0);
 }
 
+// The infrared link carries 2400 baud, 11 bits to the byte: a send keeps
+// it busy for the bytes' time, and a send meanwhile waits for it, however
+// fast the brick runs.
+TEST_F(EmulatorLockstep, SendingTakesTheLinksTimeAndASendWhileSendingWaits) {
+    struct Case {
+        int bytes;
+        int pauseMs;
+        int sendsInASecond;
+        int outputAfterSend;   // 2: isSending said yes right after the send
+        int outputAfterPause;  // 1: the link was free again after the pause
+    };
+    const Case cases[] = {
+        {16, 0, 14, 2, 2},   // 74 ms a packet: at 0, 74, ..., 962
+        {1, 0, 200, 2, 2},   // 5 ms a byte
+        {100, 0, 3, 2, 2},   // 459 ms: at 0, 459, 918
+        {16, 100, 10, 2, 1}, // the pause outlasts the packet: nobody waits
+    };
+    for (const Case& c : cases) {
+        auto receiver = std::make_unique<Emulator>();
+        auto sender = startInLockstep(programs::sendsPackets(c.bytes, c.pauseMs), 100000);
+        advance(*sender, 1000);
+        const auto lines = sender->takeLogLines();
+        const std::string sent = "will send  " + std::to_string(c.bytes) + " bytes (";
+        const auto sends = std::count_if(lines.begin(), lines.end(), [&](const std::string& line) {
+            return line.compare(0, sent.size(), sent) == 0;
+        });
+        EXPECT_EQ(sends, c.sendsInASecond) << c.bytes << " bytes, pause " << c.pauseMs;
+        EXPECT_EQ(sender->motorValue(0), c.outputAfterSend) << c.bytes << " bytes, pause " << c.pauseMs;
+        EXPECT_EQ(sender->motorValue(2), c.outputAfterPause) << c.bytes << " bytes, pause " << c.pauseMs;
+        sender->deliverInfrared();
+        EXPECT_EQ(receiver->irAvailable(), std::min<int>(int(sends) * c.bytes, int(Emulator::kInfraredCapacity)));
+    }
+}
+
 TEST_F(EmulatorLockstep, TwoRunsOfTheSameProgramAndReadingsAgreeStepForStep) {
     std::vector<std::uint64_t> slices[2];
     std::vector<int> motors[2];

@@ -85,6 +85,17 @@ ImageBuilder sleepsForever() {
     return p.finish(code);
 }
 
+ImageBuilder setsMotorsThenSleeps() {
+    Program p;
+    const int sleep = p.native(kNativeSleep, 2);
+    Code code;
+    romCall(code, p, kNativeCallRomMotor, 0x1A4E, 0x2000, 1, 7);
+    romCall(code, p, kNativeCallRomMotor, 0x1A4E, 0x2002, 2, 7);
+    const std::size_t top = code.size();
+    code.iconst(0).iconst(5).invokestatic(p.mainClass, sleep).branch(op::goto_, top);
+    return p.finish(code);
+}
+
 ImageBuilder busyRobot() {
     Program p;
     const int addressOf = p.native(kNativeGetDataAddress, 1);
@@ -120,6 +131,32 @@ ImageBuilder busyRobot() {
     }
     code.iconst(0).iconst(1).invokestatic(p.mainClass, sleep).branch(op::goto_, top);
     return p.finish(code, 4);
+}
+
+ImageBuilder sendsPackets(int bytes, int pauseMs) {
+    Program p;
+    const int addressOf = p.native(kNativeGetDataAddress, 1);
+    const int send = p.native(kNativeCallRomSend, kRomWords);
+    const int isSending = p.native(kNativeIsSending, 0);
+    const int motor = p.native(kNativeCallRomMotor, kRomWords);
+    const int sleep = p.native(kNativeSleep, 2);
+    // Locals: 1 the packet, 2 its data address.
+    Code code;
+    code.iconst(bytes).newarray(kByte).op1(op::astore, 1);
+    code.op1(op::aload, 1).invokestatic(p.mainClass, addressOf).store(2);
+    const std::size_t top = code.size();
+    code.iconst(0x343E).iconst(0x1775).iconst(0).load(2).iconst(bytes).invokestatic(p.mainClass, send);
+    // Output `index` goes forward (1) while the link is free, backward (2)
+    // while it is busy.
+    auto showSending = [&](int index) {
+        code.iconst(0x1A4E).iconst(0x2000 + index).invokestatic(p.mainClass, isSending).iconst(1).op(op::iadd);
+        code.iconst(7).iconst(0).invokestatic(p.mainClass, motor);
+    };
+    showSending(0);
+    code.iconst(0).iconst(pauseMs).invokestatic(p.mainClass, sleep);
+    showSending(2);
+    code.branch(op::goto_, top);
+    return p.finish(code, 3);
 }
 
 }  // namespace programs

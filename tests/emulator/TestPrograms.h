@@ -23,10 +23,16 @@ ImageBuilder spinsForever();
 ImageBuilder drivesForever();
 // Sleeps 5 ms at a time until a stop is requested.
 ImageBuilder sleepsForever();
+// Sets motor 0 forward and motor 2 backward once, then sleeps 5 ms at a time
+// until a stop is requested: the motors keep what it set.
+ImageBuilder setsMotorsThenSleeps();
 // A robot at work until stopped: reads sensor 0, drives motor 0 forward or
 // backward by it, shows it on the display and refreshes, sends one infrared
 // byte and reads one, then sleeps 1 ms, over and over.
 ImageBuilder busyRobot();
+// Sends a packet of `bytes` bytes over infrared, sets output 0 to 1 + what
+// isSending says, sleeps pauseMs, sets output 2 the same way, over and over.
+ImageBuilder sendsPackets(int bytes, int pauseMs);
 
 }  // namespace programs
 

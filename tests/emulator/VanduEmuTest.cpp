@@ -164,5 +164,16 @@ TEST_F(VanduEmu, BadArgumentsPrintTheUsage) {
     }
 }
 
+TEST_F(VanduEmu, AskingForHelpPrintsTheUsageAndRunsNothing) {
+    const std::string path = image("log.emu", programs::logsAndEnds());
+    for (const std::string& arguments : {std::string("--help"), std::string("-h"), "--help " + path, path + " --help"}) {
+        const ToolRun result = run(arguments);
+        EXPECT_EQ(result.exitCode, 0) << arguments;
+        EXPECT_EQ(result.out.rfind("usage: vandu-emu", 0), 0u) << arguments << "\n" << result.out;
+        EXPECT_EQ(result.out.find("Engine starting."), std::string::npos) << arguments;
+        EXPECT_EQ(result.err, "") << arguments;
+    }
+}
+
 }  // namespace
 }  // namespace vandu

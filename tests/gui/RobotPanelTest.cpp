@@ -7,6 +7,10 @@
 #include "rcx/RcxLcdView.h"
 #include "tests/gui/RobotWindowWorld.h"
 
+#include <OgreEntity.h>
+#include <OgreRoot.h>
+#include <OgreSceneManager.h>
+#include <OgreSubEntity.h>
 #include <gtest/gtest.h>
 #include <wx/app.h>
 #include <wx/checkbox.h>
@@ -125,11 +129,11 @@ TEST_F(RobotPanelTest, EnablingFollowsTheControllerState) {
     robot->settings().programBinary = kCounter;
     ASSERT_TRUE(robot->loadProgram());
     const std::vector<Step> steps = {
-        {"Ready", [] {}, "0100011011", true},
+        {"Ready", [] {}, "1100011011", true},
         {"Configure", [&] { controller.configureRobot(); }, "1000000011", true},
-        {"Ready again", [&] { controller.configureWorld(); }, "0100011011", true},
-        {"Running", [&] { controller.startSimulation(); }, "0001111000", false},
-        {"Ready after running", [&] { controller.configureWorld(); }, "0100011011", true},
+        {"Ready again", [&] { controller.configureWorld(); }, "1100011011", true},
+        {"Running", [&] { controller.startSimulation(); }, "0001110000", false},
+        {"Ready after running", [&] { controller.configureWorld(); }, "1100011011", true},
     };
     for (const Step& step : steps) {
         SCOPED_TRACE(step.state);
@@ -226,6 +230,7 @@ struct LoadCase {
     std::string path;  // absolute, or the name of a file written with content
     std::string content;
     bool loads;
+    std::string reason;  // what the message says after its first line
 
     std::string file() const {
         return path.front() == '/' ? path : RobotWindowWorld::writeFile(path, content);
@@ -239,7 +244,9 @@ class RobotPanelLoadTest : public RobotPanelTest, public ::testing::WithParamInt
 TEST_P(RobotPanelLoadTest, LoadBinaryLoadsTheChosenImageOrSaysItCannot) {
     const LoadCase& c = GetParam();
     const std::string path = c.file();
-    robot->settings().programBinary = "/previous/Program.emu";
+    const std::string previous = VANDU_EXAMPLES_DIR "/ThreadDemo.emu";
+    robot->settings().programBinary = previous;
+    ASSERT_TRUE(robot->loadProgram());
     RobotWindowWorld::prompts().files = {path};
     ASSERT_TRUE(sendCommand(*panel, "BUTTON_LOAD_BINARY"));
 
@@ -252,22 +259,28 @@ TEST_P(RobotPanelLoadTest, LoadBinaryLoadsTheChosenImageOrSaysItCannot) {
         EXPECT_EQ(text("TEXT_PROGRAM_BINARY"), path);
         EXPECT_EQ(robot->emulator().state(), EmulatorState::ProgramLoaded);
     } else {
-        EXPECT_EQ(RobotWindowWorld::prompts().messages,
-                  std::vector<std::string>{"Error Loading Binary: Is it correctly compiled?"});
-        EXPECT_EQ(robot->settings().programBinary, "");
-        EXPECT_EQ(text("TEXT_PROGRAM_BINARY"), "");
-        EXPECT_NE(robot->emulator().state(), EmulatorState::ProgramLoaded);
+        // The robot keeps the program it had, and the message says why.
+        ASSERT_EQ(RobotWindowWorld::prompts().messages.size(), 1u);
+        const std::string& message = RobotWindowWorld::prompts().messages[0];
+        EXPECT_EQ(message.rfind("Error Loading Binary: Is it correctly compiled?\n", 0), 0u) << message;
+        EXPECT_NE(message.find(c.reason), std::string::npos) << message;
+        EXPECT_EQ(robot->settings().programBinary, previous);
+        EXPECT_EQ(text("TEXT_PROGRAM_BINARY"), previous);
+        EXPECT_EQ(robot->emulator().state(), EmulatorState::ProgramLoaded);
+        EXPECT_EQ(robot->emulator().programPath(), previous);
     }
     // The panel stays usable: the same buttons as before in Ready.
-    EXPECT_EQ(enabling(*panel), "0100011011");
+    EXPECT_EQ(enabling(*panel), "1100011011");
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Images, RobotPanelLoadTest,
-    ::testing::Values(LoadCase{"ExampleProgram", kCounter, "", true},
-                      LoadCase{"TextFile", "notes.emu", "not a program image\n", false},
-                      LoadCase{"EmptyFile", "empty.emu", "", false},
-                      LoadCase{"MissingFile", VANDU_ROBOT_WINDOW_TEST_DIR "/no-such-file.emu", "", false}),
+    ::testing::Values(LoadCase{"ExampleProgram", kCounter, "", true, ""},
+                      LoadCase{"TextFile", "notes.emu", "not a program image\n", false, "bad magic number"},
+                      LoadCase{"EmptyFile", "empty.emu", "", false, "shorter than its header"},
+                      LoadCase{"MissingFile", VANDU_ROBOT_WINDOW_TEST_DIR "/no-such-file.emu", "", false,
+                               "No such file: " VANDU_ROBOT_WINDOW_TEST_DIR "/no-such-file.emu"},
+                      LoadCase{"Folder", VANDU_ROBOT_WINDOW_TEST_DIR, "", false, "is not a regular file"}),
     [](const ::testing::TestParamInfo<LoadCase>& paramInfo) { return std::string(paramInfo.param.name); });
 
 std::vector<std::string> linesOf(const wxString& text) {
@@ -365,30 +378,135 @@ TEST_F(RobotPanelTest, CancelledDialogsChangeNothing) {
     EXPECT_TRUE(RobotWindowWorld::prompts().messages.empty());
 }
 
-TEST_F(RobotPanelTest, ChosenColourBecomesTheRobotColourAndTheSwatch) {
-    RobotWindowWorld::controller().configureRobot();
-    RobotWindowWorld::prompts().colours = {wxColour(255, 0, 0)};
-    ASSERT_TRUE(sendCommand(*panel, "BUTTON_ROBOT_COLOUR"));
-    EXPECT_EQ(RobotWindowWorld::prompts().colourTitles, std::vector<std::string>{"Choose the background colour"});
-    EXPECT_EQ(robot->settings().colour, (Colour{1.0f, 0.0f, 0.0f, 1.0f}));
-    EXPECT_EQ(control(*panel, "TEXT_ROBOT_COLOUR")->GetBackgroundColour(), wxColour(255, 0, 0));
+// The material the robot's body shows its colour with in the world.
+std::string worldColourMaterial(const Robot& robot) {
+    std::string material;
+    RobotWindowWorld::controller().runExclusive([&] {
+        for (const auto& named : Ogre::Root::getSingleton().getSceneManagers()) {
+            Ogre::SceneManager* manager = named.second;
+            if (!manager->hasEntity(robot.id() + "_Entity")) continue;
+            Ogre::Entity* entity = manager->getEntity(robot.id() + "_Entity");
+            if (entity->getNumSubEntities() > 3) material = entity->getSubEntity(3)->getMaterialName();
+        }
+    });
+    return material;
 }
 
-TEST_F(RobotPanelTest, NameChangesOnEnterOnlyAndRenamesTheSelectedPage) {
+// The colour is chosen in the robot studio or right on the page while the
+// world is configured; the world shows it at once in the second case.
+TEST_F(RobotPanelTest, ChosenColourBecomesTheRobotColourAndTheSwatch) {
+    SimulationController& controller = RobotWindowWorld::controller();
+    const struct {
+        const char* where;
+        std::function<void()> reach;
+        wxColour chosen;
+        Colour expected;
+        const char* worldMaterial;  // null: not looked at (the studio shows it)
+    } cases[] = {
+        {"the robot studio", [&] { controller.configureRobot(); }, wxColour(255, 0, 0), {1, 0, 0, 1}, nullptr},
+        {"the world's configuration", [&] { controller.configureWorld(); }, wxColour(0, 0, 255), {0, 0, 1, 1},
+         "roboColour_rgb_001"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.where);
+        c.reach();
+        pumpEvents(50ms);
+        wxWindow* button = control(*panel, "BUTTON_ROBOT_COLOUR");
+        ASSERT_TRUE(button->IsThisEnabled());
+        RobotWindowWorld::prompts().colourTitles.clear();
+        RobotWindowWorld::prompts().colours = {c.chosen};
+        ASSERT_TRUE(sendCommand(*panel, "BUTTON_ROBOT_COLOUR"));
+        EXPECT_EQ(RobotWindowWorld::prompts().colourTitles, std::vector<std::string>{"Choose the background colour"});
+        EXPECT_EQ(robot->settings().colour, c.expected);
+        EXPECT_EQ(control(*panel, "TEXT_ROBOT_COLOUR")->GetBackgroundColour(), c.chosen);
+        if (c.worldMaterial != nullptr) {
+            EXPECT_EQ(worldColourMaterial(*robot), c.worldMaterial);
+        }
+    }
+    // While running the button is off and its tip says why.
+    ASSERT_TRUE(controller.startSimulation());
+    pumpEvents(50ms);
+    wxWindow* button = control(*panel, "BUTTON_ROBOT_COLOUR");
+    EXPECT_FALSE(button->IsThisEnabled());
+    ASSERT_NE(button->GetToolTip(), nullptr);
+    EXPECT_TRUE(button->GetToolTipText().Contains("Configure world")) << button->GetToolTipText();
+}
+
+// A typed name counts once Enter is pressed or the field is left (Tab, a
+// click elsewhere); typing alone changes nothing.
+TEST_F(RobotPanelTest, NameChangesOnEnterOrLeavingTheFieldAndRenamesTheSelectedPage) {
     wxNotebook& book = RobotWindowWorld::notebook();
     const std::size_t page = static_cast<std::size_t>(book.FindPage(panel));
     ASSERT_EQ(book.GetSelection(), static_cast<int>(page));
-    const std::string before = robot->settings().name;
     auto* name = dynamic_cast<wxTextCtrl*>(control(*panel, "TEXT_ROBOT_NAME"));
     ASSERT_NE(name, nullptr);
-    name->SetValue("Rover");  // typing
-    pumpEvents(20ms);
-    EXPECT_EQ(robot->settings().name, before);
+    const struct {
+        const char* how;
+        std::function<void()> commit;
+        const char* typed;
+    } cases[] = {
+        {"Enter", [&] { ASSERT_TRUE(sendCommand(*panel, "TEXT_ROBOT_NAME", wxEVT_TEXT_ENTER)); }, "Rover"},
+        {"leaving the field",
+         [&] {
+             wxFocusEvent left(wxEVT_KILL_FOCUS, name->GetId());
+             left.SetEventObject(name);
+             name->GetEventHandler()->ProcessEvent(left);
+         },
+         "Scout"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.how);
+        const std::string before = robot->settings().name;
+        name->SetValue(c.typed);  // typing
+        pumpEvents(20ms);
+        EXPECT_EQ(robot->settings().name, before);
+        c.commit();
+        EXPECT_EQ(robot->settings().name, c.typed);
+        EXPECT_EQ(book.GetPageText(page), c.typed);
+        EXPECT_EQ(name->GetValue(), c.typed);
+    }
+}
 
-    ASSERT_TRUE(sendCommand(*panel, "TEXT_ROBOT_NAME", wxEVT_TEXT_ENTER));
-    EXPECT_EQ(robot->settings().name, "Rover");
-    EXPECT_EQ(book.GetPageText(page), "Rover");
-    EXPECT_EQ(name->GetValue(), "Rover");
+// The keys under the display, clicked: while the simulation runs, On-Off
+// stops the program and Run starts the loaded one; otherwise they only
+// reach the program.
+TEST_F(RobotPanelTest, RunAndOnOffKeysStartAndStopTheProgramWhileRunning) {
+    robot->settings().programBinary = kCounter;
+    ASSERT_TRUE(robot->loadProgram());
+    RcxLcdView* view = panel->lcdView();
+    ASSERT_NE(view, nullptr);
+    auto click = [view](unsigned key) {
+        const wxPoint at = view->keyRect(key).GetPosition() + wxPoint(4, 4);
+        wxMouseEvent down(wxEVT_LEFT_DOWN);
+        down.SetPosition(at);
+        view->GetEventHandler()->ProcessEvent(down);
+        wxMouseEvent up(wxEVT_LEFT_UP);
+        up.SetPosition(at);
+        view->GetEventHandler()->ProcessEvent(up);
+    };
+    auto programIs = [&](EmulatorState state) { return pumpUntil([&] { return robot->emulator().state() == state; }); };
+
+    click(kButtonRun);  // the world is configured: nothing starts
+    pumpEvents(100ms);
+    EXPECT_EQ(robot->emulator().state(), EmulatorState::ProgramLoaded);
+
+    ASSERT_TRUE(RobotWindowWorld::controller().startSimulation());
+    ASSERT_TRUE(programIs(EmulatorState::ProgramRunning));
+    const struct {
+        unsigned key;
+        EmulatorState after;
+    } steps[] = {
+        {kButtonOnOff, EmulatorState::ProgramLoaded},
+        {kButtonOnOff, EmulatorState::ProgramLoaded},
+        {kButtonRun, EmulatorState::ProgramRunning},
+        {kButtonOnOff, EmulatorState::ProgramLoaded},
+    };
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.key);
+        click(step.key);
+        EXPECT_TRUE(programIs(step.after)) << static_cast<int>(robot->emulator().state());
+    }
+    EXPECT_TRUE(RobotWindowWorld::prompts().messages.empty());
 }
 
 // Placing happens on the render thread; a second later the panel reads the

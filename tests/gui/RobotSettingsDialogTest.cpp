@@ -396,7 +396,9 @@ TEST_F(RobotSettingsDialogTest, SourceListAddsOnceAndRemovesTheSelection) {
     EXPECT_EQ(robot->settings().programSources, std::vector<std::string>{longPath});
 }
 
-TEST_F(RobotSettingsDialogTest, ProgramImageLoadsAtOnceOrIsCleared) {
+// A chosen image that does not load changes nothing: the robot keeps the
+// program it had.
+TEST_F(RobotSettingsDialogTest, ProgramImageLoadsAtOnceOrLeavesTheOldOne) {
     open();
     const std::string good = VANDU_EXAMPLES_DIR "/LcdCounter.emu";
     RobotWindowWorld::prompts().files = {good};
@@ -409,9 +411,12 @@ TEST_F(RobotSettingsDialogTest, ProgramImageLoadsAtOnceOrIsCleared) {
 
     RobotWindowWorld::prompts().files = {RobotWindowWorld::writeFile("broken.emu", "\x01\x02garbage")};
     ASSERT_TRUE(sendCommand(*dialog, "BUTTON_ROBOT_BINARY_FILE_OPEN"));
-    EXPECT_EQ(messages(), std::vector<std::string>{"Error Loading Binary: Is it correctly compiled?"});
-    EXPECT_EQ(robot->settings().programBinary, "");
-    EXPECT_EQ(text("TEXT_ROBOT_BINARY_PROGRAM_PATH"), "");
+    ASSERT_EQ(messages().size(), 1u);
+    EXPECT_EQ(messages()[0].rfind("Error Loading Binary: Is it correctly compiled?\n", 0), 0u) << messages()[0];
+    EXPECT_NE(messages()[0].find("bad magic number"), std::string::npos) << messages()[0];
+    EXPECT_EQ(robot->settings().programBinary, good);
+    EXPECT_EQ(text("TEXT_ROBOT_BINARY_PROGRAM_PATH"), good);
+    EXPECT_EQ(robot->emulator().state(), EmulatorState::ProgramLoaded);
 }
 
 }  // namespace

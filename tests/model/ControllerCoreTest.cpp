@@ -290,7 +290,7 @@ TEST_F(ControllerCoreTest, EachRequestSendsItsCommand) {
     core.selectRobot(&robot);
     core.showRobot(robot);
     core.robotSettingsChanged(robot);
-    core.setRobotColour(0.5f, 0.25f, 1.0f);
+    core.setRobotColour(robot, 0.5f, 0.25f, 1.0f);
     core.setGravity(1, -9, 3);
     core.setRenderFocus(true);
     core.setRenderFocus(false);
@@ -298,8 +298,14 @@ TEST_F(ControllerCoreTest, EachRequestSendsItsCommand) {
     core.setSelectedObstacle(&box);
     EXPECT_EQ(commands(), (std::vector<std::string>{"placeRobot(r0)", "removeRobot(r0)", "switchToManualDrive",
                                                     "selectRobot(r0)", "showRobot", "updateRobotPhysicsAction(r0)",
-                                                    "changeRobotColour", "setGravity(1,-9,3)", "setInputFocus(1)",
+                                                    "changeRobotColour(r0)", "setGravity(1,-9,3)", "setInputFocus(1)",
                                                     "setInputFocus(0)", "resizeView", "placeObstacle"}));
+
+    // In the robot view a selected robot is shown in the studio too.
+    core.configureRobot();
+    journal.clear();
+    core.selectRobot(&robot);
+    EXPECT_EQ(commands(), (std::vector<std::string>{"showInStudio(r0)", "selectRobot(r0)"}));
 }
 
 // The modified mark: set by every change the controller makes, cleared by
@@ -320,7 +326,7 @@ TEST_F(ControllerCoreTest, EveryChangeMarksTheSimulationUntilItIsSaved) {
         {"place robot", [](ControllerCore& c, Robot& r) { c.placeRobot(r); }, true},
         {"remove robot", [](ControllerCore& c, Robot& r) { c.removeRobot(r); }, true},
         {"robot settings", [](ControllerCore& c, Robot& r) { c.robotSettingsChanged(r); }, true},
-        {"robot colour", [](ControllerCore& c, Robot&) { c.setRobotColour(0.5f, 0.5f, 0.5f); }, true},
+        {"robot colour", [](ControllerCore& c, Robot& r) { c.setRobotColour(r, 0.5f, 0.5f, 0.5f); }, true},
         {"gravity", [](ControllerCore& c, Robot&) { c.setGravity(0, -1, 0); }, true},
         {"obstacle", [](ControllerCore& c, Robot&) { c.setSelectedObstacle(&box); }, true},
         {"select and show", [](ControllerCore& c, Robot& r) { c.selectRobot(&r); c.showRobot(r); }, false},

@@ -54,8 +54,10 @@ std::vector<ReaderCase> readerCases() {
              EXPECT_TRUE(c.obstacles.empty());
              EXPECT_EQ(c.world->gravity, WorldSettings::kDefaultGravity);
          }},
-        {"root of another name", "<other><robots><robot/></robots></other>", {},
-         [](const ProjectContents& c) { EXPECT_EQ(c.robots.size(), 1u); }},
+        // Another kind of document is no simulation: opened, a later Save
+        // would overwrite it.
+        {"root of another name", "<other><robots><robot/></robots></other>", {notValid}, nullptr},
+        {"a note", "<note><to>x</to></note>", {notValid}, nullptr},
         {"empty robots", "<vandusimulation><robots>\n  <!-- none --> \n</robots></vandusimulation>",
          {"No Robots in Project Files"}, [](const ProjectContents& c) { EXPECT_TRUE(c.robots.empty()); }},
         {"robots holding no robot", "<vandusimulation><robots><car/><robot/></robots></vandusimulation>", {},
@@ -234,6 +236,8 @@ std::vector<ReaderCase> readerCases() {
          "<vandusimulation><robots><robot><name>&x;</name></robot></robots></vandusimulation>",
          {notValid}, nullptr},
         {"deep nesting", nested(1000000), {notValid}, nullptr},
+        {"an XML file that is no project", "<?xml version=\"1.0\"?><html><body><robots/></body></html>",
+         {notValid}, nullptr},
         {"moderate nesting", nested(200), {"Unknown Element in Documenta"}, nullptr},
         {"larger than any project", "<vandusimulation>" + std::string(17u << 20, ' ') + "</vandusimulation>",
          {notValid}, nullptr},

@@ -158,7 +158,10 @@ public:
         case WorldCommand::BuildObstacles: journal_.add("buildObstacles"); break;
         }
     }
-    void queueRobotColour(float, float, float) override { journal_.add("changeRobotColour"); }
+    void queueRobotColour(const std::string& robotId, float, float, float) override {
+        journal_.add("changeRobotColour(" + nameOf(robotId) + ")");
+    }
+    void showInStudio(const std::string& robotId) override { journal_.add("showInStudio(" + nameOf(robotId) + ")"); }
     void selectRobot(const std::string& robotId) override {
         journal_.add("selectRobot(" + (robotId.empty() ? std::string() : nameOf(robotId)) + ")");
     }

@@ -223,6 +223,30 @@ TEST_F(RobotProgram, StartPauseResumeStop) {
     EXPECT_EQ(robot.emulator().motorValue(2), 0);
 }
 
+// A program that set its motors once and then only waits: paused, the robot
+// stands; resumed, it drives on as the program last said, each time.
+TEST_F(RobotProgram, ResumingGivesTheMotorsBackWhatTheProgramLastSet) {
+    robot.settings().programBinary = folder.write("sets.emu", programs::setsMotorsThenSleeps());
+    ASSERT_TRUE(robot.loadProgram());
+    ASSERT_TRUE(robot.start());
+    ASSERT_TRUE(waitUntil([&] { return robot.emulator().motorValue(0) == 1 && robot.emulator().motorValue(2) == 2; }));
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        ASSERT_TRUE(robot.pause());
+        EXPECT_EQ(robot.emulator().motorValue(0), 0);
+        EXPECT_EQ(robot.emulator().motorValue(2), 0);
+        ASSERT_TRUE(robot.start());
+        EXPECT_EQ(state(), EmulatorState::ProgramRunning);
+        EXPECT_EQ(robot.emulator().motorValue(0), 1) << "forward again";
+        EXPECT_EQ(robot.emulator().motorValue(2), 2) << "backward again";
+    }
+    // A stopped program starts from its beginning: its motors start at rest.
+    robot.stop();
+    ASSERT_TRUE(waitUntil([&] { return state() == EmulatorState::ProgramLoaded; }));
+    EXPECT_EQ(robot.emulator().motorValue(0), 0);
+    EXPECT_EQ(robot.emulator().motorValue(2), 0);
+}
+
 TEST_F(RobotProgram, DestroyingARobotEndsItsProgram) {
     for (bool pause : {false, true}) {
         auto running = std::make_unique<Robot>("9", false);

@@ -1,6 +1,7 @@
 #include "app/ConfigStore.h"
 #include "app/MediaPaths.h"
 #include "model/ProjectDocument.h"
+#include "model/ProjectPaths.h"
 #include "model/Simulation.h"
 #include "model/SimulationFile.h"
 #include "tests/app/TempFolder.h"
@@ -197,6 +198,90 @@ TEST_F(ProjectFileTest, AnInvalidFileLeavesNoSimulation) {
         EXPECT_EQ(sink.texts, std::vector<std::string>{"The Document is not valid."});
         EXPECT_EQ(sink.captions, std::vector<std::string>{"Message"});
     }
+}
+
+// A teacher's project folder copied to a student: the copy names the
+// copy's files, inside the folder and below it; a file outside the folder
+// keeps its absolute path.
+TEST_F(ProjectFileTest, AProjectFolderCopiedElsewhereNamesItsOwnFiles) {
+    const std::string teacher = folder.path() + "/teacher";
+    folder.write("teacher/hills.cfg", "terrain");
+    folder.write("teacher/Rover.emu", "image");
+    folder.write("teacher/Rover.java", "class Rover {}");
+    folder.write("teacher/util/Util.java", "class Util {}");
+    const std::string shared = folder.write("shared/Shared.java", "class Shared {}");
+
+    auto world = std::make_unique<WorldSettings>();
+    world->terrain = teacher + "/hills.cfg";
+    Simulation saved(std::move(world));
+    RobotSettings& rover = saved.addRobot().settings();
+    rover.programBinary = teacher + "/./Rover.emu";
+    rover.programSources = {teacher + "/Rover.java", teacher + "/util/Util.java", shared};
+    const std::string project = teacher + "/class.vandu";
+    ASSERT_TRUE(saveSimulation(saved, project));
+    const std::string text = testing::readFile(project);
+    for (const std::string& written :
+         {std::string(">hills.cfg<"), std::string(">Rover.emu<"), std::string(">Rover.java<"),
+          std::string(">util/Util.java<"), ">" + shared + "<"})
+        EXPECT_NE(text.find(written), std::string::npos) << written << " in\n" << text;
+    EXPECT_EQ(text.find(teacher), std::string::npos) << "no path into the teacher's folder";
+
+    const std::string student = folder.path() + "/student";
+    std::filesystem::copy(teacher, student, std::filesystem::copy_options::recursive);
+    const std::unique_ptr<Simulation> read = readSimulation(student + "/class.vandu", messages);
+    ASSERT_NE(read, nullptr);
+    EXPECT_TRUE(messages.texts.empty());
+    EXPECT_EQ(read->world().terrain, student + "/hills.cfg");
+    const RobotSettings& copied = read->robots().at(0)->settings();
+    EXPECT_EQ(copied.programBinary, student + "/Rover.emu");
+    EXPECT_EQ(copied.programSources,
+              (std::vector<std::string>{student + "/Rover.java", student + "/util/Util.java", shared}));
+
+    // Saved again by the student, the copy stays a folder that can be handed on.
+    ASSERT_TRUE(saveSimulation(*read, student + "/class.vandu"));
+    EXPECT_EQ(testing::readFile(student + "/class.vandu"), text);
+}
+
+// How a path read from a project file is found: against the project's
+// folder, or against the working folder for a file written before paths
+// were written relative, when only there such a file exists.
+TEST_F(ProjectFileTest, RelativePathsAreFoundInTheProjectsFolderFirst) {
+    const std::string project = folder.path() + "/project";
+    folder.write("project/Here.emu", "image");
+    folder.write("project/Both.emu", "image");
+    const std::string working = folder.path() + "/working";
+    folder.write("working/Both.emu", "image");
+    folder.write("working/Old.emu", "image");
+    const std::filesystem::path before = std::filesystem::current_path();
+    std::filesystem::current_path(working);
+    const struct {
+        const char* path;
+        std::string found;
+    } cases[] = {
+        {"", ""},
+        {"/abs/Program.emu", "/abs/Program.emu"},
+        {"Here.emu", project + "/Here.emu"},
+        {"Both.emu", project + "/Both.emu"},
+        {"Old.emu", working + "/Old.emu"},
+        {"Nowhere.emu", project + "/Nowhere.emu"},
+        {"sub/../Here.emu", project + "/Here.emu"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(resolveProjectPath(c.path, project), c.found) << c.path;
+    std::filesystem::current_path(before);
+
+    const struct {
+        std::string path;
+        std::string written;
+    } written[] = {
+        {"", ""},
+        {project + "/Here.emu", "Here.emu"},
+        {project + "/a/b/C.java", "a/b/C.java"},
+        {project + "/../project/Here.emu", "Here.emu"},
+        {folder.path() + "/projectile/X.emu", folder.path() + "/projectile/X.emu"},
+        {folder.path() + "/Up.emu", folder.path() + "/Up.emu"},
+        {project, project},
+    };
+    for (const auto& c : written) EXPECT_EQ(projectRelativePath(c.path, project), c.written) << c.path;
 }
 
 TEST_F(ProjectFileTest, SavingOverAFileReplacesIt) {

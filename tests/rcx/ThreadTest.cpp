@@ -219,6 +219,46 @@ TEST(Interrupts, ASleepingThreadWakesWithTheInterruptedException) {
     EXPECT_EQ(h.staticInt(p.image, result), 13);
 }
 
+// A thread whose send waits for the infrared link is not woken by an
+// interrupt, as a blocked write on a JVM is not: both packets go out, and
+// the flag is still set afterwards. Run in simulated time, so that waiting
+// for the link takes no real time.
+TEST(Interrupts, AThreadWaitingForTheInfraredLinkSendsOnAndKeepsTheFlag) {
+    ThreadProgram p;
+    const int m = p.mainClass;
+    const int addressOf = p.native(kNativeGetDataAddress, 1);
+    const int send = p.native(kNativeCallRomSend, 5);
+    const int interrupted = p.native(kNativeInterrupted, 0);
+    int result = p.image.addStatic(kInt);
+    int sentAt = p.image.addStatic(kInt);
+    Code run;
+    auto sendPacket = [&] {
+        run.iconst(0x343E).iconst(0x1775).iconst(0).load(1).iconst(16).invokestatic(m, send);
+    };
+    run.mark("try").iconst(16).newarray(kByte).invokestatic(m, addressOf).store(1);
+    sendPacket();
+    sendPacket();  // waits about 74 ms for the first
+    run.invokestatic(m, p.time).putstatic(m, sentAt).op(op::pop);
+    run.invokestatic(m, interrupted).iconst(10).op(op::imul).iconst(1).op(op::iadd).putstatic(m, result)
+        .mark("end").op(op::return_)
+        .mark("h").op(op::pop).iconst(13).putstatic(m, result).op(op::return_);
+    int sender = p.addThread(run, 2, {{run.at("try"), run.at("end"), run.at("h"), kInterruptedException}});
+    Code c;
+    p.newThread(c, sender, 5).op(op::dup).store(1).invokestatic(m, p.start);
+    p.sleepMs(c, 10);
+    c.load(1).invokestatic(m, p.interrupt).op(op::return_);
+    p.addMain(c, 2);
+
+    EngineHarness h;
+    ASSERT_EQ(h.load(p.image), EmulatorState::ProgramLoaded);
+    ASSERT_TRUE(h.engine.startStepped());
+    std::uint32_t ms = 0;
+    while (ms < 1000 && h.engine.advance(ms, ms + 10, 1000).running) ms += 10;
+    EXPECT_EQ(h.staticInt(p.image, result), 11);
+    EXPECT_GE(h.staticInt(p.image, sentAt), 74);
+    EXPECT_LT(h.staticInt(p.image, sentAt), 90);
+}
+
 TEST(Daemons, AProgramWithOnlyDaemonThreadsLeftEnds) {
     ThreadProgram p;
     const int m = p.mainClass;

@@ -28,7 +28,7 @@ struct SimulationScene : SimulationSceneHooks {
     void switchToManualDrive() override { calls.push_back("sim.switchToManualDrive"); }
     void setInputFocus(bool on) override { calls.push_back(on ? "sim.focus(1)" : "sim.focus(0)"); }
     void stopListeners() override { calls.push_back("sim.stopListeners"); }
-    void colourSelectedRobot() override { calls.push_back("sim.colourSelectedRobot"); }
+    void colourRobots() override { calls.push_back("sim.colourRobots"); }
     Calls& calls;
 };
 
@@ -110,7 +110,7 @@ TEST_F(MainFrameListenerTest, ToggleViewGoesToTheStudioAndBack) {
     listener->toggleView();
     EXPECT_EQ(listener->viewIndex(), 1);
     EXPECT_EQ(registry.current(), registry.view(1));
-    EXPECT_EQ(calls, (Calls{"sim.addListeners", "conf.removeListener", "sim.colourSelectedRobot",
+    EXPECT_EQ(calls, (Calls{"sim.addListeners", "conf.removeListener", "sim.colourRobots",
                             "conf.forgetRobotNode"}));
     // Scene 0 is emptied on the way back.
     EXPECT_FALSE(registry.sceneManager(0)->hasSceneNode("Robo_Conf_Node"));

@@ -194,37 +194,51 @@ TEST_F(SceneListenerTest, HeldDriveKeyActsOnTheThirdFrameAndNeverTwoFramesRunnin
     EXPECT_EQ(motor(robot, 0).throttle(), 1.0);
 }
 
-TEST_F(SceneListenerTest, EachDriveKeyWorksItsMotorAndTwoKeysInOneFrameActAsTheFirst) {
+// Every held key acts in the same frame, so both sides drive at once; of
+// two keys of one motor the first acts.
+TEST_F(SceneListenerTest, EachHeldDriveKeyWorksItsMotorAndTwoKeysOfOneMotorActAsTheFirst) {
     Robot& robot = addPlacedRobot(300, 300);
     scene->switchToManualDrive();
-    struct Case {
-        std::vector<KeyCode> keys;
+    struct Effect {
         std::size_t motor;
         bool forward;
         double throttle, brake;
-        const char* line;
+    };
+    struct Case {
+        const char* title;
+        std::vector<KeyCode> keys;
+        std::vector<Effect> effects;
+        std::vector<std::string> lines;
     };
     const Case cases[] = {
-        {{KC_F}, 0, false, 1, 0, "right & left forward"},
-        {{KC_D}, 0, false, 0, 1, "left forward & right backward"},
-        {{KC_R, KC_D}, 0, true, 1, 0, "right & left forward"},
-        {{KC_J}, 1, false, 1, 0, "right & left forward"},
-        {{KC_I}, 1, true, 1, 0, "left backward & right foreward"},
-        {{KC_K}, 1, true, 0, 1, "right & left backward"},
+        {"F", {KC_F}, {{0, false, 1, 0}}, {"right & left forward"}},
+        {"D", {KC_D}, {{0, false, 0, 1}}, {"left forward & right backward"}},
+        {"R and D", {KC_R, KC_D}, {{0, true, 1, 0}}, {"right & left forward"}},
+        {"J", {KC_J}, {{1, false, 1, 0}}, {"right & left forward"}},
+        {"I", {KC_I}, {{1, true, 1, 0}}, {"left backward & right foreward"}},
+        {"K", {KC_K}, {{1, true, 0, 1}}, {"right & left backward"}},
+        {"R and I", {KC_R, KC_I}, {{0, true, 1, 0}, {1, true, 1, 0}},
+         {"right & left forward", "left backward & right foreward"}},
+        {"F and K", {KC_F, KC_K}, {{0, false, 1, 0}, {1, true, 0, 1}},
+         {"right & left backward", "right & left forward"}},
+        {"D and J", {KC_D, KC_J}, {{0, false, 0, 1}, {1, false, 1, 0}},
+         {"left forward & right backward", "right & left forward"}},
     };
     for (const Case& each : cases) {
-        SCOPED_TRACE(each.line);
+        SCOPED_TRACE(each.title);
         for (int i = 0; i < 3; ++i) frame(0.05);  // the key timer passes 0.2
         clearLog();
         for (KeyCode key : each.keys) press(key);
         frame(0.05);
         for (KeyCode key : each.keys) release(key);
-        EXPECT_EQ(log.size(), 1u);
-        EXPECT_EQ(logged(each.line), 1);
-        const DriveMotor& worked = motor(robot, each.motor);
-        EXPECT_EQ(worked.isForward(), each.forward);
-        EXPECT_EQ(worked.throttle(), each.throttle);
-        EXPECT_EQ(worked.brakeInput(), each.brake);
+        EXPECT_EQ(log, each.lines);
+        for (const Effect& effect : each.effects) {
+            SCOPED_TRACE(effect.motor);
+            const DriveMotor& worked = motor(robot, effect.motor);
+            EXPECT_EQ(worked.isForward(), effect.forward);
+            EXPECT_EQ(worked.throttle(), effect.throttle);
+            EXPECT_EQ(worked.brakeInput(), effect.brake);
+        }
     }
 }
 

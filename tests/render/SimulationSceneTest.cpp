@@ -406,7 +406,7 @@ TEST_F(SimulationSceneTest, SelectedRobotGetsItsColourMaterialOnlyWhenItExists) 
         SCOPED_TRACE(each.what);
         robot.settings().colour = each.colour;
         if (each.makeMaterial) robotColourMaterial(each.colour.r, each.colour.g, each.colour.b);
-        scene->colourSelectedRobot();
+        scene->colourRobots();
         EXPECT_EQ(coloured->getMaterialName(), each.expected);
     }
 }

@@ -178,7 +178,7 @@ TEST_F(StudioTest, ChosenColourMakesItsMaterialOnceAndBecomesTheRobotsColour) {
     auto& materials = Ogre::MaterialManager::getSingleton();
     ASSERT_FALSE(materials.resourceExists("roboColour_rgb_0.50.251"));
     robot_->settings().colour.a = 0.3f;
-    scene_.changeRobotColour(0.5f, 0.25f, 1);
+    scene_.changeRobotColour(robot_->id(), 0.5f, 0.25f, 1);
 
     Ogre::MaterialPtr material = materials.getByName("roboColour_rgb_0.50.251");
     ASSERT_TRUE(material);
@@ -192,9 +192,9 @@ TEST_F(StudioTest, ChosenColourMakesItsMaterialOnceAndBecomesTheRobotsColour) {
 
     // Another colour and back: the first material is reused, not remade.
     const std::size_t before = countResources(materials);
-    scene_.changeRobotColour(0, 1, 0);
+    scene_.changeRobotColour(robot_->id(), 0, 1, 0);
     EXPECT_EQ(colourPart()->getMaterialName(), "roboColour_rgb_010");
-    scene_.changeRobotColour(0.5f, 0.25f, 1);
+    scene_.changeRobotColour(robot_->id(), 0.5f, 0.25f, 1);
     EXPECT_EQ(colourPart()->getMaterial(), material);
     const std::size_t after = countResources(materials);
     EXPECT_EQ(after, before + 1) << "only the green one is new";
@@ -211,7 +211,7 @@ TEST_F(StudioTest, ShowingARobotOnlyLooksItsColourUp) {
     EXPECT_NE(colourPart()->getMaterialName(), "Vandu/Robot/Shell") << "the shell no longer shows the mesh's own";
 
     // Cleared and shown again after the colour was chosen: it shows the colour.
-    scene_.changeRobotColour(0.2f, 0.4f, 0.6f);
+    scene_.changeRobotColour(robot_->id(), 0.2f, 0.4f, 0.6f);
     scene_.forgetRobotNode();
     engine_.registry().clearScene(0);
     scene_.create();
@@ -243,7 +243,7 @@ TEST_F(StudioTest, MissingOrSmallMeshesAreLeftOut) {
     EXPECT_FALSE(scene0().hasEntity("1700000003_Wheel3_Entity"));
     EXPECT_TRUE(scene0().hasSceneNode("Wheel3_Node"));
     EXPECT_EQ(engine_.countContaining("Cannot show 1700000003_Conf_Entity"), 1);
-    scene_.changeRobotColour(0, 0, 1);  // no entity to colour
+    scene_.changeRobotColour(robot_->id(), 0, 0, 1);  // no entity to colour
     EXPECT_EQ(robot_->settings().colour, (Colour{0, 0, 1, 1}));
 
     // A wheel mesh (two parts) as the body: no part 3 to colour.
@@ -253,7 +253,7 @@ TEST_F(StudioTest, MissingOrSmallMeshesAreLeftOut) {
     scene_.create();
     ASSERT_TRUE(scene_.showConfiguredRobot());
     ASSERT_LT(scene0().getEntity("1700000003_Conf_Entity")->getNumSubEntities(), 4u);
-    scene_.changeRobotColour(1, 0, 0);
+    scene_.changeRobotColour(robot_->id(), 1, 0, 0);
     EXPECT_EQ(robot_->settings().colour, (Colour{1, 0, 0, 1}));
 }
 
@@ -321,7 +321,7 @@ TEST_F(StudioListenerTest, NoTurnWithoutInputOrAfterStopButCommandsStillRun) {
 
     listener_->setInputEnabled(true);
     listener_->stop();
-    scene_.queueRobotColour(0, 0.5f, 0);
+    scene_.queueRobotColour(robot_->id(), 0, 0.5f, 0);
     frame();
     EXPECT_TRUE(orientationIs(start_)) << "stopped";
     EXPECT_EQ(robot_->settings().colour, (Colour{0, 0.5f, 0, 1})) << "the queued colour ran";
@@ -342,13 +342,13 @@ TEST_F(StudioListenerTest, ListenerIsRegisteredOnceAndRemovedOnRequest) {
     input_.keyDown(KC_RIGHT);
     scene_.addListener();  // again: still one registration
     EXPECT_EQ(scene_.listener(), listener_);
-    scene_.queueRobotColour(1, 0, 1);
+    scene_.queueRobotColour(robot_->id(), 1, 0, 1);
     runFrameListeners(engine_.root());
     EXPECT_TRUE(orientationIs(turnedBy(0.01f, 0))) << "one turn per frame";
     EXPECT_EQ(robot_->settings().colour, (Colour{1, 0, 1, 1}));
 
     scene_.removeListener();
-    scene_.queueRobotColour(0, 0, 1);
+    scene_.queueRobotColour(robot_->id(), 0, 0, 1);
     runFrameListeners(engine_.root());
     EXPECT_TRUE(orientationIs(turnedBy(0.01f, 0))) << "not registered: no turn";
     EXPECT_EQ(robot_->settings().colour, (Colour{1, 0, 1, 1})) << "the command waits for the listener";
@@ -362,7 +362,7 @@ TEST_F(StudioListenerTest, ListenerIsRegisteredOnceAndRemovedOnRequest) {
 TEST_F(StudioListenerTest, ColoursQueuedFromAnotherThreadRunInOrder) {
     std::atomic<bool> done{false};
     std::thread gui([&] {
-        for (int i = 1; i <= 200; ++i) scene_.queueRobotColour(float(i % 2), float(i) / 200.0f, 0);
+        for (int i = 1; i <= 200; ++i) scene_.queueRobotColour(robot_->id(), float(i % 2), float(i) / 200.0f, 0);
         done = true;
     });
     while (!done) runFrameListeners(engine_.root());

@@ -132,7 +132,7 @@ TEST_P(StudioWindowTest, StudioShowsTheRobotInItsChosenColour) {
     ASSERT_TRUE(rig_.start());
     ASSERT_TRUE(rig_.onRenderThread([&] {
         rig_.mainListener().toggleView();  // to the studio
-        rig_.studio().changeRobotColour(1, 0, 1);
+        rig_.studio().changeRobotColour(rig_.selectedRobot()->id(), 1, 0, 1);
     }));
     ASSERT_TRUE(rig_.waitFrames(12));
 

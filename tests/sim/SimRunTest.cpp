@@ -213,6 +213,7 @@ TEST_F(SimRun, UntilEndedStopsWhenEveryProgramHasEnded) {
 
 TEST_F(SimRun, ProblemsGiveTheirMessagesAndStatus) {
     std::ofstream(file("broken.vandu")) << "this is no XML";
+    std::ofstream(file("other.xml")) << "<?xml version=\"1.0\"?><html><body><robots/></body></html>";
     const std::string missingImage = writeProject("missing.vandu", {{"Lost", folder.string() + "/none.emu", 3000, 2350}});
     struct Case {
         std::string arguments;
@@ -220,6 +221,7 @@ TEST_F(SimRun, ProblemsGiveTheirMessagesAndStatus) {
         std::string message;
     } cases[] = {
         {file("broken.vandu"), 2, "The Document is not valid."},
+        {file("other.xml"), 2, "The Document is not valid."},
         {missingImage, 2, "the program image of robot Lost did not load"},
         {"", 64, "no project file given"},
         {missingImage + " --seconds -3", 64, "--seconds needs a positive number"},
@@ -232,6 +234,27 @@ TEST_F(SimRun, ProblemsGiveTheirMessagesAndStatus) {
         EXPECT_NE(result.err.find(c.message), std::string::npos) << c.arguments << "\n" << result.err;
         EXPECT_EQ(result.out, "") << c.arguments;
     }
+}
+
+TEST_F(SimRun, AskingForHelpPrintsTheUsageAndRunsNothing) {
+    const std::string project = writeProject("counter.vandu", {{"Counter", "LcdCounter", 3000, 2350}});
+    for (const std::string& arguments : {std::string("--help"), std::string("-h"), project + " --help"}) {
+        const Result result = run(arguments);
+        EXPECT_EQ(result.status, 0) << arguments;
+        EXPECT_EQ(result.out.rfind("usage: vandu-sim", 0), 0u) << arguments << "\n" << result.out;
+        EXPECT_EQ(result.out.find("Counter: distance"), std::string::npos) << arguments;
+        EXPECT_EQ(result.err, "") << arguments;
+    }
+}
+
+// A run's standard error holds the program's own lines, not the physics
+// library's greeting.
+TEST_F(SimRun, StandardErrorCarriesNoLibraryBanner) {
+    const std::string project = writeProject("counter.vandu", {{"Counter", "LcdCounter", 3000, 2350}});
+    const Result result = run(project + " --seconds 1");
+    ASSERT_EQ(result.status, 0) << result.err;
+    EXPECT_EQ(result.err.find("ODE"), std::string::npos) << result.err;
+    EXPECT_EQ(result.err.find("World Message"), std::string::npos) << result.err;
 }
 
 // Counts the elements of the SVG by name and class; false when the file

@@ -1,4 +1,5 @@
 #include <cmath>
+#include <filesystem>
 #include <functional>
 #include <string>
 #include <vector>
@@ -267,6 +268,20 @@ bool writeIcons(const std::string& folder) {
             icon.draw(canvas);
             if (!canvas.savePng(folder + "/pngs" + std::to_string(size) + "/" + icon.file)) return false;
         }
+    }
+    return true;
+}
+
+bool writeAppIcons(const std::string& themeFolder) {
+    for (const int size : {16, 22, 24, 32, 48, 64, 128, 256}) {
+        const std::string name = std::to_string(size);
+        const std::string folder = themeFolder + "/" + name + "x" + name + "/apps";
+        std::error_code error;
+        std::filesystem::create_directories(folder, error);
+        if (error) return false;
+        Canvas canvas(size, size, size / 32.0);
+        brick(canvas);
+        if (!canvas.savePng(folder + "/vandu.png")) return false;
     }
     return true;
 }

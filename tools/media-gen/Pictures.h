@@ -10,6 +10,9 @@ namespace vandu::media {
 // Icons of the icon catalogue and the tool bars, at 16, 22 and 32 pixels, into
 // folder/pngs16, folder/pngs22 and folder/pngs32.
 bool writeIcons(const std::string& folder);
+// The program's own icon for the desktop, as an icon theme holds it:
+// themeFolder/NxN/apps/vandu.png for the usual sizes from 16 to 256.
+bool writeAppIcons(const std::string& themeFolder);
 // The RCX display: the background "LCD" and one overlay per segment and digit
 // stroke, 230 x 83, as PNG with alpha (converted to GIF by the build).
 bool writeLcdImages(const std::string& folder);

@@ -2,7 +2,7 @@
 //   vandu-image-gen <media folder> <staging folder>
 // PNG files go straight into the media folder; pictures that the program reads
 // as GIF are left as PNG in the staging folder's "lcd" and "obstacles" folders
-// for the build to convert.
+// for the build to convert, and the desktop icons in its "hicolor" folder.
 #include <wx/image.h>
 
 #include <cstdio>
@@ -18,7 +18,7 @@ int main(int argc, char** argv) {
     wxInitAllImageHandlers();
     using namespace vandu::media;
     const std::string media = argv[1], staging = argv[2];
-    const bool ok = writeIcons(media + "/icons") && writeLcdImages(staging + "/lcd") &&
+    const bool ok = writeIcons(media + "/icons") && writeAppIcons(staging + "/hicolor") && writeLcdImages(staging + "/lcd") &&
                     writeSplash(media + "/images") && writeTextures(media + "/materials/textures") &&
                     writeTerrain(media + "/config") && writeObstacleImages(media + "/obstacles", staging + "/obstacles");
     if (!ok) std::fprintf(stderr, "%s: a picture could not be written\n", argv[0]);

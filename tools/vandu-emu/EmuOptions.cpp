@@ -20,6 +20,7 @@ const char* const kUsage =
     "  --press KEY@T press the key KEY (run, view, prgm or onoff) of every robot T seconds\n"
     "                after the start, for a tenth of a second\n"
     "  --console     show the emulator's console lines on standard error\n"
+    "  --help        print this text\n"
     "  Exit status: 0 all programs ended, 2 a load failed, 3 stopped after S seconds,\n"
     "  64 bad arguments.\n";
 
@@ -58,7 +59,10 @@ bool parseEmuOptions(const std::vector<std::string>& args, EmuOptions& options,
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string& arg = args[i];
         const bool hasValue = i + 1 < args.size();
-        if (arg == "--seconds") {
+        if (arg == "--help" || arg == "-h") {
+            options.help = true;
+            return true;
+        } else if (arg == "--seconds") {
             if (!hasValue || !parseSeconds(args[++i], options.seconds)) {
                 error = "--seconds needs a positive number of seconds";
                 return false;

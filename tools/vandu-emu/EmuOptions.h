@@ -19,6 +19,7 @@ struct EmuOptions {
     bool console = false;                      // show the engine's console on stderr
     std::vector<KeyPress> presses;
     std::vector<std::string> images;
+    bool help = false;  // --help: print the usage and run nothing
 };
 
 extern const char* const kUsage;

@@ -15,6 +15,10 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "vandu-emu: %s\n%s", error.c_str(), emu::kUsage);
         return 64;
     }
+    if (options.help) {
+        std::fputs(emu::kUsage, stdout);
+        return 0;
+    }
     if (options.console) {
         setConsoleSink([](const std::string& text) {
             std::fwrite(text.data(), 1, text.size(), stderr);

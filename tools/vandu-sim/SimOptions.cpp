@@ -18,6 +18,7 @@ const char* const kUsage =
     "  --realtime      keep pace with the wall clock, as the window does\n"
     "  --serial        run the robots' programs one after another (same results)\n"
     "  --media FOLDER  the media folder (default: the configured one, else build/media)\n"
+    "  --help          print this text\n"
     "  Exit status: 0 run completed, 2 project or program image not loaded, 64 bad arguments.\n";
 
 namespace {
@@ -42,7 +43,10 @@ bool parseSimOptions(const std::vector<std::string>& args, SimOptions& options, 
             return true;
         };
         std::string text;
-        if (arg == "--seconds") {
+        if (arg == "--help" || arg == "-h") {
+            options.help = true;
+            return true;
+        } else if (arg == "--seconds") {
             if (!value(text)) return false;
             if (!tools::parseSeconds(text, options.seconds)) {
                 error = "--seconds needs a positive number of seconds, not " + text;

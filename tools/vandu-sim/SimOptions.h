@@ -22,6 +22,7 @@ struct SimOptions {
     int brickRate = kDefaultBrickRate;  // instructions per simulated millisecond
     bool realtime = false;
     bool serial = false;  // engines one after the other instead of in parallel
+    bool help = false;    // --help: print the usage and run nothing
 };
 
 extern const char* const kUsage;

@@ -19,6 +19,10 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "vandu-sim: %s\n%s", error.c_str(), kUsage);
         return kExitUsage;
     }
+    if (options.help) {
+        std::fputs(kUsage, stdout);
+        return 0;
+    }
     // Standard output carries the summary alone: whatever else the parts
     // write there (the physics world's and the emulator's diagnostics) goes
     // to standard error.
