@@ -16,6 +16,7 @@
 #include <wx/textctrl.h>
 #include <wx/xrc/xmlres.h>
 
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <vector>
@@ -45,6 +46,7 @@ protected:
         RobotWindowWorld::prompts().reset();
         ASSERT_TRUE(ConfigStore::write(ConfigStore::kLejosHome, kLejosHome));
         ASSERT_TRUE(ConfigStore::write(ConfigStore::kJavac, ConfigStore::defaultJavac()));
+        ASSERT_TRUE(ConfigStore::write(ConfigStore::kStrictLink, "0"));
         folder = freshFolder(::testing::UnitTest::GetInstance()->current_test_info()->name());
         robot = &RobotWindowWorld::addRobot();
         panel = new RobotPanel(&RobotWindowWorld::notebook(), *robot);
@@ -119,6 +121,37 @@ TEST_F(BuildActionsTest, CompileLinkUploadRunsTheProgramOnTheRobot) {
     ASSERT_TRUE(RobotWindowWorld::controller().startSimulation());
     EXPECT_TRUE(pumpUntil([&] { return panel->log()->GetValue().Contains("Counted to 20"); }, 30s))
         << panel->log()->GetValue();
+}
+
+// A switch links; with the build settings' strict link the link tool keeps
+// to the original instruction set and names the switch's line.
+TEST_F(BuildActionsTest, StrictLinkRefusesWhatTheOriginalInstructionsLack) {
+    const wxString file = sourceFile("Gear.java", "public class Gear {\n    public static void main(String[] a) {\n"
+                                                  "        int k = a == null ? 1 : 2;\n        switch (k) {\n"
+                                                  "        case 1: k = 3; break;\n        default: k = 4;\n        }\n"
+                                                  "    }\n}\n");
+    const wxString image = wxFileName(file).GetPathWithSep() + "Gear.emu";
+    BuildLogPanel& log = *shown.log;
+    compileSource(log, file);
+    ASSERT_TRUE(runToEnd(log));
+    linkSource(log, file);
+    ASSERT_TRUE(runToEnd(log));
+    EXPECT_TRUE(wxFileName::FileExists(image)) << ::testing::PrintToString(logLines(log));
+    ASSERT_TRUE(wxRemoveFile(image));
+
+    ASSERT_TRUE(ConfigStore::write(ConfigStore::kStrictLink, "1"));
+    linkSource(log, file);
+    ASSERT_TRUE(runToEnd(log));
+    EXPECT_FALSE(wxFileName::FileExists(image));
+    const std::vector<std::string> lines = logLines(log);
+    const auto has = [&lines](const std::string& part) {
+        return std::any_of(lines.begin(), lines.end(), [&](const std::string& l) { return l.find(part) != std::string::npos; });
+    };
+    EXPECT_TRUE(has("/bin/emu-lejos\" --strict Gear -o Gear.emu")) << ::testing::PrintToString(lines);
+    EXPECT_TRUE(has("Gear.java:4: in main: a switch statement is not supported")) << ::testing::PrintToString(lines);
+    const std::vector<BuildLogPanel::SourceLocation> found = log.sourceLocations();
+    ASSERT_FALSE(found.empty());
+    EXPECT_EQ(found.front().line, 4);
 }
 
 // Compile and link errors name their source lines; a double-click on such a

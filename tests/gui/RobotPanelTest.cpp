@@ -60,6 +60,7 @@ protected:
         wxNotebook& book = RobotWindowWorld::notebook();
         for (RobotPanel* each : panels) book.DeletePage(static_cast<std::size_t>(book.FindPage(each)));
         RobotPanel::setSourceEditorOpener(nullptr);
+        RobotPanel::setSourceLineOpener(nullptr);
     }
 
     RobotPanel* addPanel(Robot& shown) {
@@ -345,6 +346,37 @@ TEST_F(RobotPanelTest, LogShowsTheProgramsOutputOrEverythingAndCanBeSavedAndClea
     EXPECT_EQ(panel->log()->GetValue(), "");
     robot->emulator().log(0, "after clearing");  // the trace shows
     EXPECT_TRUE(pumpUntil([&] { return panel->log()->GetValue() == "after clearing\n"; })) << panel->log()->GetValue();
+}
+
+// An uncaught exception's chain of calls stays on the robot's page until the
+// next start; a line that names a source place opens the editor there.
+TEST_F(RobotPanelTest, UncaughtExceptionShowsUntilTheNextStartAndOpensItsSource) {
+    std::vector<std::pair<std::string, int>> opened;
+    RobotPanel::setSourceLineOpener([&](RobotPanel& asking, const std::string& file, int line) {
+        EXPECT_EQ(&asking, panel);
+        opened.emplace_back(file, line);
+    });
+    EXPECT_EQ(panel->shownException(), "");
+    const std::string report = "Crash$Oops in Crash.fail (Crash.java:7)\n    called from Crash.main (Crash.java:11)";
+    robot->emulator().noteUncaughtException("Crash$Oops", report);
+    panel->refresh();
+    EXPECT_EQ(panel->shownException(), report);
+
+    EXPECT_TRUE(panel->openSourceOfLine("    called from Crash.main (Crash.java:11)"));
+    EXPECT_TRUE(panel->openSourceOfLine("Crash$Oops in Crash.fail (Crash.java:7)"));
+    EXPECT_FALSE(panel->openSourceOfLine("Set LCD Number (unsigned) 42"));
+    EXPECT_FALSE(panel->openSourceOfLine("Chatty.<init> (Chatty.java)"));
+    EXPECT_EQ(opened, (std::vector<std::pair<std::string, int>>{{"Crash.java", 11}, {"Crash.java", 7}}));
+
+    // Without a debug map the page still names the exception.
+    robot->emulator().noteUncaughtException("class 10");
+    panel->refresh();
+    EXPECT_EQ(panel->shownException(), "Uncaught class 10");
+
+    robot->settings().programBinary = kCounter;
+    ASSERT_TRUE(robot->loadProgram());
+    ASSERT_TRUE(RobotWindowWorld::controller().startSimulation());
+    EXPECT_TRUE(pumpUntil([&] { return panel->shownException().empty(); })) << panel->shownException();
 }
 
 // A program that logs without pause: the panel keeps the newest lines and
