@@ -183,13 +183,13 @@ void RobotPanel::replaceLogPlaceholder(wxSize& placeholderSize) {
         sizer->Layout();
     }
     log_->Show();
-    // The uncaught exception of the last run stays under the log until the
+    // The uncaught exception of the last run stays above the log until the
     // next start.
     exception_ = new wxStaticText(parent, wxID_ANY, wxEmptyString);
     exception_->SetForegroundColour(*wxRED);
     exception_->SetToolTip("Double-click to open the source at the line");
     if (wxSizer* sizer = parent->GetSizer()) {
-        sizer->Add(exception_, 0, wxEXPAND | wxTOP, 3);
+        sizer->Prepend(exception_, 0, wxEXPAND | wxBOTTOM, 3);
         sizer->Layout();
     }
     exception_->Hide();

@@ -117,7 +117,7 @@ private:
     EmulatorEventPoster poster_;
     wxWindow* editor_ = nullptr;
     wxTextCtrl* log_ = nullptr;
-    wxStaticText* exception_ = nullptr;  // under the log, shown while there is one
+    wxStaticText* exception_ = nullptr;  // above the log, shown while there is one
     RcxLcdView* lcdView_ = nullptr;
     wxTimer placeTimer_;
     // The newest lines the program logged, as the log control shows them

@@ -3,6 +3,9 @@
 #include "app/ConfigStore.h"
 #include "editor/BuildLogPanel.h"
 #include "editor/BuildSettings.h"
+#include "editor/SourceEdit.h"
+#include "editor/SourceEditorFrame.h"
+#include "editor/SourceEditorOpener.h"
 #include "gui/RobotPanel.h"
 #include "model/Robot.h"
 #include "model/SimulationController.h"
@@ -57,6 +60,8 @@ protected:
         RobotWindowWorld::controller().configureWorld();
         wxNotebook& book = RobotWindowWorld::notebook();
         book.DeletePage(static_cast<std::size_t>(book.FindPage(panel)));
+        RobotPanel::setSourceEditorOpener(nullptr);
+        RobotPanel::setSourceLineOpener(nullptr);
     }
 
     // A source file in a folder of the test's own, away from the working
@@ -121,6 +126,68 @@ TEST_F(BuildActionsTest, CompileLinkUploadRunsTheProgramOnTheRobot) {
     ASSERT_TRUE(RobotWindowWorld::controller().startSimulation());
     EXPECT_TRUE(pumpUntil([&] { return panel->log()->GetValue().Contains("Counted to 20"); }, 30s))
         << panel->log()->GetValue();
+}
+
+// A student's program as written: long timing, a switch on a sensor reading,
+// and an exception two calls deep. Compiled, linked and uploaded through the
+// window, it runs; the exception's chain of calls ends the robot's log and
+// stays on its page, and its lines open the robot's editor at their lines.
+TEST_F(BuildActionsTest, AProgramThatThrowsShowsItsCallsAndOpensTheirLines) {
+    const wxString file = sourceFile("Crash.java", R"(import josx.platform.rcx.*;
+
+public class Crash {
+    static int divide(int a, int b) {
+        return a / b;
+    }
+    static int mode(int reading) {
+        switch (reading / 100) {
+        case 0: return 1;
+        case 1: case 2: return 2;
+        default: return divide(reading, 0);
+        }
+    }
+    public static void main(String[] args) {
+        long start = System.currentTimeMillis();
+        while (System.currentTimeMillis() - start < 50) {
+            Thread.yield();
+        }
+        System.out.println("mode " + mode(150));
+        System.out.println("mode " + mode(Sensor.S2.readValue() + 900));
+    }
+}
+)");
+    robot->settings().programSources = {file.utf8_string()};
+    installSourceEditorOpener();
+    BuildLogPanel& log = *shown.log;
+    compileSource(log, file);
+    ASSERT_TRUE(runToEnd(log));
+    linkSource(log, file);
+    ASSERT_TRUE(runToEnd(log));
+    uploadProgram(log, *panel, file);
+    ASSERT_EQ(robot->emulator().state(), EmulatorState::ProgramLoaded) << ::testing::PrintToString(logLines(log));
+
+    ASSERT_TRUE(RobotWindowWorld::controller().startSimulation());
+    const std::vector<std::string> chain = {"java.lang.ArithmeticException in Crash.divide (Crash.java:5)",
+                                            "    called from Crash.mode (Crash.java:11)",
+                                            "    called from Crash.main (Crash.java:20)"};
+    std::string expected;
+    for (const std::string& line : chain) expected += (expected.empty() ? "" : "\n") + line;
+    EXPECT_TRUE(pumpUntil([&] { return panel->shownException() == expected; }, 30s)) << panel->shownException();
+    const std::string text = panel->logText();
+    EXPECT_NE(text.find("mode 2\n"), std::string::npos) << text;
+    std::string ending;
+    for (const std::string& line : chain) ending += line + "\n";
+    ASSERT_GE(text.size(), ending.size());
+    EXPECT_EQ(text.substr(text.size() - ending.size()), ending) << text;
+
+    for (const auto& [line, number] : std::vector<std::pair<std::string, int>>{{chain[2], 20}, {chain[0], 5}}) {
+        EXPECT_TRUE(panel->openSourceOfLine(line));
+        auto* editor = dynamic_cast<SourceEditorFrame*>(panel->editor());
+        ASSERT_NE(editor, nullptr);
+        ASSERT_NE(editor->currentEdit(), nullptr);
+        EXPECT_EQ(editor->currentEdit()->fileName(), file);
+        EXPECT_EQ(editor->currentEdit()->GetCurrentLine() + 1, number);
+    }
 }
 
 // A switch links; with the build settings' strict link the link tool keeps

@@ -497,6 +497,67 @@ public class Locks {
     EXPECT_TRUE(r.warnings.empty()) << joined(r.warnings);
 }
 
+// A strict link of a program that prints a long: the class library needs
+// 64-bit arithmetic for it, and the error names the program's own call.
+TEST_F(LinkerTest, StrictRefusalsInsideTheClassLibraryNameTheProgramsCall) {
+    compile({{"Clock", "public class Clock {\n    public static void main(String[] args) {\n"
+                       "        System.out.println(System.currentTimeMillis());\n"
+                       "        System.out.println((int) System.currentTimeMillis());\n    }\n}\n"}});
+    LinkOptions strict;
+    strict.strict = true;
+    LinkResult r = link("Clock", strict);
+    ASSERT_FALSE(r.ok);
+    ASSERT_EQ(r.errors.size(), 1u) << joined(r.errors);
+    EXPECT_EQ(r.errors[0].rfind("Clock.java:3: in main: this call needs arithmetic, shifts and comparisons on long, "
+                                "which are not supported (",
+                                0),
+              0u)
+        << r.errors[0];
+    EXPECT_NE(r.errors[0].find("), inside java.lang."), std::string::npos) << r.errors[0];
+    EXPECT_TRUE(link("Clock").ok);
+}
+
+// The brick has no garbage collector: what a loop makes on every round is
+// named at link time; what is made once, or thrown, is not.
+TEST_F(LinkerTest, WarnsAboutObjectsMadeOnEveryRoundOfALoop) {
+    struct Case {
+        const char* name;
+        const char* body;
+        const char* warning;  // expected after "Name.java:4: in main: warning: ", or empty for none
+    };
+    const Case cases[] = {
+        {"Concat", "for (int i = 0; i < 3; i++) {\n            String s = \"n\" + i;\n        }",
+         "this makes a new string on every round of the loop; the brick has 16 KB of memory and no garbage "
+         "collector (make it once, before the loop, and reuse one StringBuffer for the text)"},
+        {"Arrays", "int[] a = null;\n        while (a == null || a.length < 3) {\n            a = new int[a == null ? 1 : 3];\n        }",
+         "this makes a new object on every round of the loop"},
+        {"Objects", "Object o = null;\n        do {\n            o = new Object();\n        } while (args == null);",
+         "this makes a new object on every round of the loop"},
+        {"Thrown", "for (int i = 0; i < 3; i++) {\n            if (i > 5) throw new IllegalStateException();\n        }", ""},
+        {"Once", "int[] a = new int[3];\n        for (int i = 0; i < 3; i++) {\n            a[i] = i;\n        }", ""},
+    };
+    std::vector<std::pair<std::string, std::string>> sources;
+    for (const Case& c : cases) {
+        sources.emplace_back(c.name, std::string("public class ") + c.name +
+                                         " {\n    public static void main(String[] args) {\n        " + c.body +
+                                         "\n    }\n}\n");
+    }
+    compile(sources);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        LinkResult r = link(c.name);
+        ASSERT_TRUE(r.ok) << joined(r.errors);
+        if (std::string(c.warning).empty()) {
+            EXPECT_TRUE(r.warnings.empty()) << joined(r.warnings);
+            continue;
+        }
+        ASSERT_EQ(r.warnings.size(), 1u) << joined(r.warnings);
+        const std::string prefix = std::string(c.name) + ".java:";
+        EXPECT_EQ(r.warnings[0].rfind(prefix, 0), 0u) << r.warnings[0];
+        EXPECT_NE(r.warnings[0].find(": in main: warning: " + std::string(c.warning)), std::string::npos) << r.warnings[0];
+    }
+}
+
 TEST_F(LinkerTest, ReportsProgramsBeyondTheFormatsLimits) {
     // 260 classes, each used by main: more than the 256 class indices.
     std::string many = "public class ManyClasses {\n    public static void main(String[] args) {\n";

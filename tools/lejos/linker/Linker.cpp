@@ -117,6 +117,7 @@ private:
     void addVirtualSignature(const std::string& signature);
     void scan(LoadedClass* cls, std::size_t method);
     void scanInstruction(LoadedClass* cls, const MethodInfo& m, std::size_t pc);
+    void warnAboutAllocationsInLoops(LoadedClass* cls, const MethodInfo& m);
     bool resolveMethod(LoadedClass* cls, const std::string& name, const std::string& desc, LoadedClass*& decl,
                        std::size_t& index);
     bool resolveField(LoadedClass* cls, const std::string& name, const std::string& desc, LoadedClass*& decl,
@@ -140,6 +141,11 @@ private:
 
     void error(const Site& site, const std::string& text);
     void error(const std::string& text);
+    void refuse(const Site& site, const Refusal& refusal);
+    // The place in the user's own classes whose calls reach a method of the
+    // class library; the site itself when it lies in the user's classes or
+    // no such place is known.
+    Site userSite(const Site& site) const;
     void warning(const Site& site, const std::string& text);
     std::string where(const Site& site) const;
     bool failed() const { return !errors_.empty(); }
@@ -152,6 +158,10 @@ private:
     std::vector<LoadedClass*> byIndex_;   // by class index (null for placeholders)
     std::set<std::string> virtualSignatures_;
     std::deque<std::pair<LoadedClass*, std::size_t>> work_;
+    // For each included method, the instruction whose scan first included it.
+    std::map<const MethodInfo*, Site> reachedFrom_;
+    Site scanning_;
+    std::set<std::string> refusedAtUserSites_;
     std::map<std::string, int> signatureIds_;
     int nextSignatureId_ = kFirstFreeSignatureId;
     std::vector<LinkedStatic> statics_;
@@ -200,6 +210,36 @@ void Linker::error(const Site& site, const std::string& text) {
 
 void Linker::warning(const Site& site, const std::string& text) {
     warnings_.push_back(where(site) + "warning: " + text);
+}
+
+bool inClassLibrary(const LoadedClass* cls) {
+    return cls != nullptr && (cls->file.name.rfind("java/", 0) == 0 || cls->file.name.rfind("josx/", 0) == 0);
+}
+
+Site Linker::userSite(const Site& site) const {
+    Site user = site;
+    for (std::size_t steps = 0; inClassLibrary(user.cls) && user.method != nullptr && steps <= reachedFrom_.size(); ++steps) {
+        auto from = reachedFrom_.find(user.method);
+        if (from == reachedFrom_.end() || from->second.cls == nullptr) return site;
+        user = from->second;
+    }
+    return inClassLibrary(user.cls) ? site : user;
+}
+
+// What the class library cannot do for a program (its Long printing needs
+// 64-bit arithmetic, which a strict link refuses) is reported where the
+// program calls it, once per place.
+void Linker::refuse(const Site& site, const Refusal& r) {
+    const std::string text = std::string(r.what) + " " + r.verb + " not supported (" + r.hint + ")";
+    const Site user = userSite(site);
+    if (user.cls == site.cls && user.method == site.method && user.pc == site.pc) {
+        error(site, text);
+        return;
+    }
+    const std::string place = where(user);
+    if (!refusedAtUserSites_.insert(place + r.what).second) return;
+    error(place + "this call needs " + r.what + ", which " + r.verb + " not supported (" + r.hint + "), inside " +
+          dotted(site.cls->file.name) + "." + site.method->name);
 }
 
 void Linker::error(const std::string& text) {
@@ -255,6 +295,7 @@ LoadedClass* Linker::loadClass(const std::string& name, const Site& site) {
 void Linker::include(LoadedClass* cls, std::size_t method) {
     if (cls->included[method]) return;
     cls->included[method] = true;
+    reachedFrom_.emplace(&cls->file.methods[method], scanning_);
     work_.emplace_back(cls, method);
 }
 
@@ -366,7 +407,53 @@ void Linker::scan(LoadedClass* cls, std::size_t method) {
             pc += idiom;
             continue;
         }
+        scanning_ = Site{cls, &m, pc};
         scanInstruction(cls, m, pc);
+        pc += length;
+    }
+    if (!inClassLibrary(cls)) warnAboutAllocationsInLoops(cls, m);
+}
+
+// The brick has 16 KB and no garbage collector: an object made on every
+// round of a loop soon fills it. The loops are the code between a backward
+// branch and its target; an exception made to be thrown ends its loop.
+void Linker::warnAboutAllocationsInLoops(LoadedClass* cls, const MethodInfo& m) {
+    const std::vector<std::uint8_t>& code = m.code;
+    std::vector<std::pair<std::size_t, std::size_t>> loops;  // first and last position
+    for (std::size_t pc = 0; pc < code.size();) {
+        const std::size_t length = instructionLength(code, pc);
+        if (length == 0) return;
+        const std::uint8_t opcode = code[pc];
+        if ((opcode >= 153 && opcode <= 167) || opcode == 198 || opcode == 199) {
+            const auto offset = static_cast<std::int16_t>(u2At(code, pc + 1));
+            if (offset < 0 && std::size_t(-offset) <= pc) loops.emplace_back(pc - std::size_t(-offset), pc);
+        }
+        pc += length;
+    }
+    std::set<int> warned;
+    for (std::size_t pc = 0; pc < code.size();) {
+        const std::size_t length = instructionLength(code, pc);
+        const std::uint8_t opcode = code[pc];
+        bool makes = opcode == op::kNewarray || opcode == op::kAnewarray || opcode == op::kMultianewarray;
+        if (opcode == op::kNew) {
+            std::string name;
+            const auto endsWith = [&name](const std::string& end) {
+                return name.size() >= end.size() && name.compare(name.size() - end.size(), end.size(), end) == 0;
+            };
+            makes = cls->file.className(u2At(code, pc + 1), name) && !endsWith("Error") && !endsWith("Exception");
+        }
+        const bool inLoop = std::any_of(loops.begin(), loops.end(), [pc](const auto& l) { return pc >= l.first && pc <= l.second; });
+        if (makes && inLoop && warned.insert(m.lineAt(pc)).second) {
+            const bool text = opcode == op::kNew && [&] {
+                std::string name;
+                return cls->file.className(u2At(code, pc + 1), name) &&
+                       (name == "java/lang/StringBuilder" || name == "java/lang/StringBuffer");
+            }();
+            warning(Site{cls, &m, pc}, std::string("this makes a new ") + (text ? "string" : "object") +
+                                           " on every round of the loop; the brick has 16 KB of memory and no "
+                                           "garbage collector (make it once, before the loop" +
+                                           (text ? ", and reuse one StringBuffer for the text)" : ")"));
+        }
         pc += length;
     }
 }
@@ -377,7 +464,7 @@ void Linker::scanInstruction(LoadedClass* cls, const MethodInfo& m, std::size_t 
     Site site{cls, &m, pc};
     std::uint8_t opcode = code[pc];
     if (Refusal r; refusal(opcode, options_.strict, r)) {
-        error(site, std::string(r.what) + " " + r.verb + " not supported (" + r.hint + ")");
+        refuse(site, r);
         return;
     }
     switch (opcode) {
