@@ -5,6 +5,7 @@
 #include "app/PluginManager.h"
 #include "app/RenderConfigDialog.h"
 #include "app/VanduMainFrame.h"
+#include "editor/RecoveredPages.h"
 #include "editor/SourceEditorOpener.h"
 #include "gui/ObstaclesPanel.h"
 #include "model/SimulationController.h"
@@ -56,6 +57,9 @@ bool VanduApp::OnInit() {
     setUpObstaclesPanel();
     showMainFrame();
     openFromCommandLine();
+    // Once the simulation's robots have their pages: their editors show
+    // the recovered texts.
+    offerRecoveredPages(frame);
     return true;
 }
 

@@ -4,6 +4,7 @@
 #include "app/IconBitmap.h"
 #include "app/MediaPaths.h"
 #include "app/RenderConfigDialog.h"
+#include "app/StatusLine.h"
 #include "gui/RobotPanel.h"
 #include "gui/WorldSettingsDialog.h"
 #include "model/Robot.h"
@@ -141,10 +142,12 @@ VanduMainFrame::VanduMainFrame() {
     resizePending_ = false;
     bindCommands();
     setMenuIcons();
+    statusLine_ = std::make_unique<StatusLine>(*this);
     refresh();
 }
 
 VanduMainFrame::~VanduMainFrame() {
+    statusLine_.reset();
     if (listening_ && SimulationController::exists()) {
         SimulationController& controller = SimulationController::get();
         controller.removeListener(this);
@@ -213,6 +216,7 @@ void VanduMainFrame::setCommandEnabled(const char* name, bool enabled) {
 }
 
 void VanduMainFrame::refresh() {
+    if (statusLine_) statusLine_->update();
     if (!loaded_) return;
     SimulationController& controller = SimulationController::get();
     // The render system is fixed once the render window exists.
@@ -338,13 +342,23 @@ void VanduMainFrame::onStartTimer(wxTimerEvent&) {
 
 bool VanduMainFrame::askToSaveChanges() {
     SimulationController& controller = SimulationController::get();
-    if (controller.simulation() == nullptr || !controller.modified()) return true;
+    if (controller.simulation() == nullptr || !controller.modified()) return closeSourceEditors();
     wxMessageDialog question(this, kSaveChangesQuestion, "VANDU", wxYES_NO | wxCANCEL | wxICON_QUESTION);
     switch (question.ShowModal()) {
-        case wxID_YES: return save();
-        case wxID_NO: return true;
+        case wxID_YES: return save() && closeSourceEditors();
+        case wxID_NO: return closeSourceEditors();
         default: return false;
     }
+}
+
+bool VanduMainFrame::closeSourceEditors() {
+    // Each editor asks about its unsaved pages, with Cancel: Cancel in any
+    // of them keeps them all, and whatever asked for the close stops.
+    for (RobotPanel* panel : robotPanels_) {
+        wxWindow* editor = panel->editor();
+        if (editor != nullptr && !editor->Close()) return false;
+    }
+    return true;
 }
 
 bool VanduMainFrame::save() {

@@ -25,6 +25,7 @@ namespace vandu {
 
 class RenderPanel;
 class Robot;
+class StatusLine;
 class RobotPanel;
 
 // VANDU's top-level window: menus and tool bar drive the simulation
@@ -70,8 +71,12 @@ public:
     void startWhenBuilt();
     // Asks whether to save a changed simulation: true when the action may go
     // on (saved, or the changes discarded), false when it is cancelled or
-    // the save did not happen.
+    // the save did not happen. The robots' source editors close too, each
+    // asking about its unsaved pages.
     bool askToSaveChanges();
+    // Closes every robot's source editor; false when one of them stayed
+    // open (its question was cancelled or a page could not be saved).
+    bool closeSourceEditors();
     // What the empty window says to do first.
     static std::string startHintText();
     // Wraps "PANEL_RENDER_WINDOW" (focus changes go to the controller) and
@@ -147,6 +152,7 @@ private:
     int startTicks_ = 0;
     std::unique_ptr<FocusForwarder> focusForwarder_;
     std::unique_ptr<RenderPanel> renderPanel_;
+    std::unique_ptr<StatusLine> statusLine_;
 };
 
 }  // namespace vandu

@@ -8,10 +8,13 @@
 #include "model/Robot.h"
 #include "model/SimulationController.h"
 
+#include <wx/dir.h>
 #include <wx/filename.h>
 #include <wx/utils.h>
 
+#include <filesystem>
 #include <string>
+#include <vector>
 
 namespace vandu {
 namespace {
@@ -32,6 +35,29 @@ SourceParts partsOf(const wxString& sourceFile) {
     return {file.GetPath(wxPATH_GET_VOLUME), file.GetName()};
 }
 
+// Whether the file at older was last written before the one at newer (to
+// the file system's precision); false when either cannot be read.
+bool writtenBefore(const wxString& older, const wxString& newer) {
+    std::error_code error;
+    const auto olderTime = std::filesystem::last_write_time(older.utf8_string(), error);
+    if (error) return false;
+    const auto newerTime = std::filesystem::last_write_time(newer.utf8_string(), error);
+    return !error && olderTime < newerTime;
+}
+
+// The class files compiling a source gives: its class and the nested ones
+// ("Name$Inner.class"), in its folder.
+std::vector<wxString> classFilesOf(const SourceParts& source) {
+    std::vector<wxString> files{source.folder + "/" + source.name + ".class"};
+    wxArrayString nested;
+    wxDir::GetAllFiles(source.folder, &nested, source.name + "$*.class", wxDIR_FILES);
+    for (const wxString& file : nested) files.push_back(file);
+    return files;
+}
+
+std::string fileName(const wxString& path) { return toStd(wxFileName(path).GetFullName()); }
+
+
 }  // namespace
 
 void compileSource(BuildLogPanel& log, const wxString& sourceFile) {
@@ -42,9 +68,24 @@ void compileSource(BuildLogPanel& log, const wxString& sourceFile) {
 void linkSource(BuildLogPanel& log, const wxString& sourceFile) {
     if (sourceFile.empty()) return;
     const SourceParts source = partsOf(sourceFile);
-    if (!wxFileName::FileExists(source.folder + "/" + source.name + ".class")) {
+    const wxString classFile = source.folder + "/" + source.name + ".class";
+    if (!wxFileName::FileExists(classFile)) {
         tell(log, "Error, no Class-File (" + source.name + ".class) found \nHave you compiled the Source-Code?");
         return;
+    }
+    // Linking what an earlier compile left would make an image of code the
+    // source no longer holds.
+    if (log.idle()) {
+        if (BuildLogPanel::lastCompile(sourceFile) == BuildLogPanel::Outcome::Failed) {
+            log.append("Link: not started, the last compile of " + fileName(sourceFile) +
+                       " failed. Mend the errors and compile again.");
+            return;
+        }
+        if (writtenBefore(classFile, sourceFile)) {
+            log.append("Link: not started, " + fileName(classFile) + " is older than " + fileName(sourceFile) +
+                       ". Compile it first.");
+            return;
+        }
     }
     log.link(source.folder, source.name);
 }
@@ -61,6 +102,24 @@ void uploadProgram(BuildLogPanel& log, RobotPanel& panel, const wxString& source
     if (!wxFileName::FileExists(image)) {
         tell(log, "Error, no Binary (" + image + ") found \nHave you linked the class-files?");
         return;
+    }
+    // An image from before the last link or compile is not the program the
+    // log says was built.
+    if (!log.idle()) {
+        tell(log, "Please wait until the last process has terminated.");
+        return;
+    }
+    if (BuildLogPanel::lastLink(image) == BuildLogPanel::Outcome::Failed) {
+        log.append("Upload: not started, the last link of " + fileName(image) +
+                   " failed. Mend it and link again.");
+        return;
+    }
+    for (const wxString& classFile : classFilesOf(source)) {
+        if (writtenBefore(image, classFile)) {
+            log.append("Upload: not started, " + fileName(image) + " is older than " + fileName(classFile) +
+                       ". Link it first.");
+            return;
+        }
     }
     Robot& robot = panel.robot();
     // A program that is only loaded, or whose load failed, is not running

@@ -13,6 +13,7 @@
 #include <wx/utils.h>
 
 #include <chrono>
+#include <map>
 #include <memory>
 
 namespace vandu {
@@ -45,7 +46,28 @@ wxString absoluteFolder(const wxString& folder) {
     return name.GetPath();
 }
 
+std::map<wxString, BuildLogPanel::Outcome>& compileOutcomes() {
+    static std::map<wxString, BuildLogPanel::Outcome> outcomes;
+    return outcomes;
+}
+
+std::map<wxString, BuildLogPanel::Outcome>& linkOutcomes() {
+    static std::map<wxString, BuildLogPanel::Outcome> outcomes;
+    return outcomes;
+}
+
+BuildLogPanel::Outcome outcomeOf(const std::map<wxString, BuildLogPanel::Outcome>& outcomes, const wxString& key) {
+    const auto found = outcomes.find(key);
+    return found != outcomes.end() ? found->second : BuildLogPanel::Outcome::Unknown;
+}
+
 }  // namespace
+
+BuildLogPanel::Outcome BuildLogPanel::lastCompile(const wxString& sourceFile) {
+    return outcomeOf(compileOutcomes(), absolute(sourceFile));
+}
+
+BuildLogPanel::Outcome BuildLogPanel::lastLink(const wxString& image) { return outcomeOf(linkOutcomes(), absolute(image)); }
 
 // Made with room for both scroll bars: GTK complains when a list that
 // always shows them is first laid out at a default size of a few pixels.
@@ -92,6 +114,8 @@ void BuildLogPanel::compile(const wxString& sourceFile, const wxString& outputFo
     logEnvironment(javac, home);
     append("Compile Command: " + commandLine_);
     const wxString source = absolute(sourceFile);
+    tool_ = Tool::Compile;
+    target_ = source;
     start({absolute(home + kCompileTool), "-target", "1.1", source, "-d", absoluteFolder(outputFolder)},
           wxFileName(source).GetPath(), false);
 }
@@ -107,6 +131,8 @@ void BuildLogPanel::link(const wxString& classFolder, const wxString& className)
     logEnvironment(javac, home);
     append("Setting Environmet: CLASSPATH=" + classFolder);
     append("Link Command: " + commandLine_);
+    tool_ = Tool::Link;
+    target_ = wxFileName(absoluteFolder(classFolder), className + ".emu").GetFullPath();
     std::vector<wxString> arguments{absolute(home + kLinkTool), className, "-o", className + ".emu"};
     if (strict) arguments.insert(arguments.begin() + 1, "--strict");
     start(arguments, absoluteFolder(classFolder), true);
@@ -115,6 +141,7 @@ void BuildLogPanel::link(const wxString& classFolder, const wxString& className)
 void BuildLogPanel::start(const std::vector<wxString>& arguments, const wxString& folder, bool withClassPath) {
     idle_ = false;
     toolFolder_ = folder;
+    errorLines_ = 0;
     auto process = std::make_unique<BuildProcess>(*this, commandLine_);
 
     wxExecuteEnv environment;
@@ -129,6 +156,7 @@ void BuildLogPanel::start(const std::vector<wxString>& arguments, const wxString
     if (!startable || !process->start(arguments, environment)) {
         wxLogError("Execution of '%s' failed.", commandLine_);
         idle_ = true;
+        finishRun(false);
         return;
     }
     process_ = process.release();
@@ -150,6 +178,7 @@ void BuildLogPanel::appendToolOutput(const wxString& line) {
     SourceLocation location;
     if (parseSourceLocation(line, toolFolder_, location)) {
         locations_.push_back({list_->GetCount() + static_cast<unsigned int>(toolLines_.size()), location});
+        if (line.Contains(": error:")) ++errorLines_;
     }
     toolLines_.Add(line);
 }
@@ -166,7 +195,23 @@ void BuildLogPanel::onProcessTerminated(BuildProcess& process) {
     process_ = nullptr;
     timer_.Stop();
     append("--- Done ---");
+    finishRun(process.exitStatus() == 0);
     if (finishedHandler_) finishedHandler_();
+}
+
+void BuildLogPanel::finishRun(bool succeeded) {
+    // A tool that names errors has failed, whatever its exit status says.
+    const bool failed = !succeeded || errorLines_ > 0;
+    if (tool_ == Tool::Compile) {
+        compileOutcomes()[target_] = failed ? Outcome::Failed : Outcome::Succeeded;
+        if (!failed) append("Compile: no errors");
+        else if (errorLines_ == 1) append("Compile: 1 error");
+        else if (errorLines_ > 1) append(wxString::Format("Compile: %d errors", errorLines_));
+        else append("Compile: failed");
+    } else {
+        linkOutcomes()[target_] = failed ? Outcome::Failed : Outcome::Succeeded;
+        append(failed ? "Link: failed" : "Link: done");
+    }
 }
 
 void BuildLogPanel::onIdle(wxIdleEvent& event) {

@@ -42,6 +42,12 @@ public:
     bool idle() const { return idle_; }
     // The running tool has ended and all its lines are in the log.
     void onProcessTerminated(BuildProcess& process);
+
+    // What the last compile of a source file (a full path) or the last link
+    // into a program image came to, in any build log of this run.
+    enum class Outcome { Unknown, Succeeded, Failed };
+    static Outcome lastCompile(const wxString& sourceFile);
+    static Outcome lastLink(const wxString& image);
     wxListBox* list() const { return list_; }
 
     // A double-click on a log line naming a source location ("File.java:12: ...").
@@ -79,6 +85,8 @@ private:
     bool readyToStart();
     void logEnvironment(const wxString& javac, const wxString& lejosHome);
     void start(const std::vector<wxString>& arguments, const wxString& folder, bool withClassPath);
+    // The one-line result of the run that ended, and its outcome kept.
+    void finishRun(bool succeeded);
     // Puts the tool's lines read so far into the list.
     void showToolLines();
     void onIdle(wxIdleEvent& event);
@@ -94,6 +102,11 @@ private:
     wxString javac_;
     wxString lejosHome_;
     wxArrayString toolLines_;
+    // The run in progress: what it builds and the errors its lines named.
+    enum class Tool { Compile, Link };
+    Tool tool_ = Tool::Compile;
+    wxString target_;
+    int errorLines_ = 0;
     std::vector<LocatedLine> locations_;
     SourceLineHandler sourceLineHandler_;
     FinishedHandler finishedHandler_;

@@ -108,7 +108,8 @@ void BuildProcess::orphan() {
     if (GetPid() > 0) wxProcess::Kill(GetPid(), wxSIGTERM, wxKILL_CHILDREN);
 }
 
-void BuildProcess::OnTerminate(int, int) {
+void BuildProcess::OnTerminate(int, int status) {
+    exitStatus_ = status;
     if (panel_ == nullptr) {
         delete this;
         return;

@@ -36,6 +36,8 @@ public:
 
     // Whether the child has ended (its last lines may still be in the pipes).
     bool ended() const { return ended_; }
+    // The child's exit status once it has ended (-1 when it was killed).
+    int exitStatus() const { return exitStatus_; }
     // After the child has ended and a readInput() read nothing: passes the
     // last partial lines and the end to the log, then deletes the object.
     void finish();
@@ -65,6 +67,7 @@ private:
     Pipe output_;
     Pipe errors_;
     bool ended_ = false;
+    int exitStatus_ = -1;
 };
 
 }  // namespace vandu

@@ -4,6 +4,7 @@
 #include "gui/UserPrompts.h"
 
 #include <wx/dcprint.h>
+#include <wx/filename.h>
 #include <wx/msgdlg.h>
 #include <wx/sizer.h>
 #include <wx/statbox.h>
@@ -27,6 +28,13 @@ constexpr const char* kPrintProblem =
 int toPixels(int millimetres, int pixelsPerInch) {
     return static_cast<int>(millimetres * pixelsPerInch / kMillimetresPerInch);
 }
+
+int marginOr(int millimetres) { return millimetres > 0 ? millimetres : SourcePrintout::kDefaultMargin; }
+
+// The header's height in the scaled units: a line of a 10-point face at
+// the screen's resolution.
+constexpr int kHeaderFontPixels = 13;
+constexpr int kHeaderGap = 8;
 
 }  // namespace
 
@@ -80,12 +88,50 @@ bool SourcePrintout::prepareScale() {
     pageRect_ = wxRect(0, 0, toPixels(paper.x, screenX), toPixels(paper.y, screenY));
     const wxPoint topLeft = setup.GetMarginTopLeft();
     const wxPoint bottomRight = setup.GetMarginBottomRight();
-    const int left = toPixels(topLeft.x, screenX);
-    const int top = toPixels(topLeft.y, screenY);
-    const int right = toPixels(bottomRight.x, screenX);
-    const int bottom = toPixels(bottomRight.y, screenY);
+    // Text to the paper's edge is cut off by most printers.
+    const int left = toPixels(marginOr(topLeft.x), screenX);
+    const int top = toPixels(marginOr(topLeft.y), screenY);
+    const int right = toPixels(marginOr(bottomRight.x), screenX);
+    const int bottom = toPixels(marginOr(bottomRight.y), screenY);
     printRect_ = wxRect(left, top, pageRect_.width - left - right, pageRect_.height - top - bottom);
+    headerHeight_ = kHeaderFontPixels + kHeaderGap;
+    textRect_ = wxRect(printRect_.x, printRect_.y + headerHeight_, printRect_.width,
+                       printRect_.height - headerHeight_);
     return true;
+}
+
+void SourcePrintout::layOutPages() {
+    pageStarts_.clear();
+    laidOut_ = true;
+    wxDC* dc = GetDC();
+    const int length = edit_.GetLength();
+    int position = 0;
+    while (position < length) {
+        const int next = edit_.FormatRange(false, position, length, dc, dc, textRect_, pageRect_);
+        // A page too small for one line would never get further.
+        if (next <= position) break;
+        pageStarts_.push_back(position);
+        position = next;
+    }
+}
+
+wxString SourcePrintout::headerName() const {
+    const wxString name = wxFileName(edit_.fileName()).GetFullName();
+    return name.empty() ? wxString("(no name)") : name;
+}
+
+wxString SourcePrintout::headerPage(int page, int pages) { return wxString::Format("page %d of %d", page, pages); }
+
+void SourcePrintout::drawHeader(wxDC& dc, int page) {
+    dc.SetFont(wxFont(wxFontInfo(wxSize(0, kHeaderFontPixels)).Family(wxFONTFAMILY_SWISS)));
+    dc.SetTextForeground(*wxBLACK);
+    const wxString right = headerPage(page, static_cast<int>(pageStarts_.size()));
+    const wxSize rightSize = dc.GetTextExtent(right);
+    dc.DrawText(headerName(), printRect_.x, printRect_.y);
+    dc.DrawText(right, printRect_.x + printRect_.width - rightSize.x, printRect_.y);
+    dc.SetPen(*wxBLACK_PEN);
+    const int lineY = printRect_.y + kHeaderFontPixels + kHeaderGap / 2;
+    dc.DrawLine(printRect_.x, lineY, printRect_.x + printRect_.width, lineY);
 }
 
 void SourcePrintout::GetPageInfo(int* minPage, int* maxPage, int* selPageFrom, int* selPageTo) {
@@ -94,17 +140,8 @@ void SourcePrintout::GetPageInfo(int* minPage, int* maxPage, int* selPageFrom, i
     *selPageFrom = 0;
     *selPageTo = 0;
     if (!prepareScale()) return;
-    wxDC* dc = GetDC();
-    const int length = edit_.GetLength();
-    int position = 0;
-    int pages = 0;
-    while (position < length) {
-        const int next = edit_.FormatRange(false, position, length, dc, dc, printRect_, pageRect_);
-        // A page too small for one line would never get further.
-        if (next <= position) break;
-        position = next;
-        ++pages;
-    }
+    layOutPages();
+    const int pages = static_cast<int>(pageStarts_.size());
     if (pages > 0) *minPage = 1;
     *maxPage = pages;
     *selPageFrom = *minPage;
@@ -113,13 +150,21 @@ void SourcePrintout::GetPageInfo(int* minPage, int* maxPage, int* selPageFrom, i
 
 bool SourcePrintout::OnPrintPage(int page) {
     if (!prepareScale()) return false;
-    if (page == 1) printed_ = 0;
+    if (!laidOut_) layOutPages();
+    if (page < 1 || page > static_cast<int>(pageStarts_.size())) return false;
+    // The page's text starts where the layout put it, whichever page was
+    // drawn before.
     wxDC* dc = GetDC();
-    printed_ = edit_.FormatRange(true, printed_, edit_.GetLength(), dc, dc, printRect_, pageRect_);
+    drawHeader(*dc, page);
+    edit_.FormatRange(true, pageStarts_[static_cast<std::size_t>(page - 1)], edit_.GetLength(), dc, dc, textRect_,
+                      pageRect_);
     return true;
 }
 
-bool SourcePrintout::HasPage(int) { return printed_ < edit_.GetLength(); }
+bool SourcePrintout::HasPage(int page) {
+    if (!laidOut_ && prepareScale()) layOutPages();
+    return page >= 1 && page <= static_cast<int>(pageStarts_.size());
+}
 
 namespace {
 

@@ -5,6 +5,7 @@
 #include <wx/print.h>
 
 #include <map>
+#include <vector>
 
 namespace vandu {
 
@@ -20,8 +21,10 @@ struct PrintState {
 };
 
 // A page's text laid out for the printer: scaled from the screen's to the
-// printer's resolution, on the shared paper size inside its margins, one
-// formatted range of text after another.
+// printer's resolution, on the shared paper size inside its margins (a
+// margin left at 0 gets kDefaultMargin), under a header line with the file's
+// name and "page N of M". The pages are laid out once, so any page can be
+// printed or previewed on its own and in any order.
 class SourcePrintout : public wxPrintout {
 public:
     explicit SourcePrintout(SourceEdit& edit, const wxString& title = wxEmptyString);
@@ -30,15 +33,29 @@ public:
     bool HasPage(int page) override;
     void GetPageInfo(int* minPage, int* maxPage, int* selPageFrom, int* selPageTo) override;
 
+    // The text position each page starts at (page 1 first), once laid out.
+    const std::vector<int>& pageStarts() const { return pageStarts_; }
+    // The header line's two parts for a page.
+    wxString headerName() const;
+    static wxString headerPage(int page, int pages);
+
+    static constexpr int kDefaultMargin = 15;  // millimetres
+
 private:
-    // Scales the DC and works out the page and print rectangles; false
-    // without a DC.
+    // Scales the DC and works out the page, header and text rectangles;
+    // false without a DC.
     bool prepareScale();
+    // Formats the text page after page without drawing.
+    void layOutPages();
+    void drawHeader(wxDC& dc, int page);
 
     SourceEdit& edit_;
     wxRect pageRect_;
     wxRect printRect_;
-    int printed_ = 0;
+    wxRect textRect_;
+    int headerHeight_ = 0;
+    std::vector<int> pageStarts_;
+    bool laidOut_ = false;
 };
 
 // Prints the page with the shared printer settings, asking with the print

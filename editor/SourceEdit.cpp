@@ -1,6 +1,7 @@
 #include "editor/SourceEdit.h"
 
 #include "app/AtomicFile.h"
+#include "app/RecoveryFolder.h"
 #include "editor/EditorCommands.h"
 #include "gui/UserPrompts.h"
 
@@ -43,7 +44,8 @@ bool readFileBytes(const wxString& path, std::string& bytes) {
 }  // namespace
 
 SourceEdit::SourceEdit(wxWindow* notebook)
-    : wxStyledTextCtrl(notebook, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxVSCROLL | wxSUNKEN_BORDER) {
+    : wxStyledTextCtrl(notebook, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxVSCROLL | wxSUNKEN_BORDER),
+      recoveryTimer_(this) {
     applyDefaultsView();
 
     StyleSetFont(kStyleDefault, fixedFont(10));
@@ -78,6 +80,13 @@ SourceEdit::SourceEdit(wxWindow* notebook)
     Bind(wxEVT_SIZE, &SourceEdit::onSize, this);
     Bind(wxEVT_STC_MARGINCLICK, &SourceEdit::onMarginClick, this);
     Bind(wxEVT_STC_CHARADDED, &SourceEdit::onCharAdded, this);
+    Bind(wxEVT_STC_MODIFIED, &SourceEdit::onModified, this);
+    Bind(wxEVT_TIMER, &SourceEdit::onRecoveryTimer, this, recoveryTimer_.GetId());
+}
+
+SourceEdit::~SourceEdit() {
+    recoveryTimer_.Stop();
+    dropRecoveryCopy();
 }
 
 void SourceEdit::applyDefaultsView() {
@@ -165,20 +174,25 @@ std::string SourceEdit::languageForFile(const wxString& fileName) {
     return vandu::languageForFile(wxFileName(fileName).GetFullName().utf8_string());
 }
 
+bool SourceEdit::readSource(const wxString& path, std::string& text, TextEncoding& encoding) {
+    text.clear();
+    encoding = TextEncoding::Utf8;
+    std::string bytes;
+    if (!readFileBytes(path, bytes)) return false;
+    encoding = detectEncoding(bytes);
+    if (encoding == TextEncoding::Latin1) text = latin1ToUtf8(bytes);
+    else if (encoding == TextEncoding::Utf8) text = std::move(bytes);
+    return true;
+}
+
 bool SourceEdit::loadFile(const wxString& path) {
     if (path.empty()) return false;
     fileName_ = path;
     ClearAll();
-    std::string bytes;
-    const bool read = readFileBytes(path, bytes);
-    if (read) {
-        if (wxConvUTF8.ToWChar(nullptr, 0, bytes.data(), bytes.size()) != wxCONV_FAILED) {
-            AddTextRaw(bytes.data(), static_cast<int>(bytes.size()));
-        } else {
-            // Not UTF-8: keep every byte as the character of that code.
-            AddText(wxString(bytes.data(), wxConvISO8859_1, bytes.size()));
-        }
-    }
+    std::string text;
+    const bool read = readSource(path, text, encoding_) && encoding_ != TextEncoding::Binary;
+    // The control holds UTF-8 whatever the file's encoding.
+    if (read) AddTextRaw(text.data(), static_cast<int>(text.size()));
     EmptyUndoBuffer();
     SetSavePoint();
     GotoPos(0);
@@ -189,9 +203,19 @@ bool SourceEdit::loadFile(const wxString& path) {
 bool SourceEdit::modified() const { return GetModify() && !GetReadOnly(); }
 
 bool SourceEdit::writeText(const wxString& path) {
-    const wxCharBuffer text = GetTextRaw();
-    const std::string content(text.data(), static_cast<std::size_t>(GetTextLength()));
-    return writeFileAtomically(path.utf8_string(), content);
+    const wxCharBuffer buffer = GetTextRaw();
+    const std::string text(buffer.data(), static_cast<std::size_t>(GetTextLength()));
+    if (encoding_ != TextEncoding::Latin1) return writeFileAtomically(path.utf8_string(), text);
+    std::string bytes;
+    if (utf8ToLatin1(text, bytes)) return writeFileAtomically(path.utf8_string(), bytes);
+    // Characters the file's encoding has not got: only the user may change it.
+    if (UserPrompts::current().ask(this,
+                                   "The text holds characters that Latin-1 cannot hold.\nSave it as UTF-8 instead?",
+                                   "Save file", false) != UserPrompts::Answer::Yes)
+        return false;
+    if (!writeFileAtomically(path.utf8_string(), text)) return false;
+    encoding_ = TextEncoding::Utf8;
+    return true;
 }
 
 bool SourceEdit::saveFile() {
@@ -206,13 +230,58 @@ bool SourceEdit::saveFile() {
     if (!modified()) return true;
     if (!writeText(fileName_)) return false;
     SetSavePoint();
+    dropRecoveryCopy();
     return true;
 }
 
 bool SourceEdit::saveFileAs(const wxString& path) {
-    if (!modified()) return true;
-    return writeText(path);
+    if (path.empty() || !writeText(path)) return false;
+    fileName_ = path;
+    SetSavePoint();
+    dropRecoveryCopy();
+    applyLanguage(languageForFile(path));
+    return true;
 }
+
+void SourceEdit::restoreText(const std::string& utf8Text) {
+    BeginUndoAction();
+    ClearAll();
+    AddTextRaw(utf8Text.data(), static_cast<int>(utf8Text.size()));
+    EndUndoAction();
+    GotoPos(0);
+    updateRecoveryCopy();
+}
+
+void SourceEdit::updateRecoveryCopy() {
+    recoveryTimer_.Stop();
+    if (!modified()) {
+        dropRecoveryCopy();
+        return;
+    }
+    if (recoveryPath_.empty()) recoveryPath_ = RecoveryFolder::newCopyPath("page");
+    const wxCharBuffer buffer = GetTextRaw();
+    RecoveryCopy copy;
+    copy.kind = "page";
+    copy.original = fileName_.utf8_string();
+    copy.encoding = encodingName(encoding_);
+    copy.content.assign(buffer.data(), static_cast<std::size_t>(GetTextLength()));
+    copy.path = recoveryPath_;
+    RecoveryFolder::write(copy);
+}
+
+void SourceEdit::dropRecoveryCopy() {
+    RecoveryFolder::remove(recoveryPath_);
+    recoveryPath_.clear();
+}
+
+void SourceEdit::onModified(wxStyledTextEvent& event) {
+    event.Skip();
+    if ((event.GetModificationType() & (wxSTC_MOD_INSERTTEXT | wxSTC_MOD_DELETETEXT)) == 0) return;
+    // A few seconds after the last change, not at every key.
+    recoveryTimer_.StartOnce(kRecoveryDelayMilliseconds);
+}
+
+void SourceEdit::onRecoveryTimer(wxTimerEvent&) { updateRecoveryCopy(); }
 
 void SourceEdit::matchBrace() {
     const int position = GetCurrentPos();

@@ -5,12 +5,14 @@
 #include "editor/BuildLogPanel.h"
 #include "editor/EditorCommands.h"
 #include "editor/EditorPrinting.h"
+#include "editor/RecoveredPages.h"
 #include "editor/SourceEdit.h"
 #include "gui/RobotPanel.h"
 #include "gui/RobotSettingsEdit.h"
 #include "gui/UserPrompts.h"
 #include "model/Robot.h"
 #include "model/RobotSettings.h"
+#include "model/SimulationController.h"
 
 #include <wx/display.h>
 #include <wx/file.h>
@@ -64,11 +66,13 @@ void enterFolderOf(const wxString& path) {
     if (!folder.empty()) wxSetWorkingDirectory(folder);
 }
 
+const wxString kTitleDash = wxString::FromUTF8("\xe2\x80\x94");
+
 }  // namespace
 
 SourceEditorFrame::SourceEditorFrame(const wxString& title, RobotPanel& panel)
     : wxFrame(nullptr, wxID_ANY, title, wxDefaultPosition, wxSize(750, 550), wxDEFAULT_FRAME_STYLE),
-      robotPanel_(panel) {
+      robotPanel_(panel), baseTitle_(title) {
     SetBackgroundColour(*wxWHITE);
     createMenuBar();
     createToolBar();
@@ -100,8 +104,13 @@ SourceEditorFrame::SourceEditorFrame(const wxString& title, RobotPanel& panel)
     Bind(wxEVT_FIND_CLOSE, &SourceEditorFrame::onFindDialog, this);
     Bind(wxEVT_CLOSE_WINDOW, &SourceEditorFrame::onCloseWindow, this);
     Bind(wxEVT_TOOL, &SourceEditorFrame::onBuildCommand, this, kCmdCompile, kCmdOpenApi);
+    Bind(wxEVT_STC_SAVEPOINTLEFT, &SourceEditorFrame::onSavePoint, this);
+    Bind(wxEVT_STC_SAVEPOINTREACHED, &SourceEditorFrame::onSavePoint, this);
+    Bind(wxEVT_ACTIVATE, &SourceEditorFrame::onActivate, this);
+    notebook_->Bind(wxEVT_NOTEBOOK_PAGE_CHANGED, &SourceEditorFrame::onPageChanged, this);
 
     robotPanel_.setEditor(this, true);
+    updateTitle();
 }
 
 SourceEditorFrame::~SourceEditorFrame() {
@@ -114,12 +123,16 @@ SourceEditorFrame::~SourceEditorFrame() {
 }
 
 void SourceEditorFrame::detachFromPanel() {
+    // Once detached, the panel may go (its robot removed) before this frame
+    // is deleted at idle time: it is not touched again.
+    if (detached_) return;
+    detached_ = true;
     if (robotPanel_.editor() == this) robotPanel_.setEditor(this, false);
 }
 
 void SourceEditorFrame::createMenuBar() {
     auto* file = new wxMenu;
-    file->Append(kCmdNew, "&New ..\tCtrl+O");
+    file->Append(kCmdNew, "&New ..\tCtrl+N");
     file->Append(kCmdOpen, "&Open ..\tCtrl+O");
     file->Append(kCmdSave, "&Save\tCtrl+S");
     file->Append(kCmdSaveAs, "Save &as ..\tCtrl+Shift+S");
@@ -228,6 +241,8 @@ void SourceEditorFrame::createPanes() {
     splitter_->Show();
     splitter_->SplitHorizontally(notebook_, buildLog_, GetSize().y * 3 / 4);
     splitter_->SetMinimumPaneSize(20);
+    // The text is what grows with the window; the log keeps its height.
+    splitter_->SetSashGravity(1.0);
     buildLog_->setSourceLineHandler([this](const wxString& path, int line) { showSourceLine(path, line); });
     buildLog_->setFinishedHandler([this] { markBuildErrors(); });
 }
@@ -242,11 +257,89 @@ wxString SourceEditorFrame::normalisedPath(const wxString& path) {
 SourceEdit* SourceEditorFrame::openSourceFile(const wxString& path) {
     const wxString normalised = normalisedPath(path);
     if (!wxFileName::FileExists(normalised)) return nullptr;
+    std::string text;
+    TextEncoding encoding = TextEncoding::Utf8;
+    if (SourceEdit::readSource(normalised, text, encoding) && encoding == TextEncoding::Binary) {
+        // Shown as text and saved, its bytes would be lost.
+        showNotice(normalised.utf8_string() + "\nis not a text file; it was not opened.", "Open file",
+                   wxICON_EXCLAMATION);
+        return nullptr;
+    }
     auto* edit = new SourceEdit(notebook_);
     edit->loadFile(normalised);
-    notebook_->AddPage(edit, wxFileName(normalised).GetName(), true);
+    notebook_->AddPage(edit, pageTitle(*edit), true);
+    RecoveryCopy recovered;
+    if (RecoveredPages::take(normalised.utf8_string(), recovered)) {
+        edit->restoreText(recovered.content);
+        RecoveryFolder::discard(recovered);
+        updatePageTitle(*edit);
+    }
     edit->SetFocus();
+    updateTitle();
     return edit;
+}
+
+wxString SourceEditorFrame::pageTitle(const SourceEdit& edit) {
+    const wxString name = wxFileName(edit.fileName()).GetName();
+    return edit.modified() ? "*" + name : name;
+}
+
+void SourceEditorFrame::updatePageTitle(SourceEdit& edit) {
+    const int page = notebook_->FindPage(&edit);
+    if (page == wxNOT_FOUND) return;
+    const wxString title = pageTitle(edit);
+    if (notebook_->GetPageText(static_cast<std::size_t>(page)) != title)
+        notebook_->SetPageText(static_cast<std::size_t>(page), title);
+}
+
+void SourceEditorFrame::updateTitle() {
+    const wxString robot = wxString::FromUTF8(robotPanel_.robot().settings().name);
+    const SourceEdit* edit = currentEdit();
+    const wxString file = edit != nullptr ? wxFileName(edit->fileName()).GetFullName() : baseTitle_;
+    const wxString title = robot.empty() ? file : file + " " + kTitleDash + " " + robot;
+    if (GetTitle() != title) SetTitle(title);
+}
+
+void SourceEditorFrame::onSavePoint(wxStyledTextEvent& event) {
+    event.Skip();
+    if (auto* edit = dynamic_cast<SourceEdit*>(event.GetEventObject())) updatePageTitle(*edit);
+}
+
+void SourceEditorFrame::onPageChanged(wxBookCtrlEvent& event) {
+    event.Skip();
+    if (event.GetEventObject() == notebook_) updateTitle();
+}
+
+void SourceEditorFrame::onActivate(wxActivateEvent& event) {
+    event.Skip();
+    // The robot may have been renamed meanwhile.
+    if (event.GetActive()) updateTitle();
+}
+
+wxString SourceEditorFrame::dialogFolder() const {
+    if (const SourceEdit* edit = currentEdit()) {
+        const wxString folder = wxFileName(edit->fileName()).GetPath();
+        if (!folder.empty() && wxFileName::DirExists(folder)) return folder;
+    }
+    const std::string project = SimulationController::get().filePath();
+    if (!project.empty()) {
+        const wxString folder = wxFileName(wxString::FromUTF8(project)).GetPath();
+        if (!folder.empty() && wxFileName::DirExists(folder)) return folder;
+    }
+    for (const std::string& source : robotPanel_.robot().settings().programSources) {
+        const wxString folder = wxFileName(wxString::FromUTF8(source)).GetPath();
+        if (!folder.empty() && wxFileName::DirExists(folder)) return folder;
+    }
+    return wxEmptyString;
+}
+
+bool SourceEditorFrame::choosePath(const std::string& title, long style, std::string& path) {
+    // The chooser starts in that folder.
+    const wxString folder = dialogFolder();
+    path = folder.empty() ? std::string() : (folder + wxFileName::GetPathSeparator()).utf8_string();
+    const bool chosen = UserPrompts::current().choosePath(this, title, kAnyFile, style, path);
+    if (!chosen) path.clear();
+    return chosen;
 }
 
 SourceEdit* SourceEditorFrame::currentEdit() const {
@@ -281,7 +374,7 @@ void SourceEditorFrame::addToSimulation(const wxString& path) {
 
 void SourceEditorFrame::onNewFile(wxCommandEvent&) {
     std::string chosen;
-    if (!UserPrompts::current().choosePath(this, "New File Name", kAnyFile, wxFD_OPEN, chosen)) return;
+    if (!choosePath("New File Name", wxFD_OPEN, chosen)) return;
     const wxString path = wxString::FromUTF8(chosen);
     enterFolderOf(path);
     if (wxFileName::FileExists(path)) {
@@ -301,8 +394,7 @@ void SourceEditorFrame::onNewFile(wxCommandEvent&) {
 
 void SourceEditorFrame::onOpenFile(wxCommandEvent&) {
     std::string chosen;
-    if (!UserPrompts::current().choosePath(this, "Open file", kAnyFile, wxFD_OPEN | wxFD_FILE_MUST_EXIST, chosen))
-        return;
+    if (!choosePath("Open file", wxFD_OPEN | wxFD_FILE_MUST_EXIST, chosen)) return;
     const wxString path = wxString::FromUTF8(chosen);
     enterFolderOf(path);
     if (openSourceFile(path) == nullptr) return;
@@ -325,10 +417,16 @@ void SourceEditorFrame::onSaveAs(wxCommandEvent&) {
     SourceEdit* edit = currentEdit();
     if (edit == nullptr) return;
     std::string chosen;
-    if (!UserPrompts::current().choosePath(this, "Save file", kAnyFile, wxFD_SAVE | wxFD_OVERWRITE_PROMPT, chosen))
-        return;
-    if (!edit->saveFileAs(wxString::FromUTF8(chosen)))
+    if (!choosePath("Save file", wxFD_SAVE | wxFD_OVERWRITE_PROMPT, chosen)) return;
+    const wxString path = normalisedPath(wxString::FromUTF8(chosen));
+    if (!edit->saveFileAs(path)) {
         showNotice("Text could not be saved!", "Save file", wxICON_EXCLAMATION);
+        return;
+    }
+    // The page is the new file now.
+    updatePageTitle(*edit);
+    updateTitle();
+    addToSimulation(path);
 }
 
 bool SourceEditorFrame::closePage() {
@@ -336,7 +434,8 @@ bool SourceEditorFrame::closePage() {
     if (edit == nullptr) return true;
     if (edit->modified()) {
         const Answer answer =
-            UserPrompts::current().ask(this, "Text is not saved, save before closing?", "Close", false);
+            UserPrompts::current().ask(this, "Text is not saved, save before closing?", "Close", true);
+        if (answer == Answer::Cancel) return false;
         if (answer == Answer::Yes) {
             edit->saveFile();
             if (edit->modified()) {
@@ -349,13 +448,15 @@ bool SourceEditorFrame::closePage() {
     edit->ClearAll();
     edit->SetSavePoint();
     notebook_->DeletePage(static_cast<std::size_t>(notebook_->GetSelection()));
+    updateTitle();
     return true;
 }
 
 void SourceEditorFrame::quit() {
     const std::size_t pages = notebook_->GetPageCount();
-    for (std::size_t page = 0; page < pages; ++page) closePage();
-    // A page whose text could not be saved keeps the frame open.
+    // Cancel, or a page whose text could not be saved, keeps the frame open.
+    for (std::size_t page = 0; page < pages; ++page)
+        if (!closePage()) return;
     if (notebook_->GetPageCount() > 0) return;
     detachFromPanel();
     Destroy();
@@ -577,6 +678,13 @@ void SourceEditorFrame::onBuildCommand(wxCommandEvent& event) {
     if (edit == nullptr) return;
     switch (event.GetId()) {
     case kCmdCompile:
+        // The compiler reads the file, not the page: what is shown is saved first.
+        if (buildLog_->idle() && edit->modified() && !edit->saveFile()) {
+            buildLog_->clear();
+            buildLog_->append("Compile: not started, " + edit->fileName() + " could not be saved.");
+            showNotice("Text could not be saved!\nNothing was compiled.", "Compile", wxICON_EXCLAMATION);
+            break;
+        }
         // Marks stay until the next compile that really starts.
         if (buildLog_->idle()) clearErrorMarkers();
         compileSource(*buildLog_, edit->fileName());

@@ -1,8 +1,11 @@
 #pragma once
 
+#include <wx/bookctrl.h>
 #include <wx/fdrepdlg.h>
 #include <wx/frame.h>
+#include <wx/stc/stc.h>
 
+#include <string>
 #include <vector>
 
 class wxNotebook;
@@ -37,10 +40,16 @@ public:
     RobotPanel& robotPanel() const { return robotPanel_; }
 
     // Closes the selected page, asking to save it when modified; false when
-    // it stays open (it could not be saved).
+    // it stays open (cancelled, or it could not be saved).
     bool closePage();
-    // Closes every page as closePage does, then the frame when none is left.
+    // Closes every page as closePage does, then the frame when none is left;
+    // Cancel stops it.
     void quit();
+    // A page's tab title: its file's name, "*" first while modified.
+    static wxString pageTitle(const SourceEdit& edit);
+    // Where the file dialogs start: the current page's folder, else the
+    // project's, else that of the robot's first source; empty for none.
+    wxString dialogFolder() const;
 
     // Shows a source line named by the build log: selects the file's page,
     // opening it when needed, and puts the caret on the 1-based line.
@@ -71,6 +80,14 @@ private:
     void addToSimulation(const wxString& path);
     void detachFromPanel();
     void showNotice(const std::string& text, const std::string& caption, long icon);
+    // A file dialog of the frame, starting in dialogFolder().
+    bool choosePath(const std::string& title, long style, std::string& path);
+    void updatePageTitle(SourceEdit& edit);
+    // "File.java — Robot", or the frame's own title and the robot without pages.
+    void updateTitle();
+    void onSavePoint(wxStyledTextEvent& event);
+    void onPageChanged(wxBookCtrlEvent& event);
+    void onActivate(wxActivateEvent& event);
 
     void onNewFile(wxCommandEvent& event);
     void onOpenFile(wxCommandEvent& event);
@@ -100,6 +117,8 @@ private:
     void findAgain(bool replace);
 
     RobotPanel& robotPanel_;
+    bool detached_ = false;  // unregistered from robotPanel_, which may be gone
+    wxString baseTitle_;
     wxNotebook* notebook_ = nullptr;
     wxSplitterWindow* splitter_ = nullptr;
     BuildLogPanel* buildLog_ = nullptr;

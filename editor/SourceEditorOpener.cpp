@@ -9,7 +9,7 @@ namespace vandu {
 
 namespace {
 
-SourceEditorFrame* openEditor(RobotPanel& panel) {
+SourceEditorFrame* showEditor(RobotPanel& panel) {
     wxWindow* frame = panel.editor();
     if (frame == nullptr) {
         auto* editor = new SourceEditorFrame("Source Code Editor", panel);
@@ -34,11 +34,13 @@ std::string sourceNamed(RobotPanel& panel, const std::string& file) {
 
 }  // namespace
 
+void openSourceEditor(RobotPanel& panel) { showEditor(panel); }
+
 void installSourceEditorOpener() {
-    RobotPanel::setSourceEditorOpener([](RobotPanel& panel) { openEditor(panel); });
+    RobotPanel::setSourceEditorOpener([](RobotPanel& panel) { openSourceEditor(panel); });
     RobotPanel::setSourceLineOpener([](RobotPanel& panel, const std::string& file, int line) {
         const std::string source = sourceNamed(panel, file);
-        SourceEditorFrame* editor = openEditor(panel);
+        SourceEditorFrame* editor = showEditor(panel);
         if (editor != nullptr && !source.empty()) editor->showSourceLine(wxString::FromUTF8(source), line);
     });
 }

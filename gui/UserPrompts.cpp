@@ -4,6 +4,7 @@
 
 #include <wx/colordlg.h>
 #include <wx/filedlg.h>
+#include <wx/filename.h>
 #include <wx/msgdlg.h>
 #include <wx/numdlg.h>
 
@@ -59,7 +60,10 @@ public:
 
     bool choosePath(wxWindow* parent, const std::string& title, const std::string& filter, long style,
                     std::string& path) override {
-        wxFileDialog dialog(parent, wxString::FromUTF8(title), wxEmptyString, wxEmptyString,
+        // A path given ending in a separator is the folder to start in; any
+        // other names the file proposed (in its folder).
+        const wxFileName start(wxString::FromUTF8(path));
+        wxFileDialog dialog(parent, wxString::FromUTF8(title), start.GetPath(), start.GetFullName(),
                             wxString::FromUTF8(filter), style);
         if (dialog.ShowModal() != wxID_OK) return false;
         path = dialog.GetPath().utf8_string();

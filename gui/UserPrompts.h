@@ -39,9 +39,10 @@ public:
     // the box counts as Cancel, or as No without a Cancel button.
     virtual Answer ask(wxWindow* parent, const std::string& text, const std::string& caption, bool withCancel) = 0;
 
-    // A file dialog with an empty default folder and file, in the
-    // toolkit's style (wxFD_OPEN or wxFD_SAVE with their options); true and
-    // the chosen path on OK.
+    // A file dialog in the toolkit's style (wxFD_OPEN or wxFD_SAVE with
+    // their options), starting at path: a folder when it ends in a
+    // separator, else a file in its folder; empty starts with no folder and
+    // file. True and the chosen path on OK.
     virtual bool choosePath(wxWindow* parent, const std::string& title, const std::string& filter, long style,
                             std::string& path) = 0;
 

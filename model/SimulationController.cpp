@@ -4,6 +4,7 @@
 #include "model/WorldSettings.h"
 #include "render/EngineRenderSide.h"
 #include "render/RenderConfiguration.h"
+#include "render/SimulationScene.h"
 
 #include <utility>
 
@@ -51,6 +52,11 @@ bool SimulationController::hasRenderWindow() const { return engine_->hasRenderWi
 RenderFocusListener& SimulationController::focusListener() { return engine_->focusListener(); }
 void SimulationController::runExclusive(const std::function<void()>& work) { engine_->exclusive(work); }
 void SimulationController::setFrameRateLimit(double framesPerSecond) { engine_->setFrameRateLimit(framesPerSecond); }
+
+RunTime SimulationController::runTime() const {
+    SimulationScene* scene = engine_->simulationScene();
+    return scene != nullptr ? scene->runClock().read() : RunTime{};
+}
 
 void SimulationController::attachSensor(Sensor& sensor, RobotBody* body, int port) {
     engine_->attachSensor(sensor, body, port);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "model/ControllerCore.h"
+#include "model/RunTime.h"
 
 #include <functional>
 #include <memory>
@@ -108,6 +109,8 @@ public:
     void runExclusive(const std::function<void()>& work);
     // Frames per second the 3D view draws at most (0: no limit).
     void setFrameRateLimit(double framesPerSecond);
+    // The clock of the current (or last) run; zero before the first.
+    RunTime runTime() const;
 
     // Sensor plug-ins attach to the world of the simulation scene.
     void attachSensor(Sensor& sensor, RobotBody* body, int port);

@@ -23,6 +23,19 @@ void DriveMotor::update(const MotorSettings& settings) {
 void DriveMotor::setInputs(bool throttle, bool brake) {
     throttle_ = throttle ? 1.0 : 0.0;
     brakeInput_ = brake ? 1.0 : 0.0;
+    floating_ = false;
+}
+
+void DriveMotor::setThrottle(double fraction) {
+    throttle_ = std::clamp(finiteOr(fraction, 0.0), 0.0, 1.0);
+    brakeInput_ = 0.0;
+    floating_ = false;
+}
+
+void DriveMotor::setFloat() {
+    throttle_ = 0.0;
+    brakeInput_ = 0.0;
+    floating_ = true;
 }
 
 void DriveMotor::setForward() {
@@ -56,6 +69,13 @@ double DriveMotor::powerAt(double rpm) {
 }
 
 void DriveMotor::update(double /*elapsed*/) {
+    if (floating_) {
+        const double drag = brake_ * kGearDrag;
+        for (RobotWheel* wheel : wheels_) {
+            wheel->coast(drag);
+        }
+        return;
+    }
     double rpm = std::numeric_limits<float>::min();
     for (const RobotWheel* wheel : wheels_) {
         rpm = std::max(rpm, wheel->rpm());

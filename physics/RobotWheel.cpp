@@ -14,6 +14,8 @@
 #include <OGRE/OgreSceneManager.h>
 #include <OGRE/OgreSceneNode.h>
 
+#include <algorithm>
+
 namespace vandu {
 
 namespace {
@@ -114,6 +116,12 @@ void RobotWheel::drive(double power, double desiredVelocity, double brakeForce) 
     const double force = power * powerFactor_ - brakeForce * brakeFactor_;
     const double velocity = force > 0.0 ? desiredVelocity : 0.01;
     const double maxForce = force > 0.0 ? force : -force;
+    setAxleMotor(velocity, maxForce);
+}
+
+void RobotWheel::coast(double dragForce) { setAxleMotor(0.0, std::max(dragForce * brakeFactor_, 0.0)); }
+
+void RobotWheel::setAxleMotor(double velocity, double maxForce) {
     // A disabled (resting) body ignores its joint motors; a changed command
     // wakes it, an unchanged one lets it rest.
     if (dJointGetHinge2Param(joint_, dParamVel2) != velocity ||

@@ -42,6 +42,9 @@ public:
     // unpowered wheel.
     double rpm() const;
     void drive(double power, double desiredVelocity, double brakeForce);
+    // No drive: the axle is held toward standing still by dragForce x the
+    // wheel's brake factor only, so the wheel rolls on and slows down.
+    void coast(double dragForce);
     void reverse();
     void prepareContact(ContactPoint& contact) const;
     void update(const WheelSettings& settings);
@@ -66,6 +69,8 @@ private:
     RobotWheel(RobotVehicle& vehicle, int index);
     bool build(const WheelSettings& settings, CollisionSpace* space, std::string& error);
     void readContactValues(const WheelSettings& settings);
+    // Sets the axle motor, waking the wheel when the command changed.
+    void setAxleMotor(double velocity, double maxForce);
 
     RobotVehicle& vehicle_;
     int index_;

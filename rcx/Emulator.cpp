@@ -81,6 +81,8 @@ struct Emulator::Impl {
 
     mutable std::mutex motorMutex;
     std::uint16_t motorValues[kMotorCount] = {};
+    std::uint8_t motorPowers[kMotorCount] = {Emulator::kFullMotorPower, Emulator::kFullMotorPower,
+                                             Emulator::kFullMotorPower};
 
     std::mutex logMutex;
     LogBuffer logLines;
@@ -189,6 +191,7 @@ void Emulator::clearRcxState() {
     std::lock_guard<std::mutex> displayLock(impl_->displayMutex);
     for (auto& value : sensorValues_) value.store(0, std::memory_order_relaxed);
     std::fill(std::begin(impl_->motorValues), std::end(impl_->motorValues), 0);
+    std::fill(std::begin(impl_->motorPowers), std::end(impl_->motorPowers), kFullMotorPower);
     DisplayState& display = impl_->display;
     std::fill(display.segments.begin(), display.segments.end() - 1, 0);  // not 23
     display.number = DisplayState::kNoNumber;
@@ -340,6 +343,12 @@ int Emulator::motorValue(int index) const {
     return impl_->motorValues[index];
 }
 
+int Emulator::motorPower(int index) const {
+    if (index < 0 || index >= kMotorCount) return kFullMotorPower;
+    std::lock_guard<std::mutex> lock(impl_->motorMutex);
+    return impl_->motorPowers[index];
+}
+
 // --- engine side -----------------------------------------------------------------
 
 void Emulator::notify(int kind) {
@@ -414,16 +423,27 @@ void Emulator::displaySegment(int code, double value) {
 }
 
 EmulatorState Emulator::setMotorValue(int index, int value) {
+    storeMotor(index, value, nullptr);
+    return state();
+}
+
+EmulatorState Emulator::setMotorValue(int index, int value, int power) {
+    const int level = std::clamp(power, 0, kFullMotorPower);
+    storeMotor(index, value, &level);
+    return state();
+}
+
+void Emulator::storeMotor(int index, int value, const int* power) {
     consoleWrite("Emulator: Motor " + std::to_string(index) + " value changed: " +
                  std::to_string(value) + "\n");
     if (index >= 0 && index < kMotorCount) {
         std::lock_guard<std::mutex> lock(impl_->motorMutex);
         impl_->motorValues[index] = static_cast<std::uint16_t>(value);
+        if (power) impl_->motorPowers[index] = static_cast<std::uint8_t>(*power);
     } else {
         consoleWrite("Emulator: Unknown Motor Index: " + std::to_string(index) +
                      " ignoring value: " + std::to_string(value) + "\n");
     }
-    return state();
 }
 
 // --- lockstep ------------------------------------------------------------------

@@ -96,13 +96,21 @@ public:
     // --- render thread side ------------------------------------------------
     EmulatorState setSensorValue(int port, int value);
     int motorValue(int index) const;
+    // The power level 0..7 that the program gave with its last motor command
+    // for the output; kFullMotorPower after a reset.
+    int motorPower(int index) const;
+    static constexpr int kFullMotorPower = 7;
 
     // --- engine side (called by the Engine on its own thread) --------------
     void notify(int kind);    // 0 state change, 1 log line, 2 display refresh
     void reset();
     void log(int level, const std::string& text, LogKind kind = LogKind::Trace);
     void displaySegment(int code, double value);
+    // Sets an output's mode and keeps its power level.
     EmulatorState setMotorValue(int index, int value);
+    // Sets an output's mode and its power level (brought into 0..7), as the
+    // program's motor call gives them.
+    EmulatorState setMotorValue(int index, int value, int power);
     int irAvailable();
     int irReadByte();
     void irSend(const std::vector<std::uint8_t>& bytes);
@@ -152,6 +160,8 @@ private:
     // Stop flag, sensor readings, motor modes, display and infrared queue
     // back to their power-on values (construction and reset).
     void clearRcxState();
+    // Mode of an output, and its power level when power is given.
+    void storeMotor(int index, int value, const int* power);
     // Seconds that stamp and age received infrared bytes.
     std::int64_t infraredSeconds() const;
     void broadcast(const std::vector<std::uint8_t>& bytes);

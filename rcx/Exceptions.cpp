@@ -95,6 +95,13 @@ void Machine::reportUncaught(std::uint32_t exception, std::uint32_t thread, std:
     // The same in words, when the link tool left a map of the image: the
     // exception and its method, then the calls that led there.
     for (const std::string& line : calls) owner_.log(1, line, LogKind::Engine);
+    if (exception == prebuilt_[kOutOfMemoryError]) {
+        // What a program that runs out of memory most often does wrong.
+        owner_.log(1,
+                   "out of memory: the brick has no garbage collector; build text outside the loop or reuse a "
+                   "StringBuffer",
+                   LogKind::Engine);
+    }
 }
 
 std::vector<std::string> Machine::describeCalls(int exceptionClass) const {

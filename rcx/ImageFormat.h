@@ -174,6 +174,10 @@ enum NativeId : std::uint16_t {
     kNativeIsSending = 47,
     kNativeIsSendError = 48,
     kNativeGetRegionAddress = 49,
+    // Logs the first chars of a char array as a line of the program's
+    // output: lets the class library print text it composed without making
+    // a string object for every line.
+    kNativeLogChars = 50,
 };
 
 // Thread states kept in a thread record.

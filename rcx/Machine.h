@@ -151,6 +151,9 @@ private:
     std::uint32_t reallocateArray(std::uint32_t array, int length);
     std::uint32_t newMultiArray(int type, int total, int given, const std::int32_t* lengths, bool& failed);
     std::uint32_t newString(int constant);
+    // The string object of a string constant, made on first use and shared
+    // with every constant of the same text; null when out of memory.
+    std::uint32_t literalString(int constant);
     void freeBlock(std::uint32_t block, int words);
     void freeArray(std::uint32_t array);
 
@@ -173,6 +176,7 @@ private:
     // The key-reading ROM routines write the emulated keys to program data.
     void storeKeys(const std::uint32_t* args);
     bool stringText(std::uint32_t string, std::string& text);
+    void logChars(std::uint32_t chars, std::int32_t count);
     bool dataRange(std::uint32_t address, std::uint32_t length);
 
     // --- Poller.cpp ---------------------------------------------------------
@@ -232,6 +236,10 @@ private:
     bool haveDeadline_ = false;
 
     std::uint32_t prebuilt_[16] = {};
+    // The string objects of the string constants used so far, by constant
+    // index (ldc names the first 256 constants).
+    static constexpr int kLiteralSlots = 256;
+    std::uint32_t literals_[kLiteralSlots] = {};
 
     // The exception being thrown, and the methods it left with their
     // positions, innermost first.

@@ -85,6 +85,25 @@ bool Machine::stringText(std::uint32_t string, std::string& text) {
     return true;
 }
 
+void Machine::logChars(std::uint32_t chars, std::int32_t count) {
+    if (chars == 0) {
+        throwPrebuilt(kNullPointerException);
+        return;
+    }
+    if (!heap_.isArray(chars) || Heap::arrayType(heap_.header(chars)) != kChar) {
+        guard(kGuardReference);
+        return;
+    }
+    if (count < 0 || count > Heap::arrayLength(heap_.header(chars))) {
+        throwPrebuilt(kArrayIndexOutOfBoundsException);
+        return;
+    }
+    std::string text;
+    text.reserve(std::size_t(count));
+    for (std::int32_t i = 0; i < count; ++i) text.push_back(char(heap_.load8(chars + 4 + 2u * std::uint32_t(i))));
+    owner_.log(1, text, LogKind::Output);
+}
+
 void Machine::infraredReceive(const std::uint32_t* args) {
     const std::uint32_t buffer = args[1] & 0xFFFF;
     const std::int32_t count = std::int32_t(args[2]);
@@ -215,7 +234,7 @@ void Machine::runNative(int signature, const std::uint32_t* args, int count) {
         break;
     case kNativeCallRomMotor:
         owner_.log(0, "0 > " + rom());
-        owner_.setMotorValue(int(a[1] & 3), std::int32_t(a[2]));
+        owner_.setMotorValue(int(a[1] & 3), std::int32_t(a[2]), std::int32_t(a[3]));
         break;
     case kNativeCallRom: {
         // A number the program puts on the display is part of its own output.
@@ -240,7 +259,9 @@ void Machine::runNative(int signature, const std::uint32_t* args, int count) {
         if (std::int32_t(a[0]) == kRomReceiveData) {
             infraredReceive(a);
         } else {
-            if (std::int32_t(a[0]) == kRomMotorControl) owner_.setMotorValue(int(a[1] & 3), std::int32_t(a[2]));
+            if (std::int32_t(a[0]) == kRomMotorControl) {
+                owner_.setMotorValue(int(a[1] & 3), std::int32_t(a[2]), std::int32_t(a[3]));
+            }
             owner_.log(0, rom());
         }
         break;
@@ -350,6 +371,7 @@ void Machine::runNative(int signature, const std::uint32_t* args, int count) {
         owner_.log(1, format("> Get region address - 0x%lX", 0ul));
         push(0);
         break;
+    case kNativeLogChars: logChars(a[0], std::int32_t(a[1])); break;
     default:
         owner_.log(1, "Received bad native method code: " + std::to_string(signature), LogKind::Engine);
         throwPrebuilt(kNoSuchMethodError);

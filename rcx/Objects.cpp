@@ -91,6 +91,29 @@ std::uint32_t Machine::newMultiArray(int type, int total, int given, const std::
     return array;
 }
 
+// Equal texts are one object whatever constants they come from, as on a JVM.
+std::uint32_t Machine::literalString(int constant) {
+    auto text = [this](int index, std::uint32_t& at) {
+        const std::uint32_t rec = image_.constantTable() + std::uint32_t(index) * constantrec::kSize;
+        at = image_.u16(rec + constantrec::kValueOffset);
+        return image_.u8(rec + constantrec::kLength);
+    };
+    std::uint32_t at = 0;
+    const int length = text(constant, at);
+    std::uint32_t string = 0;
+    for (int other = 0; other < kLiteralSlots && string == 0; ++other) {
+        if (literals_[other] == 0) continue;
+        std::uint32_t otherAt = 0;
+        if (text(other, otherAt) == length &&
+            std::memcmp(image_.data() + at, image_.data() + otherAt, std::size_t(length)) == 0) {
+            string = literals_[other];
+        }
+    }
+    if (string == 0) string = newString(constant);
+    literals_[constant & 0xFF] = string;
+    return string;
+}
+
 std::uint32_t Machine::newString(int constant) {
     const std::uint32_t rec = image_.constantTable() + std::uint32_t(constant) * constantrec::kSize;
     const int length = image_.u8(rec + constantrec::kLength);

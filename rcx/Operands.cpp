@@ -50,12 +50,16 @@ void Machine::executeConstant(int index, std::uint32_t opPc) {
     }
     switch (type) {
     case kConstantString: {
-        if (!image_.contains(value, std::size_t(length))) {
-            guard(kGuardStatic);
-            return;
+        // A string constant is one object, made when an ldc first reaches it.
+        std::uint32_t string = literals_[constant & 0xFF];
+        if (string == 0) {
+            if (!image_.contains(value, std::size_t(length))) {
+                guard(kGuardStatic);
+                return;
+            }
+            if (initializeClass(kStringClass, opPc)) return;
+            string = literalString(int(constant));
         }
-        if (initializeClass(kStringClass, opPc)) return;
-        std::uint32_t string = newString(int(constant));
         if (string != 0 && push(string)) pc_ = opPc + 2;
         return;
     }

@@ -53,6 +53,8 @@ void RunListener::switchCamera() {
     if (stops.empty()) return;
     if (cameraIndex_ >= static_cast<int>(stops.size())) cameraIndex_ = 0;
     setCameraNode(stops[static_cast<std::size_t>(cameraIndex_)]);
+    // Riding on a robot's camera ends following one with the free camera.
+    if (cameraNode() != scene_.playerCameraNode()) scene_.stopFollowing();
     if (Ogre::Entity* marker = scene_.markerEntity(); marker != nullptr && marker->isAttached()) {
         scene_.markerNode()->detachObject(marker);
     }

@@ -6,6 +6,7 @@
 #include <Overlay/OgreOverlay.h>
 #include <Overlay/OgreOverlayManager.h>
 
+#include "physics/FixedStepper.h"
 #include "physics/PhysicsScene.h"
 #include "render/SceneController.h"
 #include "render/SimulationScene.h"
@@ -37,17 +38,29 @@ bool SceneFrameListener::baseFrameStarted(const Ogre::FrameEvent& event) {
         if (inputEnabled_) moveCamera(elapsed);
         scene_.pushSensorValues();
     }
-    if (PhysicsScene* physics = scene_.physics()) physics->advance(elapsed);
+    if (PhysicsScene* physics = scene_.physics()) {
+        const FixedStepper* stepper = physics->stepper();
+        const double lostBefore = stepper != nullptr ? stepper->behindTime() : 0.0;
+        const int steps = physics->advance(elapsed);
+        // Only a run counts: the world configured, or a dialog open over
+        // it, is no time the simulation owes.
+        if (stepper != nullptr && !scene_.configurationMode())
+            scene_.runClock().advance(steps * stepper->stepSize(), stepper->behindTime() - lostBefore);
+    }
+    scene_.followShownRobot();
     keyTimer_ += elapsed;
     return true;
 }
 
 void SceneFrameListener::baseFrameEnded(const Ogre::FrameEvent& event) {
     // This engine's render windows keep no debug text of their own: the line
-    // tells how far the simulation has fallen behind the real time instead.
-    const PhysicsScene* physics = scene_.physics();
-    const FixedStepper* stepper = physics != nullptr ? physics->stepper() : nullptr;
-    StatisticsOverlay::update(renderWindow_, StatisticsOverlay::behindText(stepper != nullptr ? stepper->behindTime() : 0.0));
+    // tells how far the run has fallen behind the real time instead, while
+    // it has.
+    const double behind = scene_.configurationMode() ? 0.0 : scene_.runClock().read().behindSeconds;
+    StatisticsOverlay::update(renderWindow_, StatisticsOverlay::shownBehind(behind) ? StatisticsOverlay::behindText(behind)
+                                                                                     : std::string());
+    StatisticsOverlay::showCameraCaption(scene_.cameraCaption());
+    scene_.updateViewAids();
     keyTimer_ += event.timeSinceLastFrame;
 }
 
@@ -71,6 +84,7 @@ void SceneFrameListener::moveCamera(double elapsed) {
 
 void SceneFrameListener::returnToStartView() {
     homeRequested_ = false;
+    scene_.stopFollowing();
     scene_.resetCameraView();
     // A camera that rides on a robot's camera node comes back to the free
     // one, except in manual drive, where it belongs to the driven robot.
@@ -99,6 +113,10 @@ void SceneFrameListener::applyKeys() {
     if (input_.isKeyDown(KC_PGDOWN)) translateVector_.y = -scale;
     if (input_.isKeyDown(KC_Q) && timeUntilNextToggle_ <= 0) cycleDetail();
     if (input_.isKeyDown(KC_HOME)) homeRequested_ = true;
+    if (input_.isKeyDown(KC_N) && timeUntilNextToggle_ <= 0) {
+        scene_.nameLabels().setShown(!scene_.nameLabels().shown());
+        timeUntilNextToggle_ = detailToggleDelay;
+    }
 }
 
 void SceneFrameListener::cycleDetail() {

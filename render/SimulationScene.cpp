@@ -126,6 +126,7 @@ bool SimulationScene::sceneIntact() const {
 
 void SimulationScene::destroyScene() {
     forgetListeners();
+    nameLabels_.clear();
     sensorVehicles_.clear();
     if (sceneManager_ != nullptr && sceneIntact()) {
         physics_.reset();
@@ -157,6 +158,8 @@ void SimulationScene::destroyScene() {
 void SimulationScene::createScene() {
     if (sceneManager_ == nullptr) return;
     destroyScene();
+    stopFollowing();
+    nameLabels_.clear();
 
     createLights();
 
@@ -247,39 +250,111 @@ void SimulationScene::createCamera() {
 void SimulationScene::chooseStartView() {
     const double middle = terrainView_ ? terrainView_->sideLength() * 0.5 : 0.0;
     startTarget_ = Ogre::Vector3(Ogre::Real(middle), 0, Ogre::Real(middle));
-    startDistance_ = cameraHeight;
+    startTarget_.y = terrainView_ ? Ogre::Real(terrainView_->groundHeight(startTarget_.x, startTarget_.z)) : 0;
+    startEye_ = startTarget_ + Ogre::Vector3(0, Ogre::Real(cameraHeight), Ogre::Real(cameraHeight));
 
     // An opened world is looked at where its robots and obstacles stand, so
     // that the first picture shows them, not an empty stretch of ground.
+    std::vector<Ogre::Vector3> robots, obstacles;
+    Simulation* simulation = controller_.simulation();
+    if (simulation == nullptr || !terrainView_) return;
+    const double side = terrainView_->sideLength();
+    const auto onTerrain = [side](const Vector3f& at) {
+        return std::isfinite(at.x) && std::isfinite(at.z) && at.x >= 0 && at.z >= 0 && at.x <= side && at.z <= side;
+    };
+    const auto ground = [this](double x, double z) {
+        return Ogre::Vector3(Ogre::Real(x), Ogre::Real(terrainView_->groundHeight(x, z)), Ogre::Real(z));
+    };
+    for (Robot* robot : simulation->robots()) {
+        const Vector3f& at = robot->settings().position;
+        if (onTerrain(at)) robots.push_back(ground(at.x, at.z));
+    }
+    for (Obstacle* obstacle : simulation->obstacles()) {
+        if (onTerrain(obstacle->position)) obstacles.push_back(ground(obstacle->position.x, obstacle->position.z));
+    }
+    if (robots.empty() && obstacles.empty()) return;
+    const std::vector<Ogre::Vector3>& nearest = robots.empty() ? obstacles : robots;
+    Ogre::Vector3 centre = Ogre::Vector3::ZERO;
+    for (const Ogre::Vector3& at : nearest) centre += at;
+    centre /= Ogre::Real(nearest.size());
+
+    // Each robot and obstacle with room around it for its body and its name.
     std::vector<Ogre::Vector3> points;
-    if (Simulation* simulation = controller_.simulation(); simulation != nullptr && terrainView_) {
-        const double side = terrainView_->sideLength();
-        const auto onTerrain = [side](const Vector3f& at) {
-            return std::isfinite(at.x) && std::isfinite(at.z) && at.x >= 0 && at.z >= 0 && at.x <= side && at.z <= side;
-        };
-        for (Robot* robot : simulation->robots()) {
-            const Vector3f& at = robot->settings().position;
-            if (onTerrain(at)) points.emplace_back(at.x, 0, at.z);
-        }
-        for (Obstacle* obstacle : simulation->obstacles()) {
-            if (onTerrain(obstacle->position)) points.emplace_back(obstacle->position.x, 0, obstacle->position.z);
+    for (const std::vector<Ogre::Vector3>* group : {&robots, &obstacles}) {
+        for (const Ogre::Vector3& at : *group) {
+            for (const Ogre::Vector3& around : {Ogre::Vector3(-framingMargin, 0, -framingMargin),
+                                                Ogre::Vector3(framingMargin, 0, framingMargin),
+                                                Ogre::Vector3(-framingMargin, 0, framingMargin),
+                                                Ogre::Vector3(framingMargin, framingMargin, -framingMargin)})
+                points.push_back(at + around);
         }
     }
-    if (!points.empty()) {
-        Ogre::Vector3 low = points.front();
-        Ogre::Vector3 high = points.front();
+    // The maze near them is in the picture too, behind the robots: the view
+    // looks from the robots toward it, so that the robots stand in front.
+    Ogre::Vector3 heading(0, 0, -1);
+    if (physics_ != nullptr && sceneManager_->hasSceneNode("Maze_Node")) {
+        Ogre::SceneNode* maze = sceneManager_->getSceneNode("Maze_Node");
+        maze->_update(true, false);
+        const Ogre::AxisAlignedBox box = maze->_getWorldAABB();
+        Ogre::Vector3 toMaze = box.isFinite() ? box.getCenter() - centre : Ogre::Vector3::ZERO;
+        toMaze.y = 0;
+        // Its middle is enough: the robots stay large in front of it.
+        if (box.isFinite() && toMaze.length() <= mazeFramingReach) {
+            points.push_back(box.getCenter());
+            if (toMaze.length() > 1) heading = toMaze.normalisedCopy();
+        }
+    }
+
+    // Looking down by startPitch along the heading, from the nearest point
+    // back at which every point lies inside the view (with a margin).
+    Ogre::Vector3 low = points.front(), high = points.front();
+    for (const Ogre::Vector3& point : points) {
+        low.makeFloor(point);
+        high.makeCeil(point);
+    }
+    const Ogre::Vector3 target = (low + high) * 0.5f;
+    const Ogre::Real pitch = Ogre::Degree(Ogre::Real(startPitchDegrees)).valueRadians();
+    const Ogre::Vector3 sight =
+        Ogre::Vector3(heading.x * std::cos(pitch), -std::sin(pitch), heading.z * std::cos(pitch)).normalisedCopy();
+    const Ogre::Vector3 right = sight.crossProduct(Ogre::Vector3::UNIT_Y).normalisedCopy();
+    const Ogre::Vector3 up = right.crossProduct(sight);
+    const double tanY = std::tan(camera_->getFOVy().valueRadians() * 0.5) * framingFill;
+    const double tanX = tanY * (camera_->getAspectRatio() > 0 ? camera_->getAspectRatio() : 4.0 / 3.0);
+    // The lower part of the view is left free: the statistics cover it.
+    const double tanDown = tanY * framingLowerFill;
+    // The eye is target + a up + b right - back sight. For a given back the
+    // points fit when some a and b keep each inside the view's four sides;
+    // the nearest back where they do is found by halving.
+    double a = 0, b = 0;
+    const auto fits = [&](double distance, double& upShift, double& rightShift) {
+        double upLow = -1e30, upHigh = 1e30, rightLow = -1e30, rightHigh = 1e30;
         for (const Ogre::Vector3& point : points) {
-            low.makeFloor(point);
-            high.makeCeil(point);
+            const Ogre::Vector3 q = point - target;
+            const double depth = q.dotProduct(sight) + distance;
+            if (depth <= 1.0) return false;
+            upLow = std::max(upLow, q.dotProduct(up) - tanY * depth);
+            upHigh = std::min(upHigh, q.dotProduct(up) + tanDown * depth);
+            rightLow = std::max(rightLow, q.dotProduct(right) - tanX * depth);
+            rightHigh = std::min(rightHigh, q.dotProduct(right) + tanX * depth);
         }
-        startTarget_ = (low + high) * 0.5f;
-        // Seen from back and up at 45 degrees, a point r nearer than the
-        // target is 18 degrees below the sight from 2 r back: inside the
-        // default 45-degree view with room for the robot's own size.
-        const double spread = (high - low).length() * 0.5;
-        startDistance_ = std::clamp(2.2 * spread + 60.0, cameraHeight, maxStartDistance);
+        if (upLow > upHigh || rightLow > rightHigh) return false;
+        upShift = (upLow + upHigh) * 0.5;
+        rightShift = (rightLow + rightHigh) * 0.5;
+        return true;
+    };
+    double near = 0, far = maxStartDistance;
+    if (!fits(far, a, b)) near = far;
+    for (int i = 0; i < 40 && far - near > 0.5; ++i) {
+        const double halfway = (near + far) * 0.5;
+        double upShift = 0, rightShift = 0;
+        if (fits(halfway, upShift, rightShift)) far = halfway;
+        else near = halfway;
     }
-    startTarget_.y = terrainView_ ? Ogre::Real(terrainView_->groundHeight(startTarget_.x, startTarget_.z)) : 0;
+    const double back = std::max(far, cameraHeight * 0.5);
+    if (!fits(back, a, b)) a = b = 0;
+    const Ogre::Vector3 eye = target + up * Ogre::Real(a) + right * Ogre::Real(b) - sight * Ogre::Real(back);
+    startTarget_ = eye + sight * Ogre::Real(back);
+    startEye_ = eye;
 }
 
 namespace {
@@ -302,8 +377,7 @@ void SimulationScene::resetCameraView() {
     if (playerCameraNode_ == nullptr) return;
     // Looking at the horizon, a new world showed no ground under the middle
     // of the view and so no marker: the start view looks down on the arena.
-    const auto back = Ogre::Real(startDistance_);
-    playerCameraNode_->setPosition(startTarget_ + Ogre::Vector3(0, back, back));
+    playerCameraNode_->setPosition(startEye_);
     playerCameraNode_->setOrientation(Ogre::Quaternion::IDENTITY);
     lookLevelAt(*playerCameraNode_, startTarget_);
     keepCameraAboveGround();
@@ -348,7 +422,15 @@ void SimulationScene::showRobot(const std::string& robotId) {
 void SimulationScene::showRobot(Robot& robot) {
     RobotVehicle* vehicle = vehicleOf(robot);
     if (vehicle == nullptr || playerCameraNode_ == nullptr || manualDriveOn_) return;
+    // Show again while the free camera follows this robot lets it go.
+    const bool onFreeCamera = camera_ != nullptr && camera_->getParentSceneNode() == playerCameraNode_;
+    if (followedRobotId_ == robot.id() && onFreeCamera) {
+        stopFollowing();
+        return;
+    }
     const Ogre::Vector3 target = vehicle->chassis().position();
+    followedRobotId_ = robot.id();
+    followedAt_ = target;
     // Keep the direction the camera looked from, seen from above.
     Ogre::Vector3 back = playerCameraNode_->_getDerivedPosition() - target;
     back.y = 0;
@@ -363,6 +445,53 @@ void SimulationScene::showRobot(Robot& robot) {
     if (camera_ != nullptr && camera_->getParentSceneNode() != playerCameraNode_) moveCameraTo(playerCameraNode_);
     if (runListener_) runListener_->setCameraNode(playerCameraNode_);
     placeMarkerAtSight();
+}
+
+void SimulationScene::followShownRobot() {
+    if (followedRobotId_.empty() || playerCameraNode_ == nullptr) return;
+    RobotVehicle* vehicle = nullptr;
+    for (Robot* robot : robots()) {
+        if (robot->id() == followedRobotId_) vehicle = vehicleOf(*robot);
+    }
+    if (vehicle == nullptr) {
+        stopFollowing();
+        return;
+    }
+    const Ogre::Vector3 target = vehicle->chassis().position();
+    const Ogre::Vector3 moved = target - followedAt_;
+    followedAt_ = target;
+    // While the camera rides on a robot (manual drive) the free camera waits
+    // where it is and follows on from there afterwards.
+    if (camera_ == nullptr || camera_->getParentSceneNode() != playerCameraNode_) return;
+    if (!moved.isNaN()) playerCameraNode_->translate(moved, Ogre::Node::TS_WORLD);
+    keepCameraAboveGround();
+}
+
+void SimulationScene::updateViewAids() {
+    if (camera_ == nullptr) return;
+    nameLabels_.update(*camera_, robots());
+    if (markerEntity_ == nullptr || markerNode_ == nullptr || !markerEntity_->isAttached()) return;
+    const Ogre::Vector3 marker = markerNode_->getPosition();
+    bool overRobot = false;
+    for (Robot* robot : robots()) {
+        const RobotVehicle* vehicle = vehicleOf(*robot);
+        if (vehicle == nullptr) continue;
+        Ogre::Vector3 apart = vehicle->chassis().position() - marker;
+        apart.y = 0;
+        overRobot = overRobot || apart.length() < markerClearance;
+    }
+    markerEntity_->setVisible(!overRobot);
+}
+
+std::string SimulationScene::cameraCaption() const {
+    const Ogre::SceneNode* rider = camera_ != nullptr ? camera_->getParentSceneNode() : nullptr;
+    for (Robot* robot : robots()) {
+        const RobotVehicle* vehicle = vehicleOf(*robot);
+        if (vehicle != nullptr && rider != nullptr && rider == vehicle->cameraNode())
+            return "Camera of " + robot->settings().name;
+        if (rider == playerCameraNode_ && robot->id() == followedRobotId_) return "Following " + robot->settings().name;
+    }
+    return std::string();
 }
 
 void SimulationScene::createMarkerAndRing() {
@@ -403,6 +532,8 @@ void SimulationScene::removeListeners() {
     RenderEngine::log("SimulationScene::removeListeners");
     unregisterListener(runListener_.get());
     unregisterListener(confListener_.get());
+    // No frame of this scene moves the names while another scene shows.
+    nameLabels_.hideAll();
 }
 
 void SimulationScene::toggleRun() {
@@ -424,6 +555,7 @@ void SimulationScene::enterRunning() {
     detachMarker();
     detachSelectionRing();
     configurationMode_ = false;
+    runClock_.restart();
 }
 
 void SimulationScene::enterConfiguration() {
@@ -585,6 +717,7 @@ void SimulationScene::buildRobots() {
 
 void SimulationScene::removeRobot(Robot& robot) {
     RenderEngine::log("SimulationScene::removeRobot");
+    if (robot.id() == followedRobotId_) stopFollowing();
     if (RobotVehicle* vehicle = vehicleOf(robot)) {
         // Nothing may keep hanging on the nodes that go with the vehicle.
         Ogre::SceneNode* robotCamera = vehicle->cameraNode();

@@ -7,6 +7,8 @@
 #include <utility>
 #include <vector>
 
+#include "render/RobotNameLabels.h"
+#include "render/RunClock.h"
 #include "render/MainFrameListenerHooks.h"
 
 namespace Ogre {
@@ -50,6 +52,15 @@ public:
     // all of them are in sight, up to maxStartDistance back and up.
     static constexpr double cameraHeight = 200.0;
     static constexpr double maxStartDistance = 2000.0;
+    // The start view of an opened world: how far down it looks, how much of
+    // the view the framed things fill, the room kept around each robot and
+    // obstacle, and how far from them the maze may stand to be framed too
+    // (its middle, behind the robots).
+    static constexpr double startPitchDegrees = 30.0;
+    static constexpr double framingFill = 0.9;
+    static constexpr double framingLowerFill = 0.55;
+    static constexpr Ogre::Real framingMargin = 20;
+    static constexpr double mazeFramingReach = 900.0;
     // The least height of the free camera over the ground below it.
     static constexpr double cameraClearance = 10.0;
     // How far from a shown robot the camera looks at it: back, and up.
@@ -106,6 +117,15 @@ public:
     RunListener* runListener() const { return runListener_.get(); }
     ManualDriveListener* driveListener() const { return driveListener_.get(); }
     bool configurationMode() const { return configurationMode_; }
+    // The clock of the current run (restarted as running mode begins).
+    RunClock& runClock() { return runClock_; }
+    // The robots' names over them (N switches them off and on).
+    RobotNameLabels& nameLabels() { return nameLabels_; }
+    // Once a frame, before it is drawn: the names follow their robots, and
+    // the placement marker is not drawn over a robot.
+    void updateViewAids();
+    // How near a robot the marker is left out of the picture.
+    static constexpr double markerClearance = 30.0;
     bool manualDriveOn() const { return manualDriveOn_; }
 
     // The engine objects the listeners work with (null before activate).
@@ -150,6 +170,17 @@ public:
     void showRobot(Robot& robot);
     // The same for the robot of that id; nothing when no robot has it.
     void showRobot(const std::string& robotId);
+    // After Show the free camera follows the robot shown: it moves as the
+    // robot moves (the camera keys still move it about the robot), until
+    // Show on that robot again, Home, a hop onto a robot's camera or the
+    // robot's removal. Render thread, each frame.
+    void followShownRobot();
+    void stopFollowing() { followedRobotId_.clear(); }
+    // The id of the robot the free camera follows; empty for none.
+    const std::string& followedRobotId() const { return followedRobotId_; }
+    // What the view shows, for the overlay: whose camera it rides on or
+    // which robot it follows; empty for the free camera.
+    std::string cameraCaption() const;
     // The listener that acts in the current mode (manual drive, running or
     // configuration), or null before activate.
     SceneFrameListener* activeListener() const;
@@ -189,11 +220,15 @@ private:
     // Where the start view looks and how far back and up it stands, chosen
     // when the world is built; Home returns there.
     Ogre::Vector3 startTarget_ = Ogre::Vector3::ZERO;
-    double startDistance_ = cameraHeight;
+    Ogre::Vector3 startEye_ = Ogre::Vector3::ZERO;
     Ogre::SceneNode* markerNode_ = nullptr;
     Ogre::Entity* markerEntity_ = nullptr;
     Ogre::Entity* ringEntity_ = nullptr;
     bool configurationMode_ = false;
+    RunClock runClock_;
+    RobotNameLabels nameLabels_;
+    std::string followedRobotId_;
+    Ogre::Vector3 followedAt_ = Ogre::Vector3::ZERO;
     bool manualDriveOn_ = false;
     std::unique_ptr<SimulationConfListener> confListener_;
     std::unique_ptr<RunListener> runListener_;

@@ -50,6 +50,14 @@ std::string StatisticsOverlay::behindText(double seconds) {
     return std::string("Behind real time: ") + figure + " s";
 }
 
+bool StatisticsOverlay::showCameraCaption(const std::string& caption) {
+    Ogre::OverlayManager* overlays = Ogre::OverlayManager::getSingletonPtr();
+    if (overlays == nullptr || !overlays->hasOverlayElement("Core/CameraText")) return false;
+    Ogre::OverlayElement* text = overlays->getOverlayElement("Core/CameraText");
+    if (text->getCaption() != caption) text->setCaption(caption);
+    return true;
+}
+
 bool StatisticsOverlay::update(const Ogre::RenderTarget* window, const std::string& debugText) {
     if (window == nullptr) return false;
     return update(window->getStatistics(), debugText);

@@ -21,6 +21,12 @@ public:
     // the physics has let go by unsimulated (it catches up a bounded time
     // per frame), e.g. "Behind real time: 2.5 s".
     static std::string behindText(double seconds);
+    // Whether a run that is that many seconds behind shows it: from a
+    // tenth of a second on (the figure shows one decimal).
+    static bool shownBehind(double seconds) { return seconds >= 0.05; }
+    // The caption of "Core/CameraText": whose camera the view shows. False
+    // when the overlay has no such element (nothing else happens then).
+    static bool showCameraCaption(const std::string& caption);
 };
 
 }  // namespace vandu

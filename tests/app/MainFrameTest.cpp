@@ -4,13 +4,16 @@
 #include <wx/notebook.h>
 #include <wx/splitter.h>
 #include <wx/stattext.h>
+#include <wx/statusbr.h>
 #include <wx/textctrl.h>
 #include <wx/toolbar.h>
 #include <wx/xrc/xmlres.h>
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <filesystem>
+#include <functional>
 #include <set>
 #include <string>
 #include <thread>
@@ -363,6 +366,68 @@ TEST_F(MainFrameTest, ResizesBetweenIdleEventsAskForOneRenderResize) {
                           5000));
     pumpEvents(500);
     EXPECT_EQ(testing::countContaining(testing::readLines(log()), "width: "), before + 2);
+}
+
+// The status line through a run: the state, the run's simulated time, the
+// selected robot, and how far behind real time the run is, only while it
+// runs and from its own start.
+TEST_F(MainFrameTest, StatusLineTellsTheStateTheRunsTimeAndTheSelectedRobot) {
+    wxStatusBar* bar = frame_->GetStatusBar();
+    ASSERT_NE(bar, nullptr);
+    auto field = [bar](int i) { return bar->GetStatusText(i).utf8_string(); };
+    auto simulated = [&] {
+        double seconds = -1;
+        std::sscanf(field(1).c_str(), "Simulated time: %lf s", &seconds);
+        return seconds;
+    };
+    EXPECT_EQ(field(0), "No simulation");
+    ASSERT_NO_FATAL_FAILURE(newSimulation());
+    Robot* robot = controller().addRobot();
+    ASSERT_NE(robot, nullptr);
+    robot->settings().name = "Bumper";
+    robot->settings().programBinary = VANDU_EXAMPLES_DIR "/BumperCar.emu";
+    ASSERT_TRUE(robot->loadProgram());
+    ASSERT_TRUE(pumpUntil([&] { return robot->body() != nullptr && field(2) == "Robot: Bumper"; })) << field(2);
+    EXPECT_EQ(field(0), "Configure");
+    EXPECT_EQ(field(1), "Simulated time: 0.0 s");
+    // A long stall of the render thread, as a dialog or a busy host makes.
+    auto stall = [&] { controller().runExclusive([] { std::this_thread::sleep_for(std::chrono::milliseconds(700)); }); };
+    stall();  // while configuring: no run owes it
+    pumpEvents(300);
+    EXPECT_EQ(field(3), "");
+
+    const struct {
+        const char* step;
+        std::function<void()> act;
+        const char* state;
+        bool behind;
+    } steps[] = {
+        {"start", [&] { ASSERT_TRUE(controller().startSimulation()); }, "Running", false},
+        {"pause", [&] { ASSERT_TRUE(robot->pause()); }, "Paused", false},
+        {"resume", [&] { ASSERT_TRUE(robot->start()); }, "Running", false},
+        {"stall", stall, "Running", true},
+        {"configure", [&] { controller().configureWorld(); }, "Configure", false},
+        {"start again", [&] { ASSERT_TRUE(controller().startSimulation()); }, "Running", false},
+    };
+    double before = 0;
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.step);
+        step.act();
+        EXPECT_TRUE(pumpUntil([&] { return field(0) == step.state; })) << field(0);
+        EXPECT_TRUE(pumpUntil([&] { return (field(3) != "") == step.behind; })) << field(3);
+        if (step.behind) {
+            EXPECT_EQ(field(3).rfind("Behind real time: ", 0), 0u) << field(3);
+        }
+        EXPECT_EQ(field(2), "Robot: Bumper");
+        if (std::string(step.state) == "Running") {
+            const double now = simulated();
+            EXPECT_TRUE(pumpUntil([&] { return simulated() > now + 0.2; })) << "the run's time goes on: " << field(1);
+        }
+        if (std::string(step.step) == "start again") {
+            EXPECT_LT(simulated(), before) << "a new run counts from zero";
+        }
+        before = simulated();
+    }
 }
 
 TEST_F(MainFrameTest, MenusCarryTheCatalogueIconsInTheirOrder) {

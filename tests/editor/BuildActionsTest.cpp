@@ -3,6 +3,7 @@
 #include "app/ConfigStore.h"
 #include "editor/BuildLogPanel.h"
 #include "editor/BuildSettings.h"
+#include "editor/EditorCommands.h"
 #include "editor/SourceEdit.h"
 #include "editor/SourceEditorFrame.h"
 #include "editor/SourceEditorOpener.h"
@@ -99,8 +100,8 @@ TEST_F(BuildActionsTest, CompileLinkUploadRunsTheProgramOnTheRobot) {
 
     compileSource(log, file);
     ASSERT_TRUE(runToEnd(log));
-    EXPECT_EQ(logLines(log).back(), "--- Done ---");
-    EXPECT_EQ(logLines(log).size(), 4u) << "javac said something";
+    EXPECT_EQ(logLines(log).back(), "Compile: no errors");
+    EXPECT_EQ(logLines(log).size(), 5u) << "javac said something";
     ASSERT_TRUE(fs::exists(dir + "/LcdCounter.class"));
 
     linkSource(log, file);
@@ -111,6 +112,7 @@ TEST_F(BuildActionsTest, CompileLinkUploadRunsTheProgramOnTheRobot) {
                                  "Setting Environmet: CLASSPATH=" + dir,
                                  "Link Command: \"" + kLejosHome + "/bin/emu-lejos\" LcdCounter -o LcdCounter.emu",
                                  "--- Done ---",
+                                 "Link: done",
                              }));
     const std::string image = dir + "/LcdCounter.emu";
     ASSERT_TRUE(fs::exists(image));
@@ -331,6 +333,119 @@ TEST_F(BuildActionsTest, LinkAndUploadRefuseWhatTheyCannotDo) {
     uploadProgram(log, *panel, "");
     EXPECT_TRUE(messages().empty());
     EXPECT_EQ(logLines(log), std::vector<std::string>{"earlier line"});
+}
+
+// Outputs older than what they are built from, or left by a run that
+// failed, are not taken further: Link refuses a class from before the
+// source or from a failed compile, Upload an image from before its class
+// files or from a failed link. Each says so in the log.
+TEST_F(BuildActionsTest, StaleOutputsAreNotTakenFurther) {
+    const std::string dir = (folder / "src").string();
+    const std::string image = dir + "/Program.emu";
+    const std::string program = "public class Program {\n    public static void main(String[] a) { Helper.help(); }\n}\n";
+    const wxString file = sourceFile("Program.java", program);
+    sourceFile("Helper.java", "public class Helper {\n    static void help() {}\n}\n");
+    BuildLogPanel& log = *shown.log;
+    const auto lastLine = [&log] { return logLines(log).back(); };
+    // Each write a moment later than the one before, whatever the clock's grain.
+    const auto age = [](const std::string& path, int seconds) {
+        fs::last_write_time(path, fs::file_time_type::clock::now() - std::chrono::seconds(seconds));
+    };
+
+    compileSource(log, file);
+    ASSERT_TRUE(runToEnd(log));
+    ASSERT_EQ(lastLine(), "Compile: no errors");
+    linkSource(log, file);
+    ASSERT_TRUE(runToEnd(log));
+    ASSERT_EQ(lastLine(), "Link: done");
+    age(file.utf8_string(), 30);
+    age(dir + "/Program.class", 20);
+    age(image, 10);
+
+    // A failed compile leaves the old class: Link refuses it.
+    writeText(file.utf8_string(), "public class Program {\n    int x = ;\n}\n");
+    compileSource(log, file);
+    ASSERT_TRUE(runToEnd(log));
+    EXPECT_EQ(lastLine(), "Compile: 1 error");
+    const auto imageTime = fs::last_write_time(image);
+    linkSource(log, file);
+    EXPECT_TRUE(log.idle()) << "no link started";
+    EXPECT_EQ(lastLine(), "Link: not started, the last compile of Program.java failed. Mend the errors and compile again.");
+    EXPECT_EQ(fs::last_write_time(image), imageTime);
+
+    // The source changed since its class was made, without a compile.
+    writeText(file.utf8_string(), program);
+    BuildLogPanel::Outcome before = BuildLogPanel::lastCompile(file);
+    ASSERT_EQ(before, BuildLogPanel::Outcome::Failed);
+    compileSource(log, file);
+    ASSERT_TRUE(runToEnd(log));
+    ASSERT_EQ(lastLine(), "Compile: no errors");
+    age(dir + "/Program.class", 5);
+    linkSource(log, file);
+    EXPECT_TRUE(log.idle());
+    EXPECT_EQ(lastLine(), "Link: not started, Program.class is older than Program.java. Compile it first.");
+
+    // A class newer than the image: Upload refuses the image.
+    age(file.utf8_string(), 40);
+    robot->settings().programBinary = "/before/Program.emu";
+    uploadProgram(log, *panel, file);
+    EXPECT_EQ(lastLine(), "Upload: not started, Program.emu is older than Program.class. Link it first.");
+    EXPECT_EQ(robot->settings().programBinary, "/before/Program.emu");
+
+    // A link that failed (a class it needs is gone) leaves the old image.
+    fs::remove(dir + "/Helper.class");
+    linkSource(log, file);
+    ASSERT_TRUE(runToEnd(log));
+    ASSERT_EQ(lastLine(), "Link: failed");
+    fs::last_write_time(image, fs::file_time_type::clock::now());
+    uploadProgram(log, *panel, file);
+    EXPECT_EQ(lastLine(), "Upload: not started, the last link of Program.emu failed. Mend it and link again.");
+    EXPECT_EQ(robot->settings().programBinary, "/before/Program.emu");
+    EXPECT_TRUE(messages().empty());
+
+    // Built again in order, the image goes in.
+    compileSource(log, file);
+    ASSERT_TRUE(runToEnd(log));
+    linkSource(log, file);
+    ASSERT_TRUE(runToEnd(log));
+    ASSERT_EQ(lastLine(), "Link: done");
+    uploadProgram(log, *panel, file);
+    EXPECT_EQ(logLines(log), std::vector<std::string>{"Upload Binary(" + image + ") Success"});
+    EXPECT_EQ(robot->settings().programBinary, image);
+}
+
+// Compile works on what the page shows: a modified page is saved first, and
+// when it cannot be saved nothing is compiled.
+TEST_F(BuildActionsTest, CompileSavesThePageFirst) {
+    auto* frame = new SourceEditorFrame("Source Code Editor", *panel);
+    frame->Show();
+    const wxString file = sourceFile("Typed.java", "public class Typed {}\n");
+    SourceEdit* edit = frame->openSourceFile(file);
+    ASSERT_NE(edit, nullptr);
+    const auto compile = [frame] {
+        wxCommandEvent event(wxEVT_TOOL, kCmdCompile);
+        frame->GetEventHandler()->ProcessEvent(event);
+    };
+    const auto lines = [frame] { return logLines(*frame->buildLog()); };
+
+    edit->SetText("public class Typed {\n    int x = ;\n}\n");
+    compile();
+    ASSERT_TRUE(runToEnd(*frame->buildLog()));
+    EXPECT_EQ(readAll(file.utf8_string()), "public class Typed {\n    int x = ;\n}\n");
+    EXPECT_FALSE(edit->modified());
+    EXPECT_EQ(lines().back(), "Compile: 1 error") << ::testing::PrintToString(lines());
+
+    edit->SetText("public class Typed {}\n");
+    edit->setFileName(wxString::FromUTF8((folder / "no-folder" / "Typed.java").string()));
+    compile();
+    EXPECT_TRUE(frame->buildLog()->idle()) << "nothing started";
+    EXPECT_EQ(lines(), std::vector<std::string>{"Compile: not started, " + (folder / "no-folder" / "Typed.java").string() +
+                                                " could not be saved."});
+    ASSERT_EQ(RobotWindowWorld::prompts().notices.size(), 1u);
+    EXPECT_EQ(RobotWindowWorld::prompts().notices[0].caption, "Compile");
+    EXPECT_TRUE(edit->modified());
+    edit->SetSavePoint();
+    delete frame;
 }
 
 // Upload only into a robot whose program does not run: running or paused

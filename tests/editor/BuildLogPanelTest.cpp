@@ -86,6 +86,7 @@ TEST_F(BuildLogPanelTest, CompileLogsEnvironmentAndCommandAsTyped) {
                                         "Compile Command: \"" + home + "/bin/lejosc\" -target 1.1 \"" + file +
                                             "\" -d \"" + dir + "\"",
                                         "--- Done ---",
+                                        "Compile: no errors",
                                     }));
 }
 
@@ -114,7 +115,9 @@ TEST_F(BuildLogPanelTest, ToolOutputFillsTheLogBeforeTheEnd) {
         shown.log->compile(source(), (folder / "src").string());
         ASSERT_TRUE(runToEnd(*shown.log));
         std::vector<std::string> lines = toolLines();
-        ASSERT_FALSE(lines.empty());
+        ASSERT_GE(lines.size(), 2u);
+        EXPECT_EQ(lines.back(), "Compile: no errors");
+        lines.pop_back();
         EXPECT_EQ(lines.back(), "--- Done ---");
         lines.pop_back();
         EXPECT_EQ(lines.size(), c.output.size() + c.errors.size());
@@ -130,12 +133,13 @@ TEST_F(BuildLogPanelTest, EndlessLinesAreShownInPieces) {
     shown.log->compile(source(), (folder / "src").string());
     ASSERT_TRUE(runToEnd(*shown.log));
     const std::vector<std::string> lines = toolLines();
-    ASSERT_EQ(lines.size(), 5u);
+    ASSERT_EQ(lines.size(), 6u);
     EXPECT_EQ(lines[0], std::string(16384, 'x'));
     EXPECT_EQ(lines[1], std::string(16384, 'x'));
     EXPECT_EQ(lines[2], std::string(40000 - 2 * 16384, 'x'));
     EXPECT_EQ(lines[3], "out after");
     EXPECT_EQ(lines[4], "--- Done ---");
+    EXPECT_EQ(lines[5], "Compile: no errors");
 }
 
 // The tool's own environment has the three variables; the application's
@@ -164,7 +168,7 @@ TEST_F(BuildLogPanelTest, ToolsGetTheirEnvironmentArgumentsAndFolder) {
     std::vector<std::string> expected = {"arg=-target", "arg=1.1", "arg=" + file, "arg=-d", "arg=" + dir.string()};
     expected.insert(expected.end(), {"JAVAC=/usr/bin/javac", "LEJOS_HOME=" + home});
     const std::vector<std::string> compiled = toolLines();
-    ASSERT_EQ(compiled.size(), 10u);
+    ASSERT_EQ(compiled.size(), 11u);
     EXPECT_EQ(std::vector<std::string>(compiled.begin(), compiled.begin() + 7), expected);
     EXPECT_EQ(compiled[8], "pwd=" + realDir);
 
@@ -172,13 +176,14 @@ TEST_F(BuildLogPanelTest, ToolsGetTheirEnvironmentArgumentsAndFolder) {
     shown.log->link(dir.string(), className);
     ASSERT_TRUE(runToEnd(*shown.log));
     const std::vector<std::string> all = logLines(*shown.log);
-    ASSERT_EQ(all.size(), 12u);
+    ASSERT_EQ(all.size(), 13u);
     EXPECT_EQ(all[2], "Setting Environmet: CLASSPATH=" + dir.string());
     EXPECT_EQ(all[3], "Link Command: \"" + home + "/bin/emu-lejos\" " + className + " -o " + className + ".emu");
     const std::vector<std::string> linked(all.begin() + 4, all.end());
     EXPECT_EQ(linked, (std::vector<std::string>{"arg=" + className, "arg=-o", "arg=" + className + ".emu",
                                                 "JAVAC=/usr/bin/javac", "LEJOS_HOME=" + home,
-                                                "CLASSPATH=" + dir.string(), "pwd=" + realDir, "--- Done ---"}));
+                                                "CLASSPATH=" + dir.string(), "pwd=" + realDir, "--- Done ---",
+                                                "Link: done"}));
 
     for (const fs::path& where : {dir, folder, fs::current_path()}) EXPECT_FALSE(fs::exists(where / "HACKED"));
     for (std::size_t i = 0; i < before.size(); ++i) {
@@ -206,7 +211,7 @@ TEST_F(BuildLogPanelTest, SecondStartWaitsForTheRunningTool) {
 
     writeText(flag, "");
     ASSERT_TRUE(runToEnd(*shown.log));
-    EXPECT_EQ(toolLines(), (std::vector<std::string>{"first", "second", "--- Done ---"}));
+    EXPECT_EQ(toolLines(), (std::vector<std::string>{"first", "second", "--- Done ---", "Compile: no errors"}));
 }
 
 // A tool that cannot be started: the error log names the command line, the
@@ -230,18 +235,65 @@ TEST_F(BuildLogPanelTest, MissingToolFailsToStartAndLeavesThePanelIdle) {
         const std::string command = "\"" + c.home + "/bin/lejosc\" -target 1.1 \"" + file + "\" -d \"" + dir + "\"";
         EXPECT_EQ(captured.errors, std::vector<std::string>{"Execution of '" + command + "' failed."});
         EXPECT_TRUE(shown.log->idle());
-        EXPECT_EQ(logLines(*shown.log).back(), "Compile Command: " + command);
+        const std::vector<std::string> lines = logLines(*shown.log);
+        ASSERT_EQ(lines.size(), 4u);
+        EXPECT_EQ(lines[2], "Compile Command: " + command);
+        EXPECT_EQ(lines[3], "Compile: failed");
         testing::pumpEvents(150);
         EXPECT_EQ(finished, 0);
-        EXPECT_EQ(logLines(*shown.log).size(), 3u);
+        EXPECT_EQ(logLines(*shown.log).size(), 4u);
     }
     // Idle means ready: the next start is not refused.
     useTools("echo ran\n");
     shown.log->compile(file, dir);
     ASSERT_TRUE(runToEnd(*shown.log));
-    EXPECT_EQ(toolLines(), (std::vector<std::string>{"ran", "--- Done ---"}));
+    EXPECT_EQ(toolLines(), (std::vector<std::string>{"ran", "--- Done ---", "Compile: no errors"}));
     EXPECT_EQ(finished, 1);
     EXPECT_TRUE(RobotWindowWorld::prompts().messages.empty());
+}
+
+// Each run ends with one line that says how it went, from the tool's exit
+// status and the errors its lines name; the outcome is kept for the source
+// or the image.
+TEST_F(BuildLogPanelTest, EachRunEndsWithItsResult) {
+    struct Case {
+        const char* name;
+        bool link;
+        std::string script;
+        const char* result;
+        BuildLogPanel::Outcome outcome;
+    };
+    const std::string error = "echo \"Robot.java:3: error: ';' expected\"\n";
+    const std::vector<Case> cases = {
+        {"clean compile", false, "echo 'Note: something'\nexit 0\n", "Compile: no errors",
+         BuildLogPanel::Outcome::Succeeded},
+        {"two errors", false, error + error + "echo '2 errors'\nexit 1\n", "Compile: 2 errors",
+         BuildLogPanel::Outcome::Failed},
+        {"one error", false, error + "echo '1 error'\nexit 1\n", "Compile: 1 error", BuildLogPanel::Outcome::Failed},
+        {"warning only", false, "echo \"Robot.java:2: warning: old\"\nexit 0\n", "Compile: no errors",
+         BuildLogPanel::Outcome::Succeeded},
+        {"failed without error lines", false, "echo 'javac: not found' >&2\nexit 2\n", "Compile: failed",
+         BuildLogPanel::Outcome::Failed},
+        {"link", true, "exit 0\n", "Link: done", BuildLogPanel::Outcome::Succeeded},
+        {"failed link", true, "echo 'Robot.class: bad magic' >&2\nexit 1\n", "Link: failed",
+         BuildLogPanel::Outcome::Failed},
+    };
+    const std::string file = source();
+    const std::string dir = (folder / "src").string();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.link) useTools("exit 0\n", c.script);
+        else useTools(c.script);
+        if (c.link) shown.log->link(dir, "Robot");
+        else shown.log->compile(file, dir);
+        ASSERT_TRUE(runToEnd(*shown.log));
+        const std::vector<std::string> lines = logLines(*shown.log);
+        ASSERT_GE(lines.size(), 2u);
+        EXPECT_EQ(lines[lines.size() - 2], "--- Done ---");
+        EXPECT_EQ(lines.back(), c.result);
+        if (c.link) EXPECT_EQ(BuildLogPanel::lastLink(wxString::FromUTF8(dir + "/Robot.emu")), c.outcome);
+        else EXPECT_EQ(BuildLogPanel::lastCompile(wxString::FromUTF8(file)), c.outcome);
+    }
 }
 
 // A tool may end before its start has returned; its end is reported all
@@ -254,7 +306,8 @@ TEST_F(BuildLogPanelTest, ToolsThatEndAtOnceStillEnd) {
     for (int run = 1; run <= 60; ++run) {
         shown.log->compile(file, (folder / "src").string());
         ASSERT_TRUE(runToEnd(*shown.log)) << "run " << run;
-        ASSERT_EQ(toolLines(), (std::vector<std::string>{"quick", "--- Done ---"})) << "run " << run;
+        ASSERT_EQ(toolLines(), (std::vector<std::string>{"quick", "--- Done ---", "Compile: no errors"}))
+            << "run " << run;
         ASSERT_EQ(finished, run);
     }
     EXPECT_TRUE(RobotWindowWorld::prompts().messages.empty());

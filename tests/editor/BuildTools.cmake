@@ -30,3 +30,5 @@ file(WRITE ${editor_test_browser}/xdg-open "#!/bin/sh\nprintf '%s\\n' \"$@\" >> 
 file(CHMOD ${editor_test_browser}/xdg-open PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE)
 target_compile_definitions(editor_build_tests PRIVATE VANDU_BROWSER_LOG="${editor_test_folder}/opened")
 set_tests_properties(editor_build_tests PROPERTIES ENVIRONMENT "PATH=${editor_test_browser}:$ENV{PATH}")
+# Recovery copies of unsaved pages go to a data folder of the test's own.
+set_property(TEST editor_build_tests APPEND PROPERTY ENVIRONMENT "XDG_DATA_HOME=${editor_test_folder}/data")

@@ -24,3 +24,11 @@ if(TARGET vandu_controller AND TARGET gui_test_sensor_gamma)
     VANDU_GUI_TEST_PLUGIN_FOLDER="${CMAKE_BINARY_DIR}/tests/gui/plugins")
   add_dependencies(editor_frame_tests gui_test_sensor_gamma gui_test_sensor_delta)
 endif()
+
+# Recovery copies of unsaved pages go to a data folder of the tests' own.
+foreach(editor_test editor_edit_tests editor_frame_tests)
+  if(TEST ${editor_test})
+    set_property(TEST ${editor_test} APPEND PROPERTY ENVIRONMENT
+      "XDG_DATA_HOME=${CMAKE_CURRENT_BINARY_DIR}/${editor_test}-data")
+  endif()
+endforeach()

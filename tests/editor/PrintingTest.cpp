@@ -9,7 +9,9 @@
 #include <wx/image.h>
 #include <wx/imagpng.h>
 
+#include <algorithm>
 #include <cstdlib>
+#include <vector>
 
 // Printing a page and the properties dialog, with real files: the printer
 // writes PDF, which poppler's pdftoppm turns into a picture.
@@ -79,6 +81,96 @@ TEST_F(PrintingTest, PrintoutCountsTheFormattedPages) {
     const Pages many = pageRange();
     EXPECT_EQ(many.first, 1);
     EXPECT_GT(many.last, 3);
+}
+
+// A page printed on a memory DC the size of an A4 page at 72 pixels per
+// inch, by a printout that printed the pages before first (as a preview
+// that goes back, or a print of a page range, does).
+wxImage printedPage(SourceEdit& edit, int page, const std::vector<int>& before) {
+    wxBitmap bitmap(595, 842);
+    wxMemoryDC dc(bitmap);
+    SourcePrintout printout(edit);
+    printout.SetDC(&dc);
+    printout.SetPPIScreen(96, 96);
+    printout.SetPPIPrinter(72, 72);
+    printout.SetPageSizePixels(595, 842);
+    int minPage = 0;
+    int maxPage = 0;
+    int from = 0;
+    int to = 0;
+    printout.GetPageInfo(&minPage, &maxPage, &from, &to);
+    dc.SetBackground(*wxWHITE_BRUSH);
+    for (int earlier : before) {
+        dc.Clear();
+        printout.OnPrintPage(earlier);
+    }
+    dc.Clear();
+    EXPECT_TRUE(printout.HasPage(page));
+    EXPECT_TRUE(printout.OnPrintPage(page));
+    dc.SelectObject(wxNullBitmap);
+    return bitmap.ConvertToImage();
+}
+
+bool samePicture(const wxImage& a, const wxImage& b) {
+    return a.GetSize() == b.GetSize() &&
+           std::equal(a.GetData(), a.GetData() + a.GetWidth() * a.GetHeight() * 3, b.GetData());
+}
+
+// Dark pixels in the rectangle.
+int darkPixels(const wxImage& image, const wxRect& area) {
+    int dark = 0;
+    for (int y = area.GetTop(); y <= area.GetBottom(); ++y)
+        for (int x = area.GetLeft(); x <= area.GetRight(); ++x)
+            dark += image.GetRed(x, y) + image.GetGreen(x, y) + image.GetBlue(x, y) < 384;
+    return dark;
+}
+
+// Every page shows the text that belongs to its number, whichever pages
+// were drawn before it: a page range from the middle, a preview going
+// back a page, a page drawn twice.
+TEST_F(PrintingTest, APageShowsItsOwnTextWhateverWasPrintedBefore) {
+    std::string lines;
+    for (int line = 0; line < 400; ++line) lines += "int value" + std::to_string(line) + " = 0;\n";
+    edit->SetText(lines);
+    ASSERT_GE(pageRange().last, 4);
+    struct Case {
+        const char* name;
+        int page;
+        std::vector<int> before;
+        std::vector<int> reference;
+    };
+    for (const Case& c : {Case{"pages 3-4 printed", 3, {}, {1, 2}}, Case{"page 4 after 3", 4, {3}, {1, 2, 3}},
+                          Case{"back a page", 2, {1, 2, 3}, {1}}, Case{"zoomed page 2", 2, {2, 2}, {1}},
+                          Case{"first page last", 1, {4, 3}, {}}}) {
+        SCOPED_TRACE(c.name);
+        EXPECT_TRUE(samePicture(printedPage(*edit, c.page, c.before), printedPage(*edit, c.page, c.reference)));
+    }
+    EXPECT_FALSE(samePicture(printedPage(*edit, 2, {}), printedPage(*edit, 3, {}))) << "pages differ";
+}
+
+// Inside the margins, under a header line naming the file and the page.
+TEST_F(PrintingTest, PagesHaveMarginsAndAHeaderLine) {
+    const std::string path = testing::writeBytes(folder / "IrSender.java", "");
+    ASSERT_TRUE(edit->loadFile(wxString::FromUTF8(path)));
+    std::string lines;
+    for (int line = 0; line < 200; ++line) lines += std::string(150, 'W') + "\n";
+    edit->SetText(lines);
+    const Pages pages = pageRange();
+    ASSERT_GE(pages.last, 2);
+    SourcePrintout printout(*edit);
+    EXPECT_EQ(printout.headerName(), "IrSender.java");
+    EXPECT_EQ(SourcePrintout::headerPage(2, pages.last), wxString::Format("page 2 of %d", pages.last));
+
+    const wxImage page = printedPage(*edit, 2, {});
+    // 15 mm at 72 pixels per inch is 42 pixels: nothing is drawn nearer the edge.
+    EXPECT_EQ(darkPixels(page, wxRect(0, 0, 38, 842)), 0) << "left margin";
+    EXPECT_EQ(darkPixels(page, wxRect(0, 0, 595, 38)), 0) << "top margin";
+    EXPECT_EQ(darkPixels(page, wxRect(557, 0, 38, 842)), 0) << "right margin: long lines are cut there";
+    EXPECT_EQ(darkPixels(page, wxRect(0, 804, 595, 38)), 0) << "bottom margin";
+    // The header's line of text at the top of the printed area, the page
+    // number at its right.
+    EXPECT_GT(darkPixels(page, wxRect(42, 42, 200, 10)), 20) << "file name";
+    EXPECT_GT(darkPixels(page, wxRect(450, 42, 100, 10)), 20) << "page number";
 }
 
 TEST_F(PrintingTest, PrintingToAFileGivesAPageWithText) {

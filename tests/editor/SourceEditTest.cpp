@@ -250,26 +250,97 @@ TEST_F(SourceEditTest, SaveWritesUtf8AndMarksTheTextSaved) {
     EXPECT_TRUE(prompts.fileQuestions.empty());
 }
 
-TEST_F(SourceEditTest, TextThatIsNotUtf8KeepsEveryCharacter) {
-    const std::string path = file("Latin.java", "caf\xE9\n");
-    ASSERT_TRUE(edit->loadFile(path));
-    EXPECT_EQ(edit->GetText(), wxString::FromUTF8("café\n"));
-    edit->AppendText("x");
-    ASSERT_TRUE(edit->saveFile());
-    EXPECT_EQ(readBytes(path), "caf\xC3\xA9\nx");
+TEST(TextEncodingTest, BytesAreTextOfOneEncodingOrNoText) {
+    struct Case {
+        const char* name;
+        std::string bytes;
+        TextEncoding encoding;
+    };
+    for (const Case& c : {Case{"ascii", "class A {}\r\n\tint x;\f\n", TextEncoding::Utf8},
+                          Case{"utf-8", "caf\xC3\xA9 \xE2\x82\xAC \xF0\x9F\x98\x80", TextEncoding::Utf8},
+                          Case{"latin-1", "caf\xE9 \xFF\xA0", TextEncoding::Latin1},
+                          Case{"cut sequence", "caf\xC3", TextEncoding::Latin1},
+                          Case{"overlong", "\xC0\xAF", TextEncoding::Latin1},
+                          Case{"surrogate", "\xED\xA0\x80", TextEncoding::Latin1},
+                          Case{"nul", std::string("ab\0cd", 5), TextEncoding::Binary},
+                          Case{"class file", std::string("\xCA\xFE\xBA\xBE\0\0\0\x34", 8), TextEncoding::Binary},
+                          Case{"control bytes", "ab\x01\x02", TextEncoding::Binary}}) {
+        EXPECT_EQ(detectEncoding(c.bytes), c.encoding) << c.name;
+    }
+    std::string latin;
+    EXPECT_EQ(latin1ToUtf8("caf\xE9\xFF"), "caf\xC3\xA9\xC3\xBF");
+    ASSERT_TRUE(utf8ToLatin1("caf\xC3\xA9\xC3\xBF", latin));
+    EXPECT_EQ(latin, "caf\xE9\xFF");
+    EXPECT_FALSE(utf8ToLatin1("\xE2\x82\xAC", latin)) << "the euro sign is not Latin-1";
 }
 
-TEST_F(SourceEditTest, SaveAsWritesOnlyModifiedTextAndKeepsTheName) {
+// Saving writes the bytes back as they were read: a Latin-1 file stays
+// Latin-1 (each character one byte), a UTF-8 file stays UTF-8.
+TEST_F(SourceEditTest, TextIsSavedInTheEncodingItWasReadIn) {
+    struct Case {
+        const char* name;
+        std::string bytes;
+        const char* shown;
+        const char* added;
+        std::string saved;
+    };
+    for (const Case& c : {Case{"Latin.java", "caf\xE9\n", "café\n", "// \xC3\xBF\n", "caf\xE9\n// \xFF\n"},
+                          Case{"Utf.java", "caf\xC3\xA9\n", "café\n", "// \xC3\xBF\n", "caf\xC3\xA9\n// \xC3\xBF\n"},
+                          Case{"Plain.java", "class A {}\n", "class A {}\n", "// x\n", "class A {}\n// x\n"}}) {
+        SCOPED_TRACE(c.name);
+        const std::string path = file(c.name, c.bytes);
+        ASSERT_TRUE(edit->loadFile(path));
+        EXPECT_EQ(edit->GetText(), wxString::FromUTF8(c.shown));
+        edit->AppendText(wxString::FromUTF8(c.added));
+        ASSERT_TRUE(edit->saveFile());
+        EXPECT_EQ(readBytes(path), c.saved);
+    }
+    EXPECT_TRUE(prompts.questions.empty());
+}
+
+// A character the file's encoding has not got: the user decides whether
+// the file becomes UTF-8; No saves nothing.
+TEST_F(SourceEditTest, LatinTextWithOtherCharactersIsOnlySavedAsUtf8WhenTheUserSaysSo) {
+    const std::string path = file("Euro.java", "caf\xE9\n");
+    ASSERT_TRUE(edit->loadFile(path));
+    edit->AppendText(wxString::FromUTF8("// \xE2\x82\xAC\n"));
+    prompts.answers = {UserPrompts::Answer::No};
+    EXPECT_FALSE(edit->saveFile());
+    EXPECT_TRUE(edit->modified());
+    EXPECT_EQ(readBytes(path), "caf\xE9\n");
+    ASSERT_EQ(prompts.questions.size(), 1u);
+    EXPECT_EQ(prompts.questions[0].caption, "Save file");
+
+    prompts.answers = {UserPrompts::Answer::Yes};
+    EXPECT_TRUE(edit->saveFile());
+    EXPECT_EQ(readBytes(path), "caf\xC3\xA9\n// \xE2\x82\xAC\n");
+    EXPECT_EQ(edit->encoding(), TextEncoding::Utf8);
+}
+
+TEST_F(SourceEditTest, ABinaryFileIsNotShownAsText) {
+    const std::string path = file("Robot.class", std::string("\xCA\xFE\xBA\xBE\0\0\0\x34", 8));
+    EXPECT_FALSE(edit->loadFile(path));
+    EXPECT_EQ(edit->GetTextLength(), 0);
+    EXPECT_EQ(edit->encoding(), TextEncoding::Binary);
+}
+
+// After Save as the page is the new file: later saves go there, its name
+// gives the language, and it writes even when nothing changed.
+TEST_F(SourceEditTest, SaveAsAlwaysWritesAndThePageBecomesTheNewFile) {
     const std::string path = file("Keep.java", "class Keep {}\n");
     ASSERT_TRUE(edit->loadFile(path));
-    const fs::path copy = *folder / "Copy.java";
+    const fs::path copy = *folder / "Copy.py";
     EXPECT_TRUE(edit->saveFileAs(wxString::FromUTF8(copy.string())));
-    EXPECT_FALSE(fs::exists(copy)) << "an unmodified page writes nothing";
-    edit->AppendText("// more\n");
-    EXPECT_TRUE(edit->saveFileAs(wxString::FromUTF8(copy.string())));
-    EXPECT_EQ(readBytes(copy), "class Keep {}\n// more\n");
-    EXPECT_EQ(edit->fileName(), wxString::FromUTF8(path));
-    EXPECT_EQ(readBytes(path), "class Keep {}\n");
+    EXPECT_EQ(readBytes(copy), "class Keep {}\n") << "an unmodified page is written too";
+    EXPECT_EQ(edit->fileName(), wxString::FromUTF8(copy.string()));
+    EXPECT_STREQ(edit->language()->name, "Python");
+    EXPECT_FALSE(edit->modified());
+    edit->AppendText("# more\n");
+    EXPECT_TRUE(edit->saveFile());
+    EXPECT_EQ(readBytes(copy), "class Keep {}\n# more\n");
+    EXPECT_EQ(readBytes(path), "class Keep {}\n") << "the old file stays as it was";
+    EXPECT_FALSE(edit->saveFileAs(wxString::FromUTF8((*folder / "no-folder" / "X.java").string())));
+    EXPECT_EQ(edit->fileName(), wxString::FromUTF8(copy.string())) << "a failed Save as keeps the name";
 }
 
 TEST_F(SourceEditTest, UnnamedTextAsksForANameAndACancelSavesNothing) {

@@ -19,6 +19,7 @@
 #include <wx/xrc/xmlres.h>
 
 #include <algorithm>
+#include <memory>
 
 // The editor frame of a robot panel, with the real controller and robot:
 // pages, file commands and their questions, the robot's source list.
@@ -91,7 +92,7 @@ protected:
 
 TEST_F(SourceEditorFrameTest, FrameRegistersWithItsPanelAndOffersItsCommands) {
     EXPECT_EQ(panel->editor(), frame);
-    EXPECT_EQ(frame->GetTitle(), "Source Code Editor");
+    EXPECT_TRUE(frame->GetTitle().StartsWith("Source Code Editor"));
     EXPECT_EQ(frame->GetSize(), wxSize(750, 550));
     EXPECT_EQ(frame->currentEdit(), nullptr);
     // With no page every page command does nothing.
@@ -208,7 +209,7 @@ TEST_F(SourceEditorFrameTest, QuitKeepsTheFrameWhenAPageCouldNotBeSaved) {
     EXPECT_EQ(frame->currentEdit()->GetText(), "old\nnew\n");
 }
 
-TEST_F(SourceEditorFrameTest, SaveAndSaveAsOnlyWriteModifiedText) {
+TEST_F(SourceEditorFrameTest, SaveAsMakesThePageTheNewFile) {
     const std::string path = file("Save.java", "old\n");
     SourceEdit* edit = open(path);
     command(kCmdSave);
@@ -216,16 +217,26 @@ TEST_F(SourceEditorFrameTest, SaveAndSaveAsOnlyWriteModifiedText) {
     EXPECT_EQ(prompts().notices[0].text, "There is nothing to save!");
     EXPECT_EQ(prompts().notices[0].caption, "Save file");
 
+    // Unmodified, Save as still writes; the page, its tab and the window
+    // are the new file's, and the robot may take it as a source.
     const fs::path copy = folder / "Copy.java";
     prompts().files = {copy.string()};
+    prompts().answers = {Answer::Yes};
     command(kCmdSaveAs);
     ASSERT_EQ(prompts().fileQuestions.size(), 1u);
     EXPECT_EQ(prompts().fileQuestions[0].title, "Save file");
-    EXPECT_FALSE(fs::exists(copy));
+    EXPECT_EQ(readBytes(copy), "old\n");
+    EXPECT_EQ(edit->fileName(), wxString::FromUTF8(copy.string()));
+    EXPECT_EQ(frame->notebook()->GetPageText(0), "Copy");
+    EXPECT_TRUE(frame->GetTitle().StartsWith("Copy.java "));
+    ASSERT_EQ(prompts().questions.size(), 1u);
+    EXPECT_EQ(prompts().questions[0].text, "Would you like to add this file to the Simulation?");
+    EXPECT_EQ(sources(), std::vector<std::string>{copy.string()});
 
     edit->AppendText("new\n");
     command(kCmdSave);
-    EXPECT_EQ(readBytes(path), "old\nnew\n");
+    EXPECT_EQ(readBytes(copy), "old\nnew\n") << "later saves go to the new file";
+    EXPECT_EQ(readBytes(path), "old\n");
     EXPECT_FALSE(edit->modified());
 
     edit->AppendText("more\n");
@@ -234,6 +245,117 @@ TEST_F(SourceEditorFrameTest, SaveAndSaveAsOnlyWriteModifiedText) {
     ASSERT_EQ(prompts().notices.size(), 2u);
     EXPECT_EQ(prompts().notices[1].text, "Text could not be saved!") << "a failed save says so";
     EXPECT_TRUE(edit->modified());
+}
+
+TEST_F(SourceEditorFrameTest, ModifiedPagesShowAStarInTheirTabs) {
+    SourceEdit* first = open(file("First.java", "a\n"));
+    SourceEdit* second = open(file("Second.java", "b\n"));
+    const auto tab = [this](std::size_t page) { return frame->notebook()->GetPageText(page); };
+    EXPECT_EQ(tab(0), "First");
+    second->AppendText("typed\n");
+    EXPECT_EQ(tab(1), "*Second");
+    EXPECT_EQ(tab(0), "First") << "only the changed page";
+    second->Undo();
+    EXPECT_EQ(tab(1), "Second") << "back at the saved text";
+    first->AppendText("x");
+    EXPECT_EQ(tab(0), "*First");
+    ASSERT_TRUE(first->saveFile());
+    EXPECT_EQ(tab(0), "First");
+}
+
+TEST_F(SourceEditorFrameTest, TheWindowTitleNamesTheFileAndTheRobot) {
+    const wxString robotName = wxString::FromUTF8(robot->settings().name);
+    const wxString dash = wxString::FromUTF8(" \xe2\x80\x94 ");
+    EXPECT_EQ(frame->GetTitle(), "Source Code Editor" + dash + robotName);
+    open(file("IrSender.java", "class IrSender {}\n"));
+    EXPECT_EQ(frame->GetTitle(), "IrSender.java" + dash + robotName);
+    open(file("Other.java", "x\n"));
+    EXPECT_EQ(frame->GetTitle(), "Other.java" + dash + robotName);
+    frame->notebook()->SetSelection(0);
+    EXPECT_EQ(frame->GetTitle(), "IrSender.java" + dash + robotName) << "the selected page's file";
+    command(kCmdClose);
+    command(kCmdClose);
+    EXPECT_EQ(frame->GetTitle(), "Source Code Editor" + dash + robotName);
+}
+
+// New and Open each have their key, and no two file commands share one.
+TEST_F(SourceEditorFrameTest, FileCommandsHaveKeysOfTheirOwn) {
+    struct Case {
+        int id;
+        int key;
+    };
+    wxMenuBar* bar = frame->GetMenuBar();
+    for (const Case& c : {Case{kCmdNew, 'N'}, Case{kCmdOpen, 'O'}, Case{kCmdSave, 'S'}, Case{kCmdClose, 'W'}}) {
+        wxMenuItem* item = bar->FindItem(c.id);
+        ASSERT_NE(item, nullptr);
+        std::unique_ptr<wxAcceleratorEntry> accel(item->GetAccel());
+        ASSERT_TRUE(accel) << c.id;
+        EXPECT_EQ(accel->GetKeyCode(), c.key) << c.id;
+        EXPECT_EQ(accel->GetFlags(), wxACCEL_CTRL) << c.id;
+    }
+    std::vector<std::pair<int, int>> keys;
+    wxMenu* fileMenu = bar->GetMenu(0);
+    for (wxMenuItem* item : fileMenu->GetMenuItems()) {
+        std::unique_ptr<wxAcceleratorEntry> accel(item->GetAccel());
+        if (!accel) continue;
+        const std::pair<int, int> key{accel->GetFlags(), accel->GetKeyCode()};
+        EXPECT_EQ(std::count(keys.begin(), keys.end(), key), 0) << item->GetItemLabel();
+        keys.push_back(key);
+    }
+}
+
+// Cancel in the question of a page's close keeps the page as it is, and
+// stops a Quit with pages still to close.
+TEST_F(SourceEditorFrameTest, CancelInASaveQuestionCancelsTheWholeClose) {
+    const std::string path = file("Kept.java", "old\n");
+    open(path)->AppendText("new\n");
+    prompts().answers = {Answer::Cancel};
+    EXPECT_FALSE(frame->closePage());
+    ASSERT_EQ(prompts().questions.size(), 1u);
+    EXPECT_TRUE(prompts().questions[0].withCancel);
+    EXPECT_EQ(pages(), 1u);
+    EXPECT_EQ(frame->currentEdit()->GetText(), "old\nnew\n");
+    EXPECT_EQ(readBytes(path), "old\n");
+
+    for (const char* name : {"B.java", "C.java"}) open(file(name, "old\n"))->AppendText("new\n");
+    prompts().reset();
+    prompts().answers = {Answer::No, Answer::Cancel};
+    command(kCmdQuit);
+    pumpEvents(50ms);
+    EXPECT_EQ(prompts().questions.size(), 2u) << "no question after the Cancel";
+    EXPECT_EQ(panel->editor(), frame);
+    ASSERT_EQ(pages(), 2u);
+    EXPECT_EQ(frame->currentEdit()->GetText(), "old\nnew\n");
+    EXPECT_TRUE(frame->currentEdit()->modified());
+}
+
+// The file dialogs start in the current page's folder, else in that of the
+// robot's sources.
+TEST_F(SourceEditorFrameTest, FileDialogsStartInThePagesFolder) {
+    fs::create_directories(folder / "robot" / "src");
+    const std::string source = testing::writeBytes(folder / "robot" / "src" / "Robot.java", "class Robot {}\n");
+    sources() = {source};
+    command(kCmdOpen);
+    ASSERT_EQ(prompts().fileQuestions.size(), 1u);
+    EXPECT_EQ(prompts().fileQuestions[0].start, (folder / "robot" / "src").string() + "/");
+
+    open(file("Page.java", "x\n"));
+    command(kCmdOpen);
+    command(kCmdNew);
+    command(kCmdSaveAs);
+    ASSERT_EQ(prompts().fileQuestions.size(), 4u);
+    for (std::size_t question = 1; question < 4; ++question)
+        EXPECT_EQ(prompts().fileQuestions[question].start, folder.string() + "/") << question;
+}
+
+// The text area is what grows with the window; the build log keeps its height.
+TEST_F(SourceEditorFrameTest, TheTextGrowsWithTheWindow) {
+    pumpEvents(50ms);
+    const int notebookBefore = frame->notebook()->GetSize().y;
+    const int logBefore = frame->buildLog()->GetSize().y;
+    frame->SetSize(wxSize(750, 750));
+    EXPECT_TRUE(pumpUntil([&] { return frame->notebook()->GetSize().y > notebookBefore + 150; }, 5000));
+    EXPECT_EQ(frame->buildLog()->GetSize().y, logBefore);
 }
 
 TEST_F(SourceEditorFrameTest, CloseBoxAsksForEachModifiedPage) {
@@ -468,7 +590,7 @@ TEST_F(SourceEditorFrameTest, EditSourcesButtonOpensTheRobotsEditorOnce) {
     frame = dynamic_cast<SourceEditorFrame*>(panel->editor());
     ASSERT_NE(frame, nullptr);
     EXPECT_TRUE(frame->IsShown());
-    EXPECT_EQ(frame->GetTitle(), "Source Code Editor");
+    EXPECT_TRUE(frame->GetTitle().StartsWith("There.java"));
     ASSERT_EQ(pages(), 1u) << "only files that exist open";
     EXPECT_EQ(frame->currentEdit()->fileName(), wxString::FromUTF8(there));
     EXPECT_TRUE(prompts().questions.empty());

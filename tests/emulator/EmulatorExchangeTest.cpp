@@ -62,6 +62,36 @@ TEST(EmulatorMotors, StoresModesForOutputsZeroToTwoOnly) {
     EXPECT_EQ(emulator.motorValue(-1), 0);
 }
 
+TEST(EmulatorMotors, KeepEachOutputsPowerLevelUntilAReset) {
+    ConsoleCapture console;
+    Emulator emulator;
+    for (int output = -1; output <= 3; ++output) {
+        EXPECT_EQ(emulator.motorPower(output), Emulator::kFullMotorPower) << output;
+    }
+    emulator.setMotorValue(0, 1, 2);
+    emulator.setMotorValue(2, 2, 9);   // beyond the brick's levels: the top one
+    emulator.setMotorValue(1, 1, -4);  // below: the lowest
+    EXPECT_EQ(console.take(),
+              "Emulator: Motor 0 value changed: 1\n"
+              "Emulator: Motor 2 value changed: 2\n"
+              "Emulator: Motor 1 value changed: 1\n");
+    EXPECT_EQ(emulator.motorPower(0), 2);
+    EXPECT_EQ(emulator.motorPower(1), 0);
+    EXPECT_EQ(emulator.motorPower(2), 7);
+    // A mode alone (the robot's stop and pause) keeps the level.
+    emulator.setMotorValue(0, 0);
+    EXPECT_EQ(emulator.motorValue(0), 0);
+    EXPECT_EQ(emulator.motorPower(0), 2);
+    emulator.setMotorValue(3, 1, 1);
+    EXPECT_EQ(emulator.motorPower(0), 2);
+    EXPECT_EQ(emulator.motorPower(3), Emulator::kFullMotorPower);
+    emulator.reset();
+    for (int output = 0; output < 3; ++output) {
+        EXPECT_EQ(emulator.motorValue(output), 0) << output;
+        EXPECT_EQ(emulator.motorPower(output), Emulator::kFullMotorPower) << output;
+    }
+}
+
 // A settable infrared clock for the duration of a test.
 class InfraredTest : public ::testing::Test {
 protected:

@@ -20,6 +20,7 @@ public:
         std::string title;
         std::string filter;
         long style = 0;
+        std::string start = {};  // the path the dialog starts at
     };
     // A message box or question: its text and caption.
     struct Box {
@@ -70,7 +71,7 @@ public:
 
     bool choosePath(wxWindow*, const std::string& title, const std::string& filter, long style,
                     std::string& path) override {
-        fileQuestions.push_back({title, filter, style});
+        fileQuestions.push_back({title, filter, style, path});
         if (files.empty()) return false;
         path = files.front();
         files.pop_front();

@@ -5,6 +5,9 @@
 #include <OGRE/OgreEntity.h>
 #include <OGRE/OgreSceneNode.h>
 
+#include <utility>
+#include <vector>
+
 namespace vandu {
 namespace {
 
@@ -14,24 +17,54 @@ protected:
     void SetUp() override {
         PhysicsFixture::SetUp();
         flatTerrain(0);
-        robot = &placeRobot("1", start);
+        robot = &placeRobot("1", start, robotSettings.get());
         run(1);  // settle on the wheels
         settled = robot->chassis().position();
     }
 
     void drive(int mode0, int mode2, double seconds) {
+        drive(MotorOutput{mode0, kFullMotorPower}, MotorOutput{mode2, kFullMotorPower}, seconds);
+    }
+
+    void drive(MotorOutput output0, MotorOutput output2, double seconds) {
         const int frames = static_cast<int>(seconds * 50 + 0.5);
         for (int i = 0; i < frames; ++i) {
             scene->advance(0.02);
-            driveFromMotorModes(*robot, mode0, mode2, 0.02);
+            driveFromMotorOutputs(*robot, output0, output2, 0.02);
         }
+    }
+
+    // The fastest spin of a wheel about its axle.
+    double fastestWheelSpin() const {
+        double fastest = 0;
+        for (const auto& wheel : robot->wheels()) {
+            const dReal* w = dBodyGetAngularVel(wheel->body().id());
+            const Ogre::Vector3 relative = Ogre::Vector3(float(w[0]), float(w[1]), float(w[2])) -
+                                           angularVelocity(robot->chassis());
+            fastest = std::max<double>(fastest, relative.length());
+        }
+        return fastest;
+    }
+
+    static Ogre::Vector3 angularVelocity(const RigidBody& body) {
+        const dReal* w = dBodyGetAngularVel(body.id());
+        return Ogre::Vector3(float(w[0]), float(w[1]), float(w[2]));
+    }
+
+    // Heading change in radians since before, positive to the left (about +y).
+    double turnedSince(const Ogre::Vector3& before) const {
+        const Ogre::Vector3 after = robot->heading();
+        const double angle = std::acos(std::clamp<double>(before.dotProduct(after), -1, 1));
+        return before.crossProduct(after).y < 0 ? -angle : angle;
     }
 
     double upright() const {
         return (robot->chassis().orientation() * Ogre::Vector3::UNIT_Y).y;
     }
 
-    const Ogre::Vector3 start{500, 4, 500};
+    Ogre::Vector3 start{500, 4, 500};
+    // The robot to place; the default robot when none.
+    std::unique_ptr<RobotSettings> robotSettings;
     RobotVehicle* robot = nullptr;
     Ogre::Vector3 settled;
 };
@@ -82,6 +115,116 @@ TEST_F(BehaviourTest, BrakingStopsIt) {
     const Ogre::Vector3 stopped = robot->chassis().position();
     drive(MotorNone, MotorNone, 1);
     EXPECT_LT(robot->chassis().position().distance(stopped), 0.5);
+}
+
+// The example simulation's robots: default settings with the media folder's
+// robot and wheel extents (wheels of radius 2.5, top speed 25).
+class ExampleRobotTest : public BehaviourTest {
+protected:
+    void SetUp() override {
+        robotSettings = std::make_unique<RobotSettings>("example");
+        robotSettings->mesh = "ExampleRobot.mesh";
+        for (WheelSettings& wheel : robotSettings->wheels) {
+            wheel.mesh = "ExampleWheel.mesh";
+        }
+        start.y = 6;  // the wheels reach 5 below the chassis
+        BehaviourTest::SetUp();
+    }
+};
+
+// Stop and no command both brake: from the speed of a second's drive the
+// wheels stop turning within a second and the robot stays where it stopped.
+// (From top speed braking takes about four seconds: a brake strong enough to
+// stop sooner stands the robot on its nose.)
+TEST_F(ExampleRobotTest, BrakeStopsTheWheelsWithinASecond) {
+    for (int mode : {MotorBrake, MotorNone}) {
+        SCOPED_TRACE(mode);
+        drive(MotorForward, MotorForward, 1);
+        EXPECT_GT(robot->chassis().linearVelocity().length(), 2.5);
+        EXPECT_GT(fastestWheelSpin(), 1.0);
+        drive(mode, mode, 1);
+        EXPECT_LT(fastestWheelSpin(), 0.05);
+        EXPECT_LT(robot->chassis().linearVelocity().length(), 0.1);
+        const Ogre::Vector3 stopped = robot->chassis().position();
+        drive(mode, mode, 1);
+        EXPECT_LT(robot->chassis().position().distance(stopped), 0.1);
+        EXPECT_GT(upright(), 0.95);
+    }
+}
+
+// Float takes drive and brake away: from the same speed the robot rolls on
+// much further than a braked one, and then comes to rest by itself.
+TEST_F(ExampleRobotTest, FloatRollsOnFurtherThanBrakeAndComesToRest) {
+    const auto rolled = [this](int mode) {
+        drive(MotorForward, MotorForward, 2);
+        const Ogre::Vector3 from = robot->chassis().position();
+        const double speed = robot->chassis().linearVelocity().length();
+        drive(mode, mode, 0.5);
+        const double after = robot->chassis().linearVelocity().length();
+        drive(mode, mode, 9.5);
+        EXPECT_LT(robot->chassis().linearVelocity().length(), 0.05) << mode;
+        EXPECT_LT(fastestWheelSpin(), 0.05) << mode;
+        return std::make_pair(robot->chassis().position().distance(from), after / speed);
+    };
+    const auto [braked, brakedKept] = rolled(MotorBrake);
+    const auto [floated, floatedKept] = rolled(MotorFloat);
+    EXPECT_GT(braked, 1.0);
+    EXPECT_GT(floated, 1.5 * braked);
+    // Half a second after letting go the floating robot is still well under way.
+    EXPECT_GT(floatedKept, 0.7);
+    EXPECT_LT(brakedKept, floatedKept);
+}
+
+// The power level sets the speed: each level drives further than the one
+// below in the same time, and the lowest ones clearly less than full power.
+TEST_F(ExampleRobotTest, SpeedGrowsWithThePowerLevel) {
+    const int levels[] = {0, 1, 4, 7};
+    std::vector<double> distances;
+    for (int power : levels) {
+        robot->resetPose(settled);
+        run(0.5, false);
+        const Ogre::Vector3 from = robot->chassis().position();
+        drive({MotorForward, power}, {MotorForward, power}, 6);
+        const Ogre::Vector3 moved = robot->chassis().position() - from;
+        EXPECT_LT(std::abs(moved.x), 0.1 * moved.z) << power;
+        distances.push_back(moved.z);
+        drive(MotorBrake, MotorBrake, 3);
+    }
+    for (std::size_t i = 1; i < distances.size(); ++i) {
+        EXPECT_GT(distances[i], distances[i - 1] * 1.1) << levels[i];
+    }
+    EXPECT_LT(distances[1], 0.5 * distances[3]);
+    EXPECT_GT(distances[0], 1.0);  // the lowest level still turns the wheels
+}
+
+// Unequal powers on the two sides steer toward the slower side; equal ones
+// drive straight.
+TEST_F(ExampleRobotTest, UnequalPowersTurnTowardTheSlowerSide) {
+    const struct {
+        int power0;  // motor 0: the left wheels
+        int power2;
+        double minTurn;  // radians to the left in 6 s; negative: to the right
+        double maxTurn;
+    } cases[] = {
+        {7, 3, -3.0, -0.3},
+        {3, 7, 0.3, 3.0},
+        {7, 1, -4.0, -0.6},
+        {5, 5, -0.03, 0.03},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.power0) + "/" + std::to_string(c.power2));
+        robot->resetPose(settled);
+        run(0.5, false);
+        const Ogre::Vector3 before = robot->heading();
+        const Ogre::Vector3 from = robot->chassis().position();
+        drive({MotorForward, c.power0}, {MotorForward, c.power2}, 6);
+        const double turned = turnedSince(before);
+        EXPECT_GT(turned, c.minTurn);
+        EXPECT_LT(turned, c.maxTurn);
+        EXPECT_GT(robot->chassis().position().distance(from), 20.0);  // an arc, not a spin
+        EXPECT_GT(upright(), 0.95);
+        drive(MotorBrake, MotorBrake, 3);
+    }
 }
 
 TEST_F(BehaviourTest, ARestingRobotWakesWhenItsMotorsStart) {

@@ -81,6 +81,8 @@ Ogre::Root& headlessRoot() {
         makeBoxMesh("Wheel.mesh", Ogre::Vector3(1, 2, 2));
         makeBoxMesh("Crate.mesh", Ogre::Vector3(10, 10, 10));
         makeBoxMesh("Ball.mesh", Ogre::Vector3(6, 6, 6));
+        makeBoxMesh("ExampleRobot.mesh", Ogre::Vector3(18.214f, 7.08f, 16.6475f));
+        makeBoxMesh("ExampleWheel.mesh", Ogre::Vector3(2.08f, 5, 5));
         Ogre::SceneManager* maker = engine->root->createSceneManager();
         makeFlatMesh(maker);
         makeRampMesh(maker);

@@ -19,6 +19,9 @@ namespace vandu::test {
 //   "Crate.mesh"  10 x 10 x 10   "Ball.mesh"   6 x 6 x 6
 //   "Flat.mesh"   a 40 x 40 square at y = 0, two triangles
 //   "Ramp.mesh"   the media folder's ramp: 40 x 8 x 80, its base at y = 0
+//   "ExampleRobot.mesh" 18.214 x 7.08 x 16.6475 and "ExampleWheel.mesh"
+//   2.08 x 5 x 5 (radius 2.5): the extents of the media folder's robot and
+//   wheel, which give the example robots their masses and wheel radius
 Ogre::Root& headlessRoot();
 // Destroys the root and everything made with it (at the end of a program).
 void shutdownHeadlessRoot();

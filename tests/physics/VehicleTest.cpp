@@ -109,13 +109,14 @@ TEST_F(VehicleTest, MotorModesReverseTheAxlesOnlyOnAChangeOfDirection) {
         Ogre::Vector3 axle1;  // motor 1's wheels
         double throttle0;
         double brake0;
+        bool floating1 = false;
     };
     const Step steps[] = {
         {MotorForward, MotorForward, right, right, 1, 0},
         {MotorForward, MotorForward, right, right, 1, 0},     // twice: nothing reverses
         {MotorBackward, MotorForward, -right, right, 1, 0},   // reverses motor 0 once
         {MotorBackward, MotorBackward, -right, -right, 1, 0},
-        {MotorBrake, MotorFloat, -right, -right, 1, 0},       // 3 and 4 keep everything
+        {MotorBrake, MotorFloat, -right, -right, 0, 1, true}, // 3 brakes, 4 floats; no reversing
         {MotorNone, MotorBackward, -right, -right, 0, 1},     // 0 brakes, keeps direction
         {MotorForward, MotorForward, right, right, 1, 0},     // back again
     };
@@ -130,7 +131,91 @@ TEST_F(VehicleTest, MotorModesReverseTheAxlesOnlyOnAChangeOfDirection) {
         }
         EXPECT_EQ(v.motors()[0]->throttle(), s.throttle0);
         EXPECT_EQ(v.motors()[0]->brakeInput(), s.brake0);
+        EXPECT_EQ(v.motors()[1]->isFloating(), s.floating1);
     }
+}
+
+TEST_F(VehicleTest, PowerLevelsSetTheThrottleAsPulseWidthDriveWould) {
+    const struct {
+        int power;
+        double throttle;
+    } levels[] = {{-3, 0.125}, {0, 0.125}, {1, 0.25}, {3, 0.5}, {4, 0.625}, {7, 1.0}, {12, 1.0}};
+    for (const auto& level : levels) {
+        EXPECT_DOUBLE_EQ(throttleForPower(level.power), level.throttle) << level.power;
+    }
+}
+
+// Each case starts from a motor driving forward at full power and gives it
+// one output twice; the axle motor shows what the wheel is asked to do.
+TEST_F(VehicleTest, EveryOutputModeReachesTheAxleMotors) {
+    RobotVehicle& v = placeRobot("1", Ogre::Vector3(0, 10, 0));
+    DriveMotor& motor = *v.motors()[0];
+    const RobotWheel& wheel = *v.wheels()[0];
+    const Ogre::Vector3 right(-1, 0, 0);
+    const struct {
+        const char* name;
+        MotorOutput output;
+        double throttle;
+        double brakeInput;
+        bool floating;
+        double velocity;
+        double force;
+        Ogre::Vector3 axle;
+    } cases[] = {
+        {"forward at 7", {MotorForward, 7}, 1.0, 0, false, 10.0, 0.4, right},
+        {"forward at 4", {MotorForward, 4}, 0.625, 0, false, 6.25, 0.25 + 0.625 * 0.15, right},
+        {"forward at 1", {MotorForward, 1}, 0.25, 0, false, 2.5, 0.25 + 0.25 * 0.15, right},
+        {"forward at 0", {MotorForward, 0}, 0.125, 0, false, 1.25, 0.25 + 0.125 * 0.15, right},
+        {"backward at 3", {MotorBackward, 3}, 0.5, 0, false, 5.0, 0.325, -right},
+        {"brake", {MotorBrake, 7}, 0, 1, false, 0.01, 1.0 - (0.25 + 0.001 * 0.15), right},
+        {"none brakes too", {MotorNone, 2}, 0, 1, false, 0.01, 1.0 - (0.25 + 0.001 * 0.15), right},
+        // Only the gears' drag, a quarter of 1000 x 0.001, holds the axle.
+        {"float", {MotorFloat, 7}, 0, 0, true, 0.0, 0.25, right},
+        {"unknown mode keeps the motor", {9, 1}, 1.0, 0, false, 10.0, 0.4, right},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        applyMotorOutput(motor, {MotorForward, 7});
+        motor.update(0.02);
+        for (int i = 0; i < 2; ++i) {
+            applyMotorOutput(motor, c.output);
+            motor.update(0.02);
+        }
+        EXPECT_DOUBLE_EQ(motor.throttle(), c.throttle);
+        EXPECT_DOUBLE_EQ(motor.brakeInput(), c.brakeInput);
+        EXPECT_EQ(motor.isFloating(), c.floating);
+        for (const RobotWheel* w : motor.wheels()) {
+            EXPECT_DOUBLE_EQ(vel2(*w), c.velocity) << w->index();
+            EXPECT_NEAR(fmax2(*w), c.force, 1e-6) << w->index();
+            EXPECT_TRUE(axle(*w).positionEquals(c.axle, 1e-5f)) << axle(*w);
+        }
+    }
+    // Drive again after floating: the wheel is driven, not held.
+    applyMotorOutput(motor, {MotorFloat, 7});
+    motor.update(0.02);
+    motor.setInputs(true, false);
+    motor.update(0.02);
+    EXPECT_FALSE(motor.isFloating());
+    EXPECT_DOUBLE_EQ(vel2(wheel), 10.0);
+}
+
+// The road from the brick reads mode and power of outputs 0 and 2.
+TEST_F(VehicleTest, TheRcxOutputsModesAndPowersReachTheirMotors) {
+    struct FakeRcx {
+        int modes[3];
+        int powers[3];
+        int motorValue(int index) const { return modes[index]; }
+        int motorPower(int index) const { return powers[index]; }
+    };
+    RobotVehicle& v = placeRobot("1", Ogre::Vector3(0, 10, 0));
+    const FakeRcx rcx{{MotorForward, MotorBackward, MotorBackward}, {2, 7, 5}};
+    driveFromRcx(v, rcx, 0.02);
+    EXPECT_DOUBLE_EQ(v.motors()[0]->throttle(), 0.375);
+    EXPECT_TRUE(v.motors()[0]->isForward());
+    EXPECT_DOUBLE_EQ(v.motors()[1]->throttle(), 0.75);
+    EXPECT_FALSE(v.motors()[1]->isForward());
+    EXPECT_DOUBLE_EQ(vel2(*v.wheels()[0]), 3.75);
+    EXPECT_DOUBLE_EQ(vel2(*v.wheels()[2]), 7.5);
 }
 
 TEST_F(VehicleTest, DrivingAndBrakingSetTheAxleMotors) {

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 namespace vandu::testing {
 namespace {
 
@@ -83,6 +85,41 @@ TEST(Exceptions, TheUncaughtReportNamesClassThreadMethodsAndOffset) {
                          "--  Root method sig.  : 0",
                          "--  Bytecode offset   : 3",
                      }));
+}
+
+// Running out of memory is what a program without a garbage collector most
+// often meets: its report says so in plain words; other errors' do not.
+TEST(Exceptions, TheReportOfRunningOutOfMemorySaysThereIsNoGarbageCollector) {
+    const std::string advice =
+        "out of memory: the brick has no garbage collector; build text outside the loop or reuse a StringBuffer";
+    struct Case {
+        const char* name;
+        std::function<void(Program&, Code&)> body;
+        int exceptionClass;
+        bool advised;
+    };
+    const Case cases[] = {
+        {"heap_full", [](Program& p, Code& c) {
+             const int cls = p.image.addClass(100);
+             c.mark("fill").newObject(cls).op(op::pop).branchTo(op::goto_, "fill");
+         }, kOutOfMemoryError, true},
+        {"array_too_long", [](Program&, Code& c) { c.iconst(600).newarray(kInt).op(op::pop); }, kOutOfMemoryError, true},
+        {"null_pointer", [](Program&, Code& c) { c.op(op::aconst_null).op(op::athrow); }, kNullPointerException, false},
+        {"division_by_zero", [](Program&, Code& c) { c.iconst(1).iconst(0).op(op::idiv).op(op::pop); },
+         kArithmeticException, false},
+    };
+    for (const Case& k : cases) {
+        Program p;
+        Code c;
+        k.body(p, c);
+        c.op(op::return_);
+        p.addMain(c);
+        EngineHarness h;
+        auto lines = EngineHarness::programLines(h.run(p.image));
+        ASSERT_GE(lines.size(), 6u) << k.name;
+        EXPECT_EQ(lines[1], "--  Exception class   : " + std::to_string(k.exceptionClass)) << k.name;
+        EXPECT_EQ(EngineHarness::contains(lines, advice), k.advised) << k.name;
+    }
 }
 
 TEST(Exceptions, AnUncaughtThreadDeathEndsItsThreadSilently) {

@@ -213,6 +213,46 @@ TEST(HeapMemory, MultiArraySubArraysAreMadeFromTheLastIndexDown) {
     EXPECT_EQ(h.staticInt(p.image, diff), -2 * Heap::arrayWords(kInt, 3));
 }
 
+// A string constant is one object, made the first time an ldc reaches it:
+// later ldcs push the same reference and cost nothing, constants of equal
+// text are the same object, and constants nobody uses cost nothing at all.
+TEST(HeapMemory, StringConstantsAreOneObjectEachMadeOnFirstUse) {
+    MemoryProgram p;
+    const int m = p.mainClass;
+    const int tick = p.image.addString("tick");
+    const int tickAgain = p.image.addString("tick");  // another constant, the same text
+    const int tock = p.image.addString("tock");
+    p.image.addString(std::string(200, 'u'));  // never used
+    enum { kFree0, kFree1, kFree2, kTick1, kTick2, kTickAgain, kTock, kCount };
+    int statics[kCount];
+    for (int& field : statics) field = p.image.addStatic(kInt);
+    auto reference = [&](Code& c, int constant, int field) -> Code& {
+        return c.ldc(constant).invokestatic(m, p.refToInt).putstatic(m, statics[field]);
+    };
+    Code c;
+    p.free(c).putstatic(m, statics[kFree0]);
+    reference(c, tick, kTick1);
+    p.free(c).putstatic(m, statics[kFree1]);
+    c.iconst(0).store(1).mark("loop");
+    c.ldc(tick).op(op::pop).ldc(tickAgain).op(op::pop).ldc(tock).op(op::pop);
+    c.op2(op::iinc, 1, 1).load(1).iconst(1000).branchTo(op::if_icmplt, "loop");
+    p.free(c).putstatic(m, statics[kFree2]);
+    reference(c, tick, kTick2);
+    reference(c, tickAgain, kTickAgain);
+    reference(c, tock, kTock).op(op::return_);
+    p.addMain(c, 2);
+    EngineHarness h;
+    EXPECT_TRUE(EngineHarness::programLines(h.run(p.image)).empty());
+    auto at = [&](int field) { return h.staticInt(p.image, statics[field]); };
+    const int literalBytes = 2 * (kStringMinInstanceWords + Heap::arrayWords(kChar, 4));
+    EXPECT_EQ(at(kFree0) - at(kFree1), literalBytes);  // "tick"
+    EXPECT_EQ(at(kFree1) - at(kFree2), literalBytes);  // "tock" only, in 3000 ldcs
+    EXPECT_NE(at(kTick1), 0);
+    EXPECT_EQ(at(kTick2), at(kTick1));
+    EXPECT_EQ(at(kTickAgain), at(kTick1));
+    EXPECT_NE(at(kTock), at(kTick1));
+}
+
 // Allocation until the heap is full: the out-of-memory error is caught, and
 // a string whose char array no longer fits is given back.
 TEST(HeapMemory, RunningOutOfMemoryThrowsAndFreesTheHalfMadeString) {

@@ -80,7 +80,7 @@ INSTANTIATE_TEST_SUITE_P(Texts, NativeTest, ::testing::Values(
 ));
 
 TEST(BadNatives, UnassignedIdsLogAndThrowTheNoSuchMethodError) {
-    for (std::uint16_t id : {2, 39, 50, 4000}) {
+    for (std::uint16_t id : {2, 39, 51, 4000}) {
         Program p;
         int native = p.native(id, 0);
         Code c;
@@ -175,6 +175,51 @@ TEST(MotorNatives, SetTheEmulatorsMotorModes) {
     EXPECT_NE(motorLines[3].find("Unknown Motor Index: 3"), std::string::npos);
 }
 
+// The power level of a motor call travels with its mode: both motor natives
+// hand it over, brought into the brick's 0..7; a call on another routine or
+// an unknown output changes nothing.
+TEST(MotorNatives, KeepThePowerLevelBesideTheMode) {
+    struct Case {
+        const char* name;
+        int native;  // 26 or 29
+        std::int32_t routine;
+        std::int32_t code;
+        std::int32_t mode;
+        std::int32_t power;
+        int output;  // the output to look at afterwards
+        int expectedMode;
+        int expectedPower;
+    };
+    const Case cases[] = {
+        {"motor call, power 3", kNativeCallRomMotor, 0x1A4E, 0x2000, 1, 3, 0, 1, 3},
+        {"motor call, power 0", kNativeCallRomMotor, 0x1A4E, 0x2002, 2, 0, 2, 2, 0},
+        {"motor call, power above 7", kNativeCallRomMotor, 0x1A4E, 0x2002, 1, 12, 2, 1, 7},
+        {"motor call, negative power", kNativeCallRomMotor, 0x1A4E, 0x2000, 1, -5, 0, 1, 0},
+        {"motor call, brake keeps its power", kNativeCallRomMotor, 0x1A4E, 0x2000, 3, 5, 0, 3, 5},
+        {"rom call on motor control, power 2", kNativeCallRomReceive, 0x1A4E, 0x2002, 1, 2, 2, 1, 2},
+        {"rom call on another routine", kNativeCallRomReceive, 0x1ABA, 0x2000, 1, 2, 0, 0, 7},
+        {"unknown output", kNativeCallRomMotor, 0x1A4E, 0x2003, 1, 2, 0, 0, 7},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        Program p;
+        const int words = k.native == kNativeCallRomMotor ? 4 : 5;
+        const int call = p.native(k.native, words);
+        Code c;
+        c.ldc(p.image.addInt(k.routine)).ldc(p.image.addInt(k.code)).iconst(k.mode).iconst(k.power);
+        if (words == 5) c.iconst(0);
+        // Spin afterwards: the end of a run would reset the outputs.
+        c.invokestatic(p.mainClass, call).mark("loop").branchTo(op::goto_, "loop");
+        p.addMain(c, 1, 8);
+        EngineHarness h;
+        ASSERT_EQ(h.load(p.image), EmulatorState::ProgramLoaded);
+        ASSERT_TRUE(h.engine.startStepped());
+        h.engine.advance(0, 10, 100);
+        EXPECT_EQ(h.emulator.motorValue(k.output), k.expectedMode);
+        EXPECT_EQ(h.emulator.motorPower(k.output), k.expectedPower);
+    }
+}
+
 TEST(InfraredNatives, ReceivingMoreBytesThanQueuedFillsWith0xFFAndStoresTheRequestedCount) {
     Program p;
     const int m = p.mainClass;
@@ -224,6 +269,49 @@ TEST(InfraredNatives, SentBytesReachTheOtherRobots) {
     ASSERT_EQ(other.irAvailable(), 2);
     EXPECT_EQ(other.irReadByte(), 7);
     EXPECT_EQ(other.irReadByte(), 200);
+}
+
+// The class library prints a line it composed in a char array through
+// native 50: the first `count` characters become one line of the program's
+// output, without a string object.
+TEST(PrintNatives, LoggingCharsLogsTheirFirstCountAsALine) {
+    struct Case {
+        const char* name;
+        int arrayType;
+        int length;
+        int count;
+        std::vector<std::string> lines;
+    };
+    const std::vector<std::string> npe = {"*** UNCAUGHT EXCEPTION/ERROR: ", "--  Exception class   : 8"};
+    const std::vector<std::string> bounds = {"*** UNCAUGHT EXCEPTION/ERROR: ", "--  Exception class   : 11"};
+    const Case cases[] = {
+        {"part_of_the_array", kChar, 5, 3, {"hel"}},
+        {"all_of_it", kChar, 5, 5, {"hello"}},
+        {"an_empty_line", kChar, 5, 0, {""}},
+        {"count_beyond_the_array", kChar, 5, 6, bounds},
+        {"negative_count", kChar, 5, -1, bounds},
+        {"null_array", -1, 0, 1, npe},
+        {"not_a_char_array", kInt, 5, 1, {"Assertion violation: 61"}},
+    };
+    for (const Case& k : cases) {
+        Program p;
+        const int m = p.mainClass;
+        const int logChars = p.native(kNativeLogChars, 2);
+        Code c;
+        if (k.arrayType < 0) {
+            c.op(op::aconst_null).store(1);
+        } else {
+            c.iconst(k.length).newarray(k.arrayType).store(1);
+            for (int i = 0; i < k.length && k.arrayType == kChar; ++i)
+                c.load(1).iconst(i).iconst("hello"[i]).op(op::castore);
+        }
+        c.load(1).iconst(k.count).invokestatic(m, logChars).op(op::return_);
+        p.addMain(c, 2);
+        EngineHarness h;
+        auto lines = EngineHarness::programLines(h.run(p.image));
+        if (lines.size() > k.lines.size()) lines.resize(k.lines.size());  // the report's further lines
+        EXPECT_EQ(lines, k.lines) << k.name;
+    }
 }
 
 TEST(InfraredNatives, DataAddressesOutsideTheHeapAreRefused) {

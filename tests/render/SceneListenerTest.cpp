@@ -2,6 +2,7 @@
 #include <OgreEntity.h>
 #include <OgreSceneManager.h>
 #include <OgreSceneNode.h>
+#include <Overlay/OgreTextAreaOverlayElement.h>
 
 #include <algorithm>
 #include <cmath>
@@ -458,6 +459,117 @@ TEST_F(SceneListenerTest, ShowRobotBringsTheFreeCameraToTheRobotInEveryMode) {
     scene->activeListener()->queue().push([listener = scene->activeListener()] { listener->showRobot("no such"); });
     frame(0);
     EXPECT_EQ(freeCamera()->getPosition(), before);
+}
+
+// After Show the free camera moves with the robot it showed, and the view
+// names it; following ends in each of these ways, after which the robot
+// drives off without the camera.
+TEST_F(SceneListenerTest, TheFreeCameraFollowsTheShownRobotUntilLetGo) {
+    Robot& shown = addPlacedRobot(2800, 3100);
+    Robot& other = addPlacedRobot(3200, 2900);
+    shown.settings().name = "Bumper";
+    other.settings().name = "Sender";
+    settle();
+    auto show = [&] {
+        SceneFrameListener* listener = scene->activeListener();
+        listener->queue().push([listener, id = shown.id()] { listener->showRobot(id); });
+        frame(0.02);
+    };
+    auto carry = [&](double dx, double dz) {
+        const Ogre::Vector3 at = vehicleOf(shown)->chassis().position();
+        vehicleOf(shown)->resetPose(at + Ogre::Vector3(Ogre::Real(dx), 0, Ogre::Real(dz)));
+    };
+    auto robotAt = [&] { return vehicleOf(shown)->chassis().position(); };
+    const struct {
+        const char* how;
+        std::function<void()> letGo;
+        const char* captionAfter;
+    } cases[] = {
+        {"Show again", show, ""},
+        {"Home", [&] { press(KC_HOME); frame(0.02); release(KC_HOME); }, ""},
+        {"a hop onto the other robot's camera",
+         [&] {
+             scene->toggleRun();
+             scene->runListener()->switchCamera();
+             scene->runListener()->switchCamera();
+             frame(0.02);
+             ASSERT_EQ(cameraParent(), other.id() + "_Node_Cam");
+         },
+         "Camera of Sender"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.how);
+        if (!scene->configurationMode()) scene->toggleRun();
+        show();
+        ASSERT_EQ(scene->followedRobotId(), shown.id());
+        EXPECT_EQ(scene->cameraCaption(), "Following Bumper");
+        for (int i = 0; i < 3; ++i) {
+            const Ogre::Vector3 eye = freeCamera()->getPosition();
+            const Ogre::Vector3 robot = robotAt();
+            carry(60, -40);
+            frame(0.02);
+            const Ogre::Vector3 eyeMoved = freeCamera()->getPosition() - eye;
+            const Ogre::Vector3 robotMoved = robotAt() - robot;
+            EXPECT_NEAR(eyeMoved.x, robotMoved.x, 0.5);
+            EXPECT_NEAR(eyeMoved.z, robotMoved.z, 0.5);
+            EXPECT_GT(robotMoved.length(), 50);
+        }
+        c.letGo();
+        EXPECT_EQ(scene->followedRobotId(), "");
+        EXPECT_EQ(scene->cameraCaption(), c.captionAfter);
+        const Ogre::Vector3 eye = freeCamera()->getPosition();
+        carry(-60, 40);
+        frame(0.02);
+        EXPECT_LT(freeCamera()->getPosition().distance(eye), 1.0) << "the camera stays behind";
+    }
+}
+
+// Each placed robot's name stands over it in the view, N switches the
+// names off and on, and a name behind the camera is not drawn; the
+// placement marker is left out while it lies on a robot.
+TEST_F(SceneListenerTest, NamesStandOverTheirRobotsAndTheMarkerLeavesThemInSight) {
+    Robot& shown = addPlacedRobot(2800, 3100);
+    Robot& other = addPlacedRobot(3200, 2900);
+    shown.settings().name = "Bumper";
+    other.settings().name = "Sender";
+    settle();
+    SceneFrameListener* listener = scene->activeListener();
+    listener->queue().push([listener, id = shown.id()] { listener->showRobot(id); });
+    frame(0.02);
+    const Ogre::TextAreaOverlayElement* label = scene->nameLabels().label(shown.id());
+    ASSERT_NE(label, nullptr) << "no label (no overlay system or font?)";
+    EXPECT_EQ(label->getCaption(), "Bumper");
+    EXPECT_TRUE(label->isVisible());
+    // Shown looks at the robot: its name stands in the middle, above it.
+    EXPECT_NEAR(label->getLeft(), 0.5, 0.05);
+    EXPECT_LT(label->getTop(), 0.5);
+    ASSERT_NE(scene->nameLabels().label(other.id()), nullptr);
+
+    const struct {
+        const char* step;
+        std::function<void()> act;
+        bool visible;
+    } steps[] = {
+        {"N", [&] { press(KC_N); frame(0.02); release(KC_N); frame(0.6); }, false},
+        {"N again", [&] { press(KC_N); frame(0.02); release(KC_N); frame(0.02); }, true},
+        {"turned away", [&] { freeCamera()->yaw(Ogre::Degree(180)); frame(0.02); }, false},
+        {"turned back", [&] { freeCamera()->yaw(Ogre::Degree(180)); frame(0.02); }, true},
+    };
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.step);
+        step.act();
+        EXPECT_EQ(label->isVisible(), step.visible);
+    }
+
+    Ogre::Entity* marker = scene->markerEntity();
+    ASSERT_TRUE(marker->isAttached());
+    const Ogre::Vector3 robotAt = vehicleOf(shown)->chassis().position();
+    for (const auto& [offset, visible] : {std::pair<float, bool>{0, false}, {20, false}, {60, true}}) {
+        SCOPED_TRACE(offset);
+        scene->markerNode()->setPosition(robotAt + Ogre::Vector3(offset, -3, 0));
+        scene->updateViewAids();
+        EXPECT_EQ(marker->getVisible(), visible);
+    }
 }
 
 // Whatever the keys do, the free camera stays a little above the ground

@@ -99,18 +99,23 @@ TEST_F(SimulationSceneTest, CreateSceneBuildsTheNamedObjectsWithTheCameraLooking
 }
 
 // An opened world starts with the camera where all its robots and obstacles
-// are in sight (a first picture of bare ground hid them); what stands off
-// the terrain is left out of the framing, and Home comes back to this view.
+// are in sight (a first picture of bare ground hid them), near enough to
+// tell the robots apart, with the maze beside them behind them; what stands
+// off the terrain is left out of the framing, and Home comes back to this
+// view.
 TEST_F(SimulationSceneTest, AnOpenedWorldStartsWithItsRobotsAndObstaclesInSight) {
     struct Case {
         const char* name;
         std::vector<std::pair<float, float>> robots, obstacles;
+        double robotsWithin;  // 0: not looked at
+        bool mazeInSight;
     };
     const Case cases[] = {
-        {"one robot in a corner", {{150, 200}}, {}},
-        {"a cluster beside the middle", {{2880, 2450}, {3120, 2450}, {3000, 2350}}, {{2900, 2200}, {3100, 2200}}},
-        {"far apart", {{500, 800}, {1400, 1500}}, {{900, 400}}},
-        {"one off the terrain", {{700, 700}, {-5000, 1e9f}}, {}},
+        {"one robot in a corner", {{150, 200}}, {}, 200, false},
+        {"a cluster beside the middle", {{2880, 2450}, {3120, 2450}, {3000, 2350}}, {{2900, 2200}, {3100, 2200}}, 560,
+         true},
+        {"far apart", {{500, 800}, {1400, 1500}}, {{900, 400}}, 0, false},
+        {"one off the terrain", {{700, 700}, {-5000, 1e9f}}, {}, 200, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -132,6 +137,18 @@ TEST_F(SimulationSceneTest, AnOpenedWorldStartsWithItsRobotsAndObstaclesInSight)
         eye->_update(true, false);
         for (const Ogre::Vector3& at : shown) EXPECT_TRUE(scene->camera()->isVisible(at)) << at;
         const Ogre::Vector3 startAt = eye->getPosition();
+        // Near enough to tell the robots apart (a robot is about 13 units
+        // long), and with the maze beside them in the picture too.
+        double farthestRobot = 0;
+        for (std::size_t i = 0; i < c.robots.size() && i < shown.size(); ++i)
+            farthestRobot = std::max(farthestRobot, double(startAt.distance(shown[i])));
+        if (c.robotsWithin > 0) {
+            EXPECT_LE(farthestRobot, c.robotsWithin);
+        }
+        const Ogre::Vector3 maze = scenery().getSceneNode("Maze_Node")->_getDerivedPosition();
+        if (c.mazeInSight) {
+            EXPECT_TRUE(scene->camera()->isVisible(maze));
+        }
         EXPECT_GT(startAt.y, groundAt(startAt.x, startAt.z));
 
         eye->setPosition(1, 2, 3);

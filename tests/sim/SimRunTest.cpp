@@ -23,6 +23,7 @@ namespace fs = std::filesystem;
 const std::string kSim = VANDU_SIM_PATH;
 const std::string kMedia = VANDU_MEDIA_DIR;
 const std::string kExamples = VANDU_EXAMPLES_DIR;
+const std::string kTestPrograms = VANDU_TEST_PROGRAMS_DIR;
 
 std::string readFile(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
@@ -194,6 +195,42 @@ TEST_F(SimRun, TheBumperCarDrivesBumpsAndBacksOff) {
     const TraceRow& later = rows[firstBack + 10];
     EXPECT_LT(later.z, rows[firstBack].z - 1.5);
     EXPECT_GT(std::abs(std::remainder(later.heading, 360.0)), 10.0);
+}
+
+// The brick has no garbage collector: a program that prints a string
+// constant and a number and shows the number, ten times a second, must not
+// use memory for it. An hour of simulated time, and it still runs.
+TEST_F(SimRun, AStatusLoopRunsAnHourWithoutUsingMemory) {
+    const std::string project =
+        writeProject("status.vandu", {{"Status", kTestPrograms + "/StatusLoop.emu", 3000, 2350}});
+    const std::string log = file("log.txt");
+    const Result result = run(project + " --seconds 3600 --log " + log);
+    ASSERT_EQ(result.status, 0) << result.err;
+    EXPECT_NE(result.out.find("Status: "), std::string::npos) << result.out;
+    EXPECT_NE(result.out.find("program still running"), std::string::npos) << result.out;
+
+    std::istringstream lines(readFile(log));
+    std::string line;
+    long lastRound = -1;
+    std::vector<std::string> memoryReports;
+    const std::string status = "Status: status ", used = "Status: memory used since round 10: ";
+    while (std::getline(lines, line)) {
+        EXPECT_EQ(line.find("UNCAUGHT"), std::string::npos) << line;
+        if (const auto at = line.find(status); at != std::string::npos) {
+            const long round = std::stol(line.substr(at + status.size()));
+            EXPECT_EQ(round, lastRound + 1) << line;
+            lastRound = round;
+        } else if (const auto at2 = line.find(used); at2 != std::string::npos) {
+            memoryReports.push_back(line.substr(at2 + used.size()));
+        }
+    }
+    // Ten rounds a second less the time the rounds themselves take.
+    EXPECT_GT(lastRound, 30000);
+    // The first report may find the print buffer grown once for its own
+    // longer line; from then on not a byte goes.
+    ASSERT_GE(memoryReports.size(), 5u);
+    EXPECT_LE(std::stoi(memoryReports.front()), 100);
+    for (const std::string& report : memoryReports) EXPECT_EQ(report, memoryReports.front());
 }
 
 TEST_F(SimRun, UntilEndedStopsWhenEveryProgramHasEnded) {

@@ -15,7 +15,7 @@ namespace {
 namespace fs = std::filesystem;
 
 const char* const kPrograms[] = {"Arithmetic", "Strings",        "Objects",  "Threads", "Robot",
-                                 "LongMath",   "FloatRemainder", "Switches", "Joins"};
+                                 "Literals",   "LongMath",       "FloatRemainder", "Switches", "Joins"};
 
 class EndToEndTest : public ::testing::Test {
 protected:
@@ -73,6 +73,7 @@ TEST_F(EndToEndTest, EmulatorAndHostJvmPrintTheSameLines) {
         {"Threads", {}, "main ends; the daemon does not keep the program alive"},
         {"Robot", {{0, 1}, {1, 55}, {2, 700}}, "done"},
         {"Robot", {{0, 0}, {1, 12}, {2, 1023}}, "done"},
+        {"Literals", {}, "done with literals"},
         {"LongMath", {}, "long arithmetic done"},
         {"FloatRemainder", {}, "float remainder done"},
         {"Switches", {}, "switches done"},
@@ -215,8 +216,14 @@ TEST_F(EndToEndTest, UncaughtExceptionIsNamedWithItsMethodAndSourceLine) {
         ASSERT_GE(lines.end() - report, 7);
         EXPECT_EQ(report[1].rfind("--  Exception class   : ", 0), 0u);
         EXPECT_EQ(report[5].rfind("--  Bytecode offset   : ", 0), 0u);
-        // The chain of calls ends the program's log.
-        EXPECT_EQ(std::vector<std::string>(report + 6, lines.end()), c.readable);
+        // The chain of calls ends the program's log; running out of memory
+        // adds why, after the calls.
+        std::vector<std::string> expected = c.readable;
+        if (c.readable.front().rfind("java.lang.OutOfMemoryError", 0) == 0) {
+            expected.push_back(
+                "out of memory: the brick has no garbage collector; build text outside the loop or reuse a StringBuffer");
+        }
+        EXPECT_EQ(std::vector<std::string>(report + 6, lines.end()), expected);
 
         // Without its map the report is the numbers alone.
         fs::remove(ws.path(image + ".map"));

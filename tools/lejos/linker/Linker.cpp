@@ -47,7 +47,7 @@ constexpr int kFirstOptionalWellKnown = 3;
 
 constexpr int kMaxClasses = 256;
 constexpr int kMaxSignatureId = 4095;
-constexpr int kFirstFreeSignatureId = img::kNativeGetRegionAddress + 1;
+constexpr int kFirstFreeSignatureId = img::kNativeLogChars + 1;
 constexpr int kMaxFieldOffset = 4095;
 constexpr int kThreadFieldsStart = 32;  // the engine's thread record covers bytes 4..30
 constexpr int kMaxErrors = 50;

@@ -55,6 +55,7 @@ const std::vector<NativeEntry>& nativeTable() {
         {"isSending()Z", kNativeIsSending, false},
         {"isSendError()Z", kNativeIsSendError, false},
         {"getRegionAddress()I", kNativeGetRegionAddress, false},
+        {"logLine([CI)V", kNativeLogChars, false},
     };
     return table;
 }

@@ -1,0 +1,57 @@
+#pragma once
+
+#include "model/ControllerState.h"
+
+#include <wx/event.h>
+#include <wx/timer.h>
+
+#include <array>
+#include <string>
+
+class wxFrame;
+class wxStatusBar;
+
+namespace vandu {
+
+// What the status line tells, read from the controller.
+struct StatusFacts {
+    ControllerState state = ControllerState::NoSimulation;
+    bool anyProgramRunning = false;
+    bool anyProgramPaused = false;
+    double simulatedSeconds = 0.0;
+    double behindSeconds = 0.0;
+    bool hasSelectedRobot = false;
+    std::string selectedRobot;
+};
+
+// The main window's status line: whether the world is configured, the
+// simulation runs or its programs are paused; the simulated time of the
+// run; the selected robot; and how far the run is behind real time, while
+// it is. Refreshed a few times a second and on every controller change.
+// GUI thread.
+class StatusLine : public wxEvtHandler {
+public:
+    static constexpr int kFields = 4;
+    static constexpr int kRefreshMilliseconds = 250;
+
+    explicit StatusLine(wxFrame& frame);
+    ~StatusLine() override;
+    StatusLine(const StatusLine&) = delete;
+    StatusLine& operator=(const StatusLine&) = delete;
+
+    // Reads the controller and shows what it found.
+    void update();
+    // The texts of the fields for these facts.
+    static std::array<std::string, kFields> texts(const StatusFacts& facts);
+    // The facts as the controller has them now.
+    static StatusFacts currentFacts();
+
+private:
+    void onTimer(wxTimerEvent& event);
+
+    wxStatusBar* bar_ = nullptr;
+    wxTimer timer_;
+    std::array<std::string, kFields> shown_;
+};
+
+}  // namespace vandu

@@ -1,0 +1,282 @@
+#include <gtest/gtest.h>
+#include <wx/notebook.h>
+#include <wx/xrc/xmlres.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include "app/ConfigStore.h"
+#include "app/RecoveryFolder.h"
+#include "app/VanduApp.h"
+#include "app/VanduMainFrame.h"
+#include "editor/SourceEdit.h"
+#include "editor/SourceEditorFrame.h"
+#include "gui/RobotPanel.h"
+#include "model/Robot.h"
+#include "model/Simulation.h"
+#include "model/SimulationController.h"
+#include "model/SimulationFile.h"
+#include "model/WorldSettings.h"
+#include "tests/app/GuiTestSupport.h"
+#include "tests/app/TempFolder.h"
+#include "tests/support/MediaCopy.h"
+
+extern char** environ;
+
+// Unsaved editor text outlives a run that is killed: the application is
+// started on a project, a robot's source is edited, and the run is killed
+// with SIGKILL once its recovery copy is written; the next start offers the
+// text back. The killed run is this test program again (running the
+// application's start-up, main frame and editor), started as a child.
+namespace vandu {
+namespace {
+
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+using testing::DialogScript;
+using testing::pumpEvents;
+using testing::pumpUntil;
+
+// The folder the killed run works in, handed to it by the environment.
+constexpr const char* kFolderVariable = "VANDU_RECOVERY_TEST_FOLDER";
+constexpr const char* kTyped = "        // typed and never saved\n";
+constexpr const char* kSource = "public class IrSender {\n    public static void main(String[] a) {\n    }\n}\n";
+
+VanduApp& app() { return static_cast<VanduApp&>(*wxTheApp); }
+
+std::string readAll(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+RobotPanel* findRobotPanel(wxWindow* window) {
+    if (window == nullptr) return nullptr;
+    if (auto* panel = dynamic_cast<RobotPanel*>(window)) return panel;
+    for (wxWindow* child : window->GetChildren())
+        if (RobotPanel* found = findRobotPanel(child)) return found;
+    return nullptr;
+}
+
+std::vector<fs::path> copiesIn(const fs::path& folder, const std::string& extension) {
+    std::vector<fs::path> copies;
+    std::error_code error;
+    for (const fs::directory_entry& entry : fs::directory_iterator(folder, error))
+        if (entry.path().extension() == extension) copies.push_back(entry.path());
+    return copies;
+}
+
+// The application's files in one folder: configuration, media, recovery
+// copies, and a project with the robot "Sender" whose source is IrSender.java.
+struct RunFolder {
+    explicit RunFolder(const fs::path& root) : root(root) {}
+    fs::path root;
+    fs::path config() const { return root / "VANDU.conf"; }
+    fs::path media() const { return root / "media"; }
+    fs::path recovery() const { return root / "recovery"; }
+    fs::path project() const { return root / "robots" / "Arena.vandu"; }
+    fs::path source() const { return root / "robots" / "IrSender.java"; }
+    // This program uses the folder's configuration and recovery copies.
+    void use() const {
+        ConfigStore::setLocation(config().string());
+        RecoveryFolder::setLocation(recovery().string());
+    }
+};
+
+class RecoveryTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(testing::makeMediaCopy(VANDU_MEDIA_DIR, folder_.media().string()));
+        folder_.use();
+        ASSERT_TRUE(ConfigStore::write(ConfigStore::kMedia, folder_.media().string()));
+        ASSERT_TRUE(ConfigStore::write(ConfigStore::kLejosHome, VANDU_LEJOS_HOME));
+        fs::create_directories(folder_.source().parent_path());
+        std::ofstream(folder_.source(), std::ios::binary) << kSource;
+        Simulation simulation(std::make_unique<WorldSettings>());
+        RobotSettings& sender = simulation.addRobot().settings();
+        sender.name = "Sender";
+        sender.programSources = {folder_.source().string()};
+        ASSERT_TRUE(saveSimulation(simulation, folder_.project().string()));
+    }
+
+    void TearDown() override {
+        exitApplication();
+        ConfigStore::setLocation("");
+        RecoveryFolder::setLocation("");
+    }
+
+    bool startUp() {
+        delete wxXmlResource::Set(new wxXmlResource());
+        app().setCommandLine({"vandu", "-f", folder_.project().string()});
+        started_ = app().OnInit();
+        return started_;
+    }
+
+    void exitApplication() {
+        if (!started_) return;
+        if (VanduMainFrame* frame = app().mainFrame()) frame->Close(true);
+        pumpEvents(300);
+        app().OnExit();
+        started_ = false;
+    }
+
+    // Runs the application in a child that edits the robot's source and
+    // is killed once its recovery copy is on disk.
+    void runAndKill() {
+        fs::remove(folder_.root / "ready");
+        setenv(kFolderVariable, folder_.root.c_str(), 1);
+        std::vector<std::string> words = {"/proc/self/exe", "--gtest_also_run_disabled_tests",
+                                          "--gtest_filter=RecoveryTest.DISABLED_EditsUntilKilled"};
+        std::vector<char*> argv;
+        for (std::string& word : words) argv.push_back(word.data());
+        argv.push_back(nullptr);
+        pid_t child = 0;
+        ASSERT_EQ(posix_spawn(&child, "/proc/self/exe", nullptr, nullptr, argv.data(), environ), 0);
+        unsetenv(kFolderVariable);
+        const auto until = std::chrono::steady_clock::now() + 90s;
+        int status = 0;
+        bool ended = false;
+        while (!fs::exists(folder_.root / "ready") && std::chrono::steady_clock::now() < until) {
+            if (waitpid(child, &status, WNOHANG) == child) {
+                ended = true;
+                break;
+            }
+            std::this_thread::sleep_for(50ms);
+        }
+        if (!ended) {
+            kill(child, SIGKILL);
+            ASSERT_EQ(waitpid(child, &status, 0), child);
+        }
+        fs::remove(folder_.root / "ready");
+        ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "the run ended by itself: " << status;
+    }
+
+    testing::TempFolder temp_;
+    RunFolder folder_{temp_.path()};
+    DialogScript script_;
+    bool started_ = false;
+};
+
+// The killed run: edits the robot's source without saving, waits for the
+// recovery copy and then for its end.
+TEST_F(RecoveryTest, DISABLED_EditsUntilKilled) {
+    const char* root = std::getenv(kFolderVariable);
+    ASSERT_NE(root, nullptr);
+    RunFolder run{fs::path(root)};
+    run.use();
+    delete wxXmlResource::Set(new wxXmlResource());
+    app().setCommandLine({"vandu", "-f", run.project().string()});
+    ASSERT_TRUE(app().OnInit());
+    RobotPanel* panel = nullptr;
+    ASSERT_TRUE(pumpUntil([&] { return (panel = findRobotPanel(app().mainFrame())) != nullptr; }, 30000));
+    ASSERT_TRUE(testing::clickButton(*panel, "BUTTON_EDIT_SOURCE_FILES"));
+    auto* editor = dynamic_cast<SourceEditorFrame*>(panel->editor());
+    ASSERT_NE(editor, nullptr);
+    ASSERT_NE(editor->currentEdit(), nullptr);
+    SourceEdit& edit = *editor->currentEdit();
+    edit.GotoLine(2);
+    edit.AddText(kTyped);
+    ASSERT_TRUE(pumpUntil([&] { return !copiesIn(run.recovery(), ".page").empty(); }, 30000));
+    std::ofstream(run.root / "ready") << "copy written\n";
+    // Until the end comes from outside.
+    pumpUntil([] { return false; }, 120000);
+    FAIL() << "not killed";
+}
+
+std::string editedSource() {
+    std::string text = kSource;
+    const std::size_t third = text.find('\n', text.find('\n') + 1) + 1;
+    return text.insert(third, kTyped);
+}
+
+// What the next start does with the killed run's text for each answer to
+// "Recover unsaved changes?".
+TEST_F(RecoveryTest, TextOfAKilledRunComesBackOnTheNextStart) {
+    struct Case {
+        const char* name;
+        int answer;
+        bool textBack;
+        bool copyKept;  // for a later start
+    };
+    for (const Case& c : {Case{"Yes", wxID_YES, true, false}, Case{"No", wxID_NO, false, false},
+                          Case{"Cancel", wxID_CANCEL, false, true}}) {
+        SCOPED_TRACE(c.name);
+        for (const fs::path& copy : copiesIn(folder_.recovery(), ".page")) fs::remove(copy);
+        ASSERT_NO_FATAL_FAILURE(runAndKill());
+        ASSERT_EQ(copiesIn(folder_.recovery(), ".page").size(), 1u) << "the killed run's copy";
+        EXPECT_EQ(readAll(folder_.source()), kSource) << "the file itself is untouched";
+
+        script_.expect(DialogScript::reply(c.answer));
+        ASSERT_TRUE(startUp());
+        const std::size_t seen = script_.seen().size();
+        ASSERT_GE(seen, 1u);
+        EXPECT_EQ(script_.seen()[seen - 1].rfind("VANDU: Recover unsaved changes?", 0), 0u) << script_.seen()[seen - 1];
+        EXPECT_NE(script_.seen()[seen - 1].find(folder_.source().string()), std::string::npos) << "names the file";
+        RobotPanel* panel = findRobotPanel(app().mainFrame());
+        ASSERT_NE(panel, nullptr);
+        auto* editor = dynamic_cast<SourceEditorFrame*>(panel->editor());
+        if (c.textBack) {
+            ASSERT_NE(editor, nullptr) << "the robot's editor opens with the text";
+            SourceEdit* edit = editor->currentEdit();
+            ASSERT_NE(edit, nullptr);
+            EXPECT_EQ(edit->GetText().utf8_string(), editedSource());
+            EXPECT_TRUE(edit->modified());
+            EXPECT_EQ(editor->notebook()->GetPageText(0), "*IrSender");
+            EXPECT_EQ(readAll(folder_.source()), kSource) << "nothing written until saved";
+            ASSERT_TRUE(edit->saveFile());
+            EXPECT_EQ(readAll(folder_.source()), editedSource());
+            EXPECT_TRUE(copiesIn(folder_.recovery(), ".page").empty()) << "saved: no copy left";
+        } else {
+            EXPECT_EQ(editor, nullptr);
+            EXPECT_EQ(copiesIn(folder_.recovery(), ".page").size(), c.copyKept ? 1u : 0u);
+        }
+        exitApplication();
+        EXPECT_EQ(script_.unexpected(), 0);
+        std::ofstream(folder_.source(), std::ios::binary) << kSource;
+    }
+}
+
+// Every close of the application that would drop an editor's unsaved text
+// asks, with Cancel; Cancel keeps the application, the editor and the text.
+TEST_F(RecoveryTest, CancelInAnEditorsQuestionKeepsTheApplicationOpen) {
+    ASSERT_TRUE(startUp());
+    RobotPanel* panel = nullptr;
+    ASSERT_TRUE(pumpUntil([&] { return (panel = findRobotPanel(app().mainFrame())) != nullptr; }, 30000));
+    ASSERT_TRUE(testing::clickButton(*panel, "BUTTON_EDIT_SOURCE_FILES"));
+    auto* editor = dynamic_cast<SourceEditorFrame*>(panel->editor());
+    ASSERT_NE(editor, nullptr);
+    editor->currentEdit()->AppendText(kTyped);
+
+    script_.expect(DialogScript::reply(wxID_CANCEL));
+    EXPECT_FALSE(app().mainFrame()->Close());
+    pumpEvents(100);
+    ASSERT_EQ(script_.seen().size(), 1u);
+    EXPECT_EQ(script_.seen()[0].rfind("Close: Text is not saved, save before closing?", 0), 0u) << script_.seen()[0];
+    ASSERT_NE(app().mainFrame(), nullptr);
+    EXPECT_TRUE(app().mainFrame()->IsShown());
+    EXPECT_EQ(panel->editor(), editor);
+    EXPECT_EQ(editor->currentEdit()->GetText().utf8_string(), std::string(kSource) + kTyped);
+
+    // Saved from the question, the close goes on.
+    script_.expect(DialogScript::reply(wxID_YES));
+    EXPECT_TRUE(app().mainFrame()->Close());
+    EXPECT_EQ(readAll(folder_.source()), std::string(kSource) + kTyped);
+    pumpEvents(300);
+    app().OnExit();
+    started_ = false;
+    EXPECT_EQ(script_.unexpected(), 0);
+}
+
+}  // namespace
+}  // namespace vandu
