@@ -16,6 +16,10 @@
 #include <map>
 #include <memory>
 
+#ifdef __WXGTK3__
+#include <gtk/gtk.h>
+#endif
+
 namespace vandu {
 namespace {
 
@@ -77,6 +81,12 @@ BuildLogPanel::BuildLogPanel(wxWindow* parent)
                           wxLB_SINGLE | wxLB_ALWAYS_SB | wxLB_HSCROLL);
     const wxFont fixed(12, wxFONTFAMILY_TELETYPE, wxFONTSTYLE_NORMAL, wxFONTWEIGHT_NORMAL);
     if (fixed.IsOk()) list_->SetFont(fixed);
+#ifdef __WXGTK3__
+    // GTK's overlay bars show only under the mouse: a long compiler line
+    // would look cut off, with nothing to say the log scrolls sideways.
+    if (GTK_IS_SCROLLED_WINDOW(list_->GetHandle()))
+        gtk_scrolled_window_set_overlay_scrolling(GTK_SCROLLED_WINDOW(list_->GetHandle()), FALSE);
+#endif
     auto* sizer = new wxBoxSizer(wxVERTICAL);
     sizer->Add(list_, 1, wxEXPAND);
     SetSizer(sizer);

@@ -10,6 +10,7 @@
 #include "tests/gui/RobotWindowWorld.h"
 
 #include <gtest/gtest.h>
+#include <gtk/gtk.h>
 #include <wx/filefn.h>
 #include <wx/listbox.h>
 #include <wx/menu.h>
@@ -346,6 +347,33 @@ TEST_F(SourceEditorFrameTest, FileDialogsStartInThePagesFolder) {
     ASSERT_EQ(prompts().fileQuestions.size(), 4u);
     for (std::size_t question = 1; question < 4; ++question)
         EXPECT_EQ(prompts().fileQuestions[question].start, folder.string() + "/") << question;
+}
+
+// A log line longer than the log is wide can be scrolled to, and does not
+// widen the log or the window.
+TEST_F(SourceEditorFrameTest, LongLogLinesScrollSideways) {
+    wxListBox* list = frame->buildLog()->list();
+    const std::string longLine = "/a/long/folder/name/Robot.java:12: error: " + std::string(400, 'x');
+    frame->buildLog()->append(wxString::FromUTF8(longLine));
+    frame->SendSizeEvent();
+    pumpEvents(200ms);
+    EXPECT_EQ(frame->GetSize().x, 750) << "the window keeps its width";
+    EXPECT_LE(list->GetSize().x, 750);
+    auto* scrolled = GTK_SCROLLED_WINDOW(list->GetHandle());
+    ASSERT_TRUE(GTK_IS_SCROLLED_WINDOW(scrolled));
+    GtkPolicyType horizontal = GTK_POLICY_NEVER;
+    GtkPolicyType vertical = GTK_POLICY_NEVER;
+    gtk_scrolled_window_get_policy(scrolled, &horizontal, &vertical);
+    EXPECT_NE(horizontal, GTK_POLICY_NEVER);
+    EXPECT_FALSE(gtk_scrolled_window_get_overlay_scrolling(scrolled)) << "the bars show without the mouse over them";
+    GtkWidget* bar = gtk_scrolled_window_get_hscrollbar(scrolled);
+    ASSERT_NE(bar, nullptr);
+    EXPECT_TRUE(gtk_widget_get_mapped(bar));
+    EXPECT_GT(gtk_widget_get_allocated_height(bar), 0);
+    GtkAdjustment* sideways = gtk_scrolled_window_get_hadjustment(scrolled);
+    ASSERT_NE(sideways, nullptr);
+    EXPECT_GT(gtk_adjustment_get_upper(sideways), gtk_adjustment_get_page_size(sideways) + 100)
+        << "the line is wider than the view, and the view scrolls over it";
 }
 
 // The text area is what grows with the window; the build log keeps its height.
