@@ -546,8 +546,7 @@ void SourceEditorFrame::onPrint(wxCommandEvent&) {
 }
 
 void SourceEditorFrame::onAbout(wxCommandEvent&) {
-    showNotice("VANDU source editor\nVersion 0.1.alpha\n\nEdits, compiles and links the Java programs of a robot.",
-               "About ..", wxICON_INFORMATION);
+    showNotice(kAboutText, "About ..", wxICON_INFORMATION);
 }
 
 void SourceEditorFrame::onEditCommand(wxCommandEvent& event) {

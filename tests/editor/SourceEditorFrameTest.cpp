@@ -607,6 +607,8 @@ TEST_F(SourceEditorFrameTest, WindowMenuAndPageCommandsFollowTheSelectedPage) {
     command(kCmdAbout);
     ASSERT_EQ(prompts().notices.size(), 1u);
     EXPECT_EQ(prompts().notices[0].caption, "About ..");
+    EXPECT_EQ(prompts().notices[0].text.rfind("VANDU source editor, part of VANDU " VANDU_VERSION "\n", 0), 0u)
+        << prompts().notices[0].text;
 }
 
 TEST_F(SourceEditorFrameTest, SourceLinesOpenTheirFileAndMarksLastUntilCleared) {
