@@ -437,7 +437,15 @@ bool VanduMainFrame::save() {
 bool VanduMainFrame::saveAs() {
     wxFileDialog dialog(this, "Save file", projectFolder(), "", kProjectFileFilter, wxFD_SAVE);
     if (dialog.ShowModal() != wxID_OK) return false;
-    if (!SimulationController::get().saveSimulation(withProjectExtension(chosenPath(dialog)))) return false;
+    // The extension may be added here, after the dialog, so the dialog
+    // cannot be the one that asks.
+    const std::string path = withProjectExtension(chosenPath(dialog));
+    if (wxFileName::Exists(wxString::FromUTF8(path))) {
+        wxMessageDialog question(this, wxString::FromUTF8(std::string(kReplaceFileQuestion) + path), "VANDU",
+                                 wxYES_NO | wxNO_DEFAULT | wxICON_QUESTION);
+        if (question.ShowModal() != wxID_YES) return false;
+    }
+    if (!SimulationController::get().saveSimulation(path)) return false;
     dropProjectCopy();
     return true;
 }
@@ -509,9 +517,9 @@ void VanduMainFrame::onNewSimulation(wxCommandEvent&) {
     if (!askToSaveChanges()) return;
     auto world = std::make_unique<WorldSettings>();
     {
-        // Only the edited record matters, not how the dialog ended.
+        // Cancel abandons New: no simulation, nothing written.
         WorldSettingsDialog dialog(this, *world, true);
-        dialog.ShowModal();
+        if (dialog.ShowModal() != 0) return;
     }
     SimulationController::get().newSimulation(std::move(world));
 }

@@ -42,6 +42,9 @@ public:
     static constexpr const char* kProjectFileFilter = "Vandu Simulation Files|*.vandu|All Files|*.*";
     static constexpr const char* kProjectExtension = ".vandu";
     static constexpr const char* kSaveChangesQuestion = "The simulation has changed. Save the changes?";
+    // Asked by Save as before it writes over a file that exists; the path
+    // follows it.
+    static constexpr const char* kReplaceFileQuestion = "This file exists already. Replace it?\n";
     static constexpr const char* kAboutCaption = "About VANDU";
     static constexpr const char* kAboutText =
         "VANDU " VANDU_VERSION "\n\n"

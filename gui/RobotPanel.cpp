@@ -270,7 +270,7 @@ void RobotPanel::applyProgramState(ControllerState state) {
     bool start = false, stop = false, pause = false;
     switch (robot_.emulator().state()) {
     case EmulatorState::ProgramRunning: stop = pause = true; break;
-    case EmulatorState::ProgramPaused:
+    case EmulatorState::ProgramPaused: start = stop = true; break;
     case EmulatorState::ProgramLoaded: start = true; break;
     default: break;
     }

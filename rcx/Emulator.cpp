@@ -195,6 +195,7 @@ void Emulator::clearRcxState() {
     DisplayState& display = impl_->display;
     std::fill(display.segments.begin(), display.segments.end() - 1, 0);  // not 23
     display.number = DisplayState::kNoNumber;
+    display.decimals = 0;
     display.programNumber = DisplayState::kNoProgramNumber;
     std::lock_guard<std::mutex> infraredLock(impl_->infraredMutex);
     impl_->infraredQueue.clear();
@@ -409,10 +410,12 @@ void Emulator::displaySegment(int code, double value) {
     case kSignedNumber:
         display.numberSigned = 1;
         display.number = value;
+        display.decimals = 0;
         break;
     case kUnsignedNumber:
         display.numberSigned = 0;
         display.number = value;
+        display.decimals = 0;
         break;
     case kProgramNumber: display.programNumber = toProgramNumber(value); break;
     case kClearSegments: display.segments.fill(0); break;
@@ -420,6 +423,14 @@ void Emulator::displaySegment(int code, double value) {
     case kAllSegments: display.segments.fill(1); break;
     default: break;
     }
+}
+
+void Emulator::displayNumber(bool isSigned, double value, int decimals) {
+    std::lock_guard<std::mutex> lock(impl_->displayMutex);
+    DisplayState& display = impl_->display;
+    display.numberSigned = isSigned ? 1 : 0;
+    display.number = value;
+    display.decimals = static_cast<std::uint8_t>(std::clamp(decimals, 0, 3));
 }
 
 EmulatorState Emulator::setMotorValue(int index, int value) {

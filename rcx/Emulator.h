@@ -106,6 +106,9 @@ public:
     void reset();
     void log(int level, const std::string& text, LogKind kind = LogKind::Trace);
     void displaySegment(int code, double value);
+    // The main number with its decimal point `decimals` digits from the
+    // right (0..3), as signed or unsigned.
+    void displayNumber(bool isSigned, double value, int decimals);
     // Sets an output's mode and keeps its power level.
     EmulatorState setMotorValue(int index, int value);
     // Sets an output's mode and its power level (brought into 0..7), as the

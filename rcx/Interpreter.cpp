@@ -204,6 +204,7 @@ bool Machine::serviceRequests() {
         int code = requestCode_;
         requestPending_ = false;
         requestCode_ = 0;
+        sampleSensors();
         pollerCheck();
         if (code == 2 || halted_) return false;
         if (owner_.stopRequested()) {

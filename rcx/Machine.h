@@ -4,6 +4,7 @@
 #include "ImageFormat.h"
 #include "PauseGate.h"
 #include "ProgramImage.h"
+#include "SensorPort.h"
 
 #include <cstdint>
 #include <limits>
@@ -173,14 +174,18 @@ private:
     void runNative(int signature, const std::uint32_t* args, int count);
     void infraredReceive(const std::uint32_t* args);
     void infraredSend(const std::uint32_t* args);
-    // The key-reading ROM routines write the emulated keys to program data.
-    void storeKeys(const std::uint32_t* args);
+    // The ROM routines that answer (the keys, the battery) write their
+    // answer to program data.
+    void storeRomResults(const std::uint32_t* args);
     bool stringText(std::uint32_t string, std::string& text);
     void logChars(std::uint32_t chars, std::int32_t count);
     bool dataRange(std::uint32_t address, std::uint32_t length);
 
     // --- Poller.cpp ---------------------------------------------------------
     void pollerCheck();
+    // Hands each port the sensor's current reading (the port converts it
+    // and counts, whatever the program reads).
+    void sampleSensors();
 
     // Thread record fields (native order, right after the object header).
     std::uint8_t field8(std::uint32_t thread, int offset) const { return heap_.load8(thread + std::uint32_t(offset)); }
@@ -251,9 +256,11 @@ private:
     std::uint32_t linkFreeAt_ = 0;
     bool linkUsed_ = false;
 
-    // Sensor poller.
+    // The input ports with their type, mode and count, for this run.
+    SensorPort ports_[3];
+    // Sensor poller; it compares the ports' values.
     std::uint32_t poller_ = 0;
-    std::uint16_t lastSensor_[3] = {};
+    std::int32_t lastSensor_[3] = {};
     int lastButtons_ = 0;
     int pollerCountdown_ = 1;
     int pollerPeriod_ = 1;

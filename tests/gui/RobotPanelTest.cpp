@@ -176,14 +176,23 @@ TEST_F(RobotPanelTest, ProgramButtonsFollowTheProgramWhileRunning) {
     EXPECT_TRUE(pumpUntil([&] { return program() == "011"; })) << program();
     EXPECT_EQ(enabling(*idlePanel).substr(2, 3), "000");
 
+    // Paused: Start goes on, Stop ends it.
     ASSERT_TRUE(sendCommand(*panel, "BUTTON_PAUSE_SIMULATION"));
     EXPECT_EQ(robot->emulator().state(), EmulatorState::ProgramPaused);
-    EXPECT_TRUE(pumpUntil([&] { return program() == "100"; })) << program();
+    EXPECT_TRUE(pumpUntil([&] { return program() == "110"; })) << program();
 
     ASSERT_TRUE(sendCommand(*panel, "BUTTON_START_SIMULATION"));
     EXPECT_EQ(robot->emulator().state(), EmulatorState::ProgramRunning);
     EXPECT_TRUE(pumpUntil([&] { return program() == "011"; })) << program();
 
+    ASSERT_TRUE(sendCommand(*panel, "BUTTON_STOP_SIMULATION"));
+    EXPECT_TRUE(pumpUntil([&] { return robot->emulator().state() == EmulatorState::ProgramLoaded; }));
+    EXPECT_TRUE(pumpUntil([&] { return program() == "100"; })) << program();
+
+    ASSERT_TRUE(sendCommand(*panel, "BUTTON_START_SIMULATION"));
+    EXPECT_TRUE(pumpUntil([&] { return program() == "011"; })) << program();
+    ASSERT_TRUE(sendCommand(*panel, "BUTTON_PAUSE_SIMULATION"));
+    EXPECT_TRUE(pumpUntil([&] { return program() == "110"; })) << program();
     ASSERT_TRUE(sendCommand(*panel, "BUTTON_STOP_SIMULATION"));
     EXPECT_TRUE(pumpUntil([&] { return robot->emulator().state() == EmulatorState::ProgramLoaded; }));
     EXPECT_TRUE(pumpUntil([&] { return program() == "100"; })) << program();

@@ -118,6 +118,26 @@ TEST_F(EndToEndTest, RobotApiReachesTheEmulatedBrick) {
     EXPECT_FALSE(contains(lines, "0 > Set Motor 1 Forward "));
 }
 
+// The brick reports a fresh set of batteries: about 9 V.
+TEST_F(EndToEndTest, TheBatteryReadsAFreshNineVolts) {
+    JavaWorkspace ws;
+    ws.write("Power.java", R"(import josx.platform.rcx.Battery;
+public class Power {
+    public static void main(String[] args) {
+        int millivolts = Battery.getVoltageMilliVolt();
+        float volts = Battery.getVoltage();
+        System.out.println("millivolts " + millivolts + " fresh " + (volts > 8.5f && volts < 9.5f));
+    }
+})");
+    ASSERT_EQ(ws.compile({"Power.java"}).exitCode, 0);
+    ASSERT_EQ(ws.link("Power").exitCode, 0);
+    ProcessResult r = ws.emulate({"Power.emu"});
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    const std::vector<std::string> lines = programLines(r.out);
+    EXPECT_TRUE(contains(lines, "millivolts 8994 fresh true")) << r.out;
+    EXPECT_TRUE(contains(lines, "Get power status 8994 mV")) << "the log says what the program read";
+}
+
 TEST_F(EndToEndTest, UncaughtExceptionEndsTheProgramWithTheReport) {
     JavaWorkspace ws;
     ws.write("Crash.java", R"(public class Crash {
