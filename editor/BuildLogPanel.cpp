@@ -135,13 +135,17 @@ void BuildLogPanel::link(const wxString& classFolder, const wxString& className)
     const wxString javac = BuildSettings::javac();
     if (!readyToStart()) return;
     clear();
-    commandLine_ = kQuote + home + kLinkTool + kQuote + " " + className + " -o " + className + ".emu";
+    const bool strict = BuildSettings::strictLink();
+    commandLine_ = kQuote + home + kLinkTool + kQuote + (strict ? " --strict " : " ") + className + " -o " + className +
+                   ".emu";
     logEnvironment(javac, home);
     append("Setting Environmet: CLASSPATH=" + classFolder);
     append("Link Command: " + commandLine_);
     tool_ = Tool::Link;
     target_ = wxFileName(absoluteFolder(classFolder), className + ".emu").GetFullPath();
-    start({absolute(home + kLinkTool), className, "-o", className + ".emu"}, absoluteFolder(classFolder), true);
+    std::vector<wxString> arguments{absolute(home + kLinkTool), className, "-o", className + ".emu"};
+    if (strict) arguments.insert(arguments.begin() + 1, "--strict");
+    start(arguments, absoluteFolder(classFolder), true);
 }
 
 void BuildLogPanel::start(const std::vector<wxString>& arguments, const wxString& folder, bool withClassPath) {

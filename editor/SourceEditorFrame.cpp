@@ -293,6 +293,7 @@ void SourceEditorFrame::updatePageTitle(SourceEdit& edit) {
 }
 
 void SourceEditorFrame::updateTitle() {
+    if (detached_) return;
     const wxString robot = wxString::FromUTF8(robotPanel_.robot().settings().name);
     const SourceEdit* edit = currentEdit();
     const wxString file = edit != nullptr ? wxFileName(edit->fileName()).GetFullName() : baseTitle_;

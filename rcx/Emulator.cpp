@@ -102,6 +102,7 @@ struct Emulator::Impl {
     std::atomic<int> lockstepRate{0};
     std::vector<std::uint8_t> infraredOutbox;  // under infraredMutex
     std::string uncaught;                      // under logMutex
+    std::string uncaughtReport;                // under logMutex
 
     std::mutex activityMutex;
     std::condition_variable activityChanged;
@@ -255,6 +256,7 @@ int Emulator::start() {
         {
             std::lock_guard<std::mutex> lock(impl_->logMutex);
             impl_->uncaught.clear();
+            impl_->uncaughtReport.clear();
         }
         if (inLockstep()) {
             engine->startStepped();
@@ -489,9 +491,15 @@ std::string Emulator::uncaughtException() const {
     return impl_->uncaught;
 }
 
-void Emulator::noteUncaughtException(const std::string& className) {
+std::string Emulator::uncaughtReport() const {
+    std::lock_guard<std::mutex> lock(impl_->logMutex);
+    return impl_->uncaughtReport;
+}
+
+void Emulator::noteUncaughtException(const std::string& className, const std::string& report) {
     std::lock_guard<std::mutex> lock(impl_->logMutex);
     impl_->uncaught = className;
+    impl_->uncaughtReport = report;
 }
 
 std::int64_t Emulator::infraredSeconds() const {

@@ -87,7 +87,11 @@ public:
     // The class of the last exception a program of this Emulator did not
     // catch since its last start (empty when none).
     std::string uncaughtException() const;
-    void noteUncaughtException(const std::string& className);
+    // The uncaught exception's place and the calls that led there, one per
+    // line, innermost first, as the debug map names them; empty without a
+    // map or an exception. Both are cleared by the next start.
+    std::string uncaughtReport() const;
+    void noteUncaughtException(const std::string& className, const std::string& report = std::string());
 
     // --- render thread side ------------------------------------------------
     EmulatorState setSensorValue(int port, int value);

@@ -9,6 +9,8 @@
 #include <cstdint>
 #include <limits>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace vandu {
 
@@ -30,6 +32,10 @@ class Emulator;
 class Machine {
 public:
     static constexpr int kTimeSlice = 140;
+    // The calls an uncaught exception's report names at most.
+    static constexpr std::size_t kMaxReportedCalls = 64;
+    // How the report names each caller: "    called from Robot.main (Robot.java:12)".
+    static constexpr const char* kCalledFrom = "    called from ";
     static constexpr std::uint64_t kUnbounded = std::numeric_limits<std::uint64_t>::max();
     // The brick's infrared link: 2400 baud, each byte a start bit, eight data
     // bits, an odd parity bit and a stop bit. A send keeps the link busy for
@@ -106,6 +112,9 @@ private:
     // throws (null, not the owner) or guards (no block) and returns false.
     bool currentThreadOwns(std::uint32_t object);
     void waitOnMonitor(std::uint32_t object, std::uint32_t timeout);
+    // The current thread waits until `thread` has ended, at most `timeout`
+    // ms when that is not 0; at once back when it never started or ended.
+    void joinThread(std::uint32_t thread, std::uint32_t timeout);
     void notifyWaiters(std::uint32_t object, bool all, bool checkOwner);
     void sleep(std::uint32_t ms);
     // The infrared link: busy while the bytes of the last send are still on
@@ -154,6 +163,9 @@ private:
     void throwPrebuilt(int classIndex) { throwException(prebuilt_[classIndex]); }
     void reportUncaught(std::uint32_t exception, std::uint32_t thread, std::uint32_t innermost, std::uint32_t root,
                         std::uint32_t position);
+    // The uncaught exception and the calls it left, innermost first, in
+    // words from the debug map; none without a map.
+    std::vector<std::string> describeCalls(int exceptionClass) const;
     bool instanceOf(std::uint32_t ref, int target) const;
     // Class index and index in its class's method table of a method record.
     bool locateMethod(std::uint32_t method, int& classIndex, int& methodIndex) const;
@@ -234,9 +246,11 @@ private:
     static constexpr int kLiteralSlots = 256;
     std::uint32_t literals_[kLiteralSlots] = {};
 
-    // The exception being thrown.
+    // The exception being thrown, and the methods it left with their
+    // positions, innermost first.
     std::uint32_t innermostMethod_ = 0;
     std::uint32_t rootMethod_ = 0;
+    std::vector<std::pair<std::uint32_t, std::uint32_t>> unwound_;
 
     // Infrared link: free again at this moment of the program's clock.
     std::uint32_t linkFreeAt_ = 0;

@@ -210,7 +210,20 @@ void Machine::runNative(int signature, const std::uint32_t* args, int count) {
         if (thread(a[0])) push(field8(a[0], threadrec::kDaemon));
         break;
     case kNativeJoin:
+        if (thread(a[0])) joinThread(a[0], 0);
+        break;
     case kNativeJoinTimeout:
+        // A timeout of 0 waits for good, as on a JVM; a negative one is
+        // refused there, and returns at once here.
+        if (!thread(a[0]) || std::int32_t(a[1]) < 0) break;
+        if (a[1] != 0 || a[2] != 0) joinThread(a[0], a[1] != 0 || std::int32_t(a[2]) < 0 ? 0x7FFFFFFFu : a[2]);
+        else joinThread(a[0], 0);
+        break;
+    case kNativeIsAlive:
+        if (thread(a[0])) {
+            const int state = field8(a[0], threadrec::kState);
+            push(state != kThreadNew && state != kThreadDead ? 1 : 0);
+        }
         break;
     case kNativeCurrentTimeMillis:
         if (push(0)) push(clock());
@@ -384,7 +397,7 @@ void Machine::runNative(int signature, const std::uint32_t* args, int count) {
         break;
     case kNativeLogChars: logChars(a[0], std::int32_t(a[1])); break;
     default:
-        owner_.log(1, "Received bad native method code: " + std::to_string(signature));
+        owner_.log(1, "Received bad native method code: " + std::to_string(signature), LogKind::Engine);
         throwPrebuilt(kNoSuchMethodError);
         break;
     }

@@ -253,7 +253,7 @@ TEST_P(MainFrameRemovalTest, RemovedRobotTakesOnlyItsOwnPage) {
     ASSERT_EQ(robots.size(), 3u);
     const std::vector<RobotPanel*> panels = frame_->robotPanels();
     ASSERT_EQ(panels.size(), 3u);
-    for (std::size_t i = 0; i < 3; ++i) robots[i]->emulator().log(0, "line of robot " + std::to_string(i));
+    for (std::size_t i = 0; i < 3; ++i) robots[i]->emulator().log(0, "line of robot " + std::to_string(i), LogKind::Output);
     const auto logShows = [](RobotPanel* panel, const std::string& text) {
         return panel->logText().find(text) != std::string::npos;
     };
@@ -314,7 +314,7 @@ TEST_F(MainFrameTest, LogsOfPagesOffScreenCatchUpWhenShownAcrossCloseAndNew) {
         const std::vector<Robot*> robots = controller().robots();
         ASSERT_EQ(robots.size(), 2u);
         for (Robot* robot : robots)
-            for (int i = 0; i < 400; ++i) robot->emulator().log(0, "a line long enough to need scrolling " + std::to_string(i));
+            for (int i = 0; i < 400; ++i) robot->emulator().log(0, "a line long enough to need scrolling " + std::to_string(i), LogKind::Output);
         pumpEvents(1000);
         ASSERT_EQ(frame_->robotPanels().size(), 2u);
         RobotPanel* hidden = frame_->robotPanels()[0];

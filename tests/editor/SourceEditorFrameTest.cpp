@@ -1,3 +1,4 @@
+#include "app/RecoveryFolder.h"
 #include "editor/BuildLogPanel.h"
 #include "editor/EditorCommands.h"
 #include "editor/SourceEdit.h"
@@ -20,6 +21,7 @@
 #include <wx/xrc/xmlres.h>
 
 #include <algorithm>
+#include <functional>
 #include <memory>
 
 // The editor frame of a robot panel, with the real controller and robot:
@@ -138,6 +140,62 @@ TEST_F(SourceEditorFrameTest, OpeningAFileAddsASelectedPageNamedAfterIt) {
     EXPECT_EQ(pages(), 2u);
     EXPECT_EQ(frame->notebook()->GetSelection(), 1);
     EXPECT_TRUE(prompts().questions.empty()) << "opening by path asks nothing";
+}
+
+// A file that holds no text is not shown as text (saved, its bytes would be
+// lost): it is not opened, and the user is told why.
+TEST_F(SourceEditorFrameTest, OnlyTextFilesOpen) {
+    struct Case {
+        const char* name;
+        std::string bytes;
+        bool opens;
+    };
+    for (const Case& c : {Case{"Robot.class", std::string("\xCA\xFE\xBA\xBE\0\0\0\x34", 8), false},
+                          Case{"Latin.java", "// caf\xE9\n", true}, Case{"Plain.java", "class Plain {}\n", true}}) {
+        SCOPED_TRACE(c.name);
+        prompts().reset();
+        const std::size_t before = pages();
+        const std::string path = file(c.name, c.bytes);
+        EXPECT_EQ(open(path) != nullptr, c.opens);
+        EXPECT_EQ(pages(), before + (c.opens ? 1u : 0u));
+        ASSERT_EQ(prompts().notices.size(), c.opens ? 0u : 1u);
+        if (!c.opens) {
+            EXPECT_NE(prompts().notices[0].text.find("is not a text file"), std::string::npos);
+        }
+        EXPECT_EQ(readBytes(path), c.bytes);
+    }
+}
+
+// Unsaved text is copied into the recovery folder a few seconds after a
+// change, and the copy goes once the page is saved or closed.
+TEST_F(SourceEditorFrameTest, AModifiedPageKeepsARecoveryCopyUntilSaved) {
+    struct Case {
+        const char* name;
+        std::function<void(SourceEditorFrame&, SourceEdit&)> end;
+    };
+    const std::vector<Case> cases = {
+        {"saved", [](SourceEditorFrame&, SourceEdit& edit) { ASSERT_TRUE(edit.saveFile()); }},
+        {"undone", [](SourceEditorFrame&, SourceEdit& edit) { edit.Undo(); }},
+        {"discarded", [this](SourceEditorFrame& editor, SourceEdit&) {
+             prompts().answers = {Answer::No};
+             EXPECT_TRUE(editor.closePage());
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SourceEdit* edit = open(file(std::string(c.name) + ".java", "old\n"));
+        ASSERT_NE(edit, nullptr);
+        EXPECT_TRUE(edit->recoveryCopyPath().empty());
+        edit->AppendText("typed\n");
+        ASSERT_TRUE(pumpUntil([edit] { return !edit->recoveryCopyPath().empty(); }, 10000)) << "written by itself";
+        const std::string copyPath = edit->recoveryCopyPath();
+        RecoveryCopy copy;
+        ASSERT_TRUE(RecoveryFolder::read(copyPath, copy));
+        EXPECT_EQ(copy.content, "old\ntyped\n");
+        EXPECT_EQ(copy.original, edit->fileName().utf8_string());
+        c.end(*frame, *edit);
+        EXPECT_TRUE(pumpUntil([&copyPath] { return !fs::exists(copyPath); }, 10000));
+    }
 }
 
 TEST_F(SourceEditorFrameTest, ClosingAModifiedPageAsksAndKeepsWhatCouldNotBeSaved) {

@@ -76,12 +76,14 @@ INSTANTIATE_TEST_SUITE_P(Texts, NativeTest, ::testing::Values(
     NativeCase{"priority_of_no_thread", kNativeGetPriority, {0}, {
         "*** UNCAUGHT EXCEPTION/ERROR: ", "--  Exception class   : 8", "--  Thread            : 1",
         "--  Method signature  : 0", "--  Root method sig.  : 0", "--  Bytecode offset   : 5"}},
-    NativeCase{"join_does_nothing", kNativeJoin, {0}, {}},
+    NativeCase{"join_of_null_throws", kNativeJoin, {0},
+               {"*** UNCAUGHT EXCEPTION/ERROR: ", "--  Exception class   : 8", "--  Thread            : 1",
+                "--  Method signature  : 0", "--  Root method sig.  : 0", "--  Bytecode offset   : 5"}},
     NativeCase{"check_for_data_without_bytes", kNativeCallRomCheckData, {0x3426, 200}, {"check for data: No Data available"}}
 ));
 
 TEST(BadNatives, UnassignedIdsLogAndThrowTheNoSuchMethodError) {
-    for (std::uint16_t id : {25, 39, 51, 4000}) {
+    for (std::uint16_t id : {2, 39, 51, 4000}) {
         Program p;
         int native = p.native(id, 0);
         Code c;
