@@ -12,6 +12,9 @@ public:
     static constexpr const char* kMedia = "Media";
     static constexpr const char* kLejosHome = "LEJOS_HOME";
     static constexpr const char* kJavac = "JAVAC";
+    // "1" when the link tool keeps to the brick's original instruction set
+    // (emu-lejos --strict); anything else, or no key, links the full set.
+    static constexpr const char* kStrictLink = "LEJOS_STRICT";
     // Frames per second the 3D view draws at most; 0 for no limit.
     static constexpr const char* kMaxFrameRate = "MaxFrameRate";
 

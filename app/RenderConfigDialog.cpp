@@ -6,6 +6,7 @@
 #include "render/RenderConfiguration.h"
 
 #include <wx/button.h>
+#include <wx/checkbox.h>
 #include <wx/choice.h>
 #include <wx/dirdlg.h>
 #include <wx/filedlg.h>
@@ -48,6 +49,7 @@ RenderConfigDialog::RenderConfigDialog(wxWindow* parent) {
     optionLabel_ = XRCCTRL(*this, "labelOption", wxStaticText);
     lejosHomeField_ = XRCCTRL(*this, "TEXT_LEJOS_HOME", wxTextCtrl);
     javacField_ = XRCCTRL(*this, "TEXT_JAVAC_PATH", wxTextCtrl);
+    strictLinkBox_ = XRCCTRL(*this, "CHECKBOX_STRICT_LINK", wxCheckBox);
 
     renderConfig_ = &SimulationController::get().renderConfiguration();
     if (renderSystemChoice_ != nullptr) {
@@ -70,6 +72,8 @@ RenderConfigDialog::RenderConfigDialog(wxWindow* parent) {
 void RenderConfigDialog::showPaths() {
     setText(javacField_, configuredOr(ConfigStore::kJavac, ConfigStore::defaultJavac()));
     setText(lejosHomeField_, configuredOr(ConfigStore::kLejosHome, ConfigStore::defaultLejosHome()));
+    std::string strict;
+    if (strictLinkBox_ != nullptr) strictLinkBox_->SetValue(ConfigStore::read(ConfigStore::kStrictLink, strict) && strict == "1");
 }
 
 void RenderConfigDialog::createPluginGrid() {
@@ -175,6 +179,7 @@ void RenderConfigDialog::onOk(wxCommandEvent&) {
     SimulationController::get().setRenderSystem(*renderConfig_);
     ConfigStore::write(ConfigStore::kLejosHome, textOf(lejosHomeField_));
     ConfigStore::write(ConfigStore::kJavac, textOf(javacField_));
+    if (strictLinkBox_ != nullptr) ConfigStore::write(ConfigStore::kStrictLink, strictLinkBox_->GetValue() ? "1" : "0");
     finish(wxID_OK);
 }
 

@@ -4,6 +4,7 @@
 
 #include <string>
 
+class wxCheckBox;
 class wxChoice;
 class wxCommandEvent;
 class wxGrid;
@@ -54,6 +55,7 @@ private:
     RenderConfiguration* renderConfig_ = nullptr;
     wxTextCtrl* lejosHomeField_ = nullptr;
     wxTextCtrl* javacField_ = nullptr;
+    wxCheckBox* strictLinkBox_ = nullptr;
     wxGrid* pluginGrid_ = nullptr;
 };
 

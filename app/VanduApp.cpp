@@ -3,11 +3,13 @@
 #include "app/ConfigStore.h"
 #include "app/MediaPaths.h"
 #include "app/PluginManager.h"
+#include "app/RecoveryFolder.h"
 #include "app/RenderConfigDialog.h"
 #include "app/VanduMainFrame.h"
 #include "editor/RecoveredPages.h"
 #include "editor/SourceEditorOpener.h"
 #include "gui/ObstaclesPanel.h"
+#include "gui/UserPrompts.h"
 #include "model/SimulationController.h"
 
 #include <wx/cmdline.h>
@@ -59,7 +61,7 @@ bool VanduApp::OnInit() {
     openFromCommandLine();
     // Once the simulation's robots have their pages: their editors show
     // the recovered texts.
-    offerRecoveredPages(frame);
+    offerRecovery();
     return true;
 }
 
@@ -175,6 +177,38 @@ std::vector<std::string> VanduApp::commandLine() const {
     std::vector<std::string> arguments;
     for (int i = 0; i < argc; ++i) arguments.push_back(argv[i].utf8_string());
     return arguments;
+}
+
+void VanduApp::offerRecovery() {
+    std::vector<RecoveryCopy> copies = RecoveryFolder::leftovers();
+    if (copies.empty()) return;
+    // Copies come oldest first: the newest simulation is offered, older
+    // ones (of other runs that ended) wait for a later start.
+    const RecoveryCopy* project = nullptr;
+    std::vector<RecoveryCopy*> pages;
+    for (RecoveryCopy& copy : copies) {
+        if (copy.kind == "project") project = &copy;
+        else if (copy.kind == "page") pages.push_back(&copy);
+    }
+    std::string text = std::string(kRecoverQuestion) + "\n\nUnsaved work of:";
+    if (project != nullptr)
+        text += "\nthe simulation " + (project->original.empty() ? std::string("(never saved)") : project->original);
+    for (const RecoveryCopy* page : pages) text += "\n" + page->original;
+    switch (UserPrompts::current().ask(mainFrame_, text, "VANDU", true)) {
+    case UserPrompts::Answer::Yes:
+        // A copy that cannot be read stays for another try.
+        if (project != nullptr && mainFrame_->openRecoveredProject(*project)) RecoveryFolder::discard(*project);
+        for (RecoveryCopy* page : pages)
+            if (RecoveryFolder::adopt(*page)) RecoveredPages::add(std::move(*page));
+        openRecoveredPages(mainFrame_);
+        break;
+    case UserPrompts::Answer::No:
+        if (project != nullptr) RecoveryFolder::discard(*project);
+        for (const RecoveryCopy* page : pages) RecoveryFolder::discard(*page);
+        break;
+    case UserPrompts::Answer::Cancel:
+        break;
+    }
 }
 
 void VanduApp::openFromCommandLine() {

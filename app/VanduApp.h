@@ -21,6 +21,7 @@ public:
     static constexpr const char* kSettingsNeeded = "VANDU needs these Settings, please press Ok";
     // Followed by the folder the layouts were looked for in.
     static constexpr const char* kLayoutsMissing = "The window layouts could not be loaded from ";
+    static constexpr const char* kRecoverQuestion = "Recover unsaved changes?";
     static constexpr const char* kSplashPicture = "images/logo_big1.png";
     static constexpr int kSplashMilliseconds = 3000;
     // The layouts, in the order they are loaded.
@@ -54,6 +55,10 @@ private:
     void setUpObstaclesPanel();
     void showMainFrame();
     void openFromCommandLine();
+    // Offers back the unsaved work (editor texts, a changed simulation) an
+    // earlier run left when it ended without asking: Yes opens it, No
+    // discards it, Cancel keeps it for the next start.
+    void offerRecovery();
     std::vector<std::string> commandLine() const;
 
     VanduMainFrame* mainFrame_ = nullptr;

@@ -3,6 +3,7 @@
 #include "app/ConfigStore.h"
 #include "app/IconBitmap.h"
 #include "app/MediaPaths.h"
+#include "app/RecoveryFolder.h"
 #include "app/RenderConfigDialog.h"
 #include "app/StatusLine.h"
 #include "gui/RobotPanel.h"
@@ -27,6 +28,8 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <fstream>
+#include <iterator>
 #include <string>
 
 namespace vandu {
@@ -134,6 +137,9 @@ VanduMainFrame::VanduMainFrame() {
     startHint_ = XRCCTRL(*this, "TEXT_START_HINT", wxStaticText);
     if (startHint_ != nullptr) startHint_->SetLabel(toWx(startHintText()));
     startTimer_.SetOwner(this);
+    projectCopyTimer_.SetOwner(this);
+    Bind(wxEVT_TIMER, [this](wxTimerEvent&) { updateProjectCopy(); }, projectCopyTimer_.GetId());
+    projectCopyTimer_.Start(kProjectCopyMilliseconds);
 
     SimulationController::get().addListener(this);
     SimulationController::get().setFrameRateLimit(configuredFrameRateLimit());
@@ -147,6 +153,7 @@ VanduMainFrame::VanduMainFrame() {
 }
 
 VanduMainFrame::~VanduMainFrame() {
+    projectCopyTimer_.Stop();
     statusLine_.reset();
     if (listening_ && SimulationController::exists()) {
         SimulationController& controller = SimulationController::get();
@@ -301,6 +308,48 @@ void VanduMainFrame::moveSash(int position) {
 
 bool VanduMainFrame::openFile(const std::string& path) { return SimulationController::get().openSimulation(path); }
 
+void VanduMainFrame::updateProjectCopy() {
+    SimulationController& controller = SimulationController::get();
+    if (controller.simulation() == nullptr || !controller.modified()) {
+        // Saved, or the changes were discarded: nothing to recover.
+        dropProjectCopy();
+        return;
+    }
+    if (projectCopyPath_.empty()) projectCopyPath_ = RecoveryFolder::newCopyPath("project");
+    if (projectCopyPath_.empty()) return;
+    // The project as Save would write it, then kept with the file it belongs to.
+    const std::string written = projectCopyPath_ + ".vandu";
+    if (!controller.writeSimulationCopy(written)) return;
+    std::ifstream in(written, std::ios::binary);
+    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    in.close();
+    RecoveryFolder::remove(written);
+    if (text.empty() || text == projectCopyText_) return;
+    const RecoveryCopy copy{"project", controller.filePath(), "UTF-8", text, projectCopyPath_};
+    if (RecoveryFolder::write(copy)) projectCopyText_ = std::move(text);
+}
+
+bool VanduMainFrame::openRecoveredProject(const RecoveryCopy& copy) {
+    // Read from a file of its own, beside the copy.
+    const std::string readable = copy.path + ".vandu";
+    {
+        std::ofstream out(readable, std::ios::binary | std::ios::trunc);
+        out << copy.content;
+        if (!out) {
+            RecoveryFolder::remove(readable);
+            return false;
+        }
+    }
+    SimulationController& controller = SimulationController::get();
+    const bool opened = controller.openSimulation(readable);
+    RecoveryFolder::remove(readable);
+    if (!opened) return false;
+    controller.takeOverFile(copy.original);
+    controller.notifyListeners();
+    updateProjectCopy();
+    return true;
+}
+
 void VanduMainFrame::showStartHint(bool shown) {
     if (startHint_ == nullptr || startHint_->IsShown() == shown) return;
     startHint_->Show(shown);
@@ -346,9 +395,19 @@ bool VanduMainFrame::askToSaveChanges() {
     wxMessageDialog question(this, kSaveChangesQuestion, "VANDU", wxYES_NO | wxCANCEL | wxICON_QUESTION);
     switch (question.ShowModal()) {
         case wxID_YES: return save() && closeSourceEditors();
-        case wxID_NO: return closeSourceEditors();
+        case wxID_NO:
+            if (!closeSourceEditors()) return false;
+            // Discarded on purpose: there is nothing to recover.
+            dropProjectCopy();
+            return true;
         default: return false;
     }
+}
+
+void VanduMainFrame::dropProjectCopy() {
+    RecoveryFolder::remove(projectCopyPath_);
+    projectCopyPath_.clear();
+    projectCopyText_.clear();
 }
 
 bool VanduMainFrame::closeSourceEditors() {
@@ -361,16 +420,34 @@ bool VanduMainFrame::closeSourceEditors() {
     return true;
 }
 
+wxString VanduMainFrame::projectFolder() const {
+    const std::string& file = SimulationController::get().filePath();
+    if (file.empty()) return wxEmptyString;
+    const wxString folder = wxFileName(toWx(file)).GetPath();
+    return wxFileName::DirExists(folder) ? folder : wxString();
+}
+
 bool VanduMainFrame::save() {
     SimulationController& controller = SimulationController::get();
-    if (!controller.filePath().empty()) return controller.saveSimulation(controller.filePath());
-    return saveAs();
+    const bool saved = !controller.filePath().empty() ? controller.saveSimulation(controller.filePath()) : saveAs();
+    if (saved) dropProjectCopy();
+    return saved;
 }
 
 bool VanduMainFrame::saveAs() {
-    wxFileDialog dialog(this, "Save file", "", "", kProjectFileFilter, wxFD_SAVE);
+    wxFileDialog dialog(this, "Save file", projectFolder(), "", kProjectFileFilter, wxFD_SAVE);
     if (dialog.ShowModal() != wxID_OK) return false;
-    return SimulationController::get().saveSimulation(withProjectExtension(chosenPath(dialog)));
+    // The extension may be added here, after the dialog, so the dialog
+    // cannot be the one that asks.
+    const std::string path = withProjectExtension(chosenPath(dialog));
+    if (wxFileName::Exists(wxString::FromUTF8(path))) {
+        wxMessageDialog question(this, wxString::FromUTF8(std::string(kReplaceFileQuestion) + path), "VANDU",
+                                 wxYES_NO | wxNO_DEFAULT | wxICON_QUESTION);
+        if (question.ShowModal() != wxID_YES) return false;
+    }
+    if (!SimulationController::get().saveSimulation(path)) return false;
+    dropProjectCopy();
+    return true;
 }
 
 void VanduMainFrame::attachRenderPanel() {
@@ -440,16 +517,16 @@ void VanduMainFrame::onNewSimulation(wxCommandEvent&) {
     if (!askToSaveChanges()) return;
     auto world = std::make_unique<WorldSettings>();
     {
-        // Only the edited record matters, not how the dialog ended.
+        // Cancel abandons New: no simulation, nothing written.
         WorldSettingsDialog dialog(this, *world, true);
-        dialog.ShowModal();
+        if (dialog.ShowModal() != 0) return;
     }
     SimulationController::get().newSimulation(std::move(world));
 }
 
 void VanduMainFrame::onOpenSimulation(wxCommandEvent&) {
     if (!askToSaveChanges()) return;
-    wxFileDialog dialog(this, "Open file", "", "", kProjectFileFilter, wxFD_OPEN);
+    wxFileDialog dialog(this, "Open file", projectFolder(), "", kProjectFileFilter, wxFD_OPEN);
     if (dialog.ShowModal() != wxID_OK) return;
     openFile(chosenPath(dialog));
 }
@@ -488,6 +565,8 @@ void VanduMainFrame::onClose(wxCloseEvent& event) {
         return;
     }
     startTimer_.Stop();
+    // A close nobody was asked about (the session ends) keeps the copy.
+    projectCopyTimer_.Stop();
     // The render loop ends (and its thread is joined) before any window goes.
     SimulationController::get().requestRenderStop();
     Destroy();

@@ -27,6 +27,7 @@ class RenderPanel;
 class Robot;
 class StatusLine;
 class RobotPanel;
+struct RecoveryCopy;
 
 // VANDU's top-level window: menus and tool bar drive the simulation
 // controller, the robot notebook holds one RobotPanel per robot, and the
@@ -41,6 +42,9 @@ public:
     static constexpr const char* kProjectFileFilter = "Vandu Simulation Files|*.vandu|All Files|*.*";
     static constexpr const char* kProjectExtension = ".vandu";
     static constexpr const char* kSaveChangesQuestion = "The simulation has changed. Save the changes?";
+    // Asked by Save as before it writes over a file that exists; the path
+    // follows it.
+    static constexpr const char* kReplaceFileQuestion = "This file exists already. Replace it?\n";
     static constexpr const char* kAboutCaption = "About VANDU";
     static constexpr const char* kAboutText =
         "VANDU " VANDU_VERSION "\n\n"
@@ -63,6 +67,14 @@ public:
     // Takes the removed robot's page out of the notebook, whatever the
     // state; the other pages (and their logs) stay.
     void robotRemoved(Robot& robot) override;
+    // Writes the recovery copy of a simulation with unsaved changes (it is
+    // removed once there are none); every few seconds by itself.
+    void updateProjectCopy();
+    const std::string& projectCopyPath() const { return projectCopyPath_; }
+    static constexpr int kProjectCopyMilliseconds = 2000;
+    // Opens the simulation a run that ended left unsaved, as a changed
+    // simulation of the file it belonged to; false when it could not be read.
+    bool openRecoveredProject(const RecoveryCopy& copy);
     // Opens a project file, as File > Open does after its dialog; false
     // when it could not be read.
     bool openFile(const std::string& path);
@@ -77,6 +89,9 @@ public:
     // Closes every robot's source editor; false when one of them stayed
     // open (its question was cancelled or a page could not be saved).
     bool closeSourceEditors();
+    void dropProjectCopy();
+    // Where the file dialogs start: the open simulation's folder, empty for none.
+    wxString projectFolder() const;
     // What the empty window says to do first.
     static std::string startHintText();
     // Wraps "PANEL_RENDER_WINDOW" (focus changes go to the controller) and
@@ -150,6 +165,9 @@ private:
     static constexpr int kStartPollLimit = 100;
     wxTimer startTimer_;
     int startTicks_ = 0;
+    wxTimer projectCopyTimer_;
+    std::string projectCopyPath_;
+    std::string projectCopyText_;  // what the copy holds
     std::unique_ptr<FocusForwarder> focusForwarder_;
     std::unique_ptr<RenderPanel> renderPanel_;
     std::unique_ptr<StatusLine> statusLine_;

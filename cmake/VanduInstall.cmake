@@ -80,7 +80,7 @@ install(CODE "
   execute_process(
     COMMAND \"$<TARGET_FILE:vandu-example-simulation>\" \"\${root}/${vandu_share}/media\"
             \"\${root}/${vandu_share}/examples\" \"\${root}/${vandu_share}/examples\"
-            \"\${root}/${vandu_share}/examples/Arena.vandu\"
+            \"\${root}/${vandu_share}/examples/Arena.vandu\" \"\${media}\"
     RESULT_VARIABLE written)
   if(NOT written EQUAL 0)
     message(FATAL_ERROR \"Cannot write the installed example simulation\")

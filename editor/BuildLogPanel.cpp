@@ -16,6 +16,10 @@
 #include <map>
 #include <memory>
 
+#ifdef __WXGTK3__
+#include <gtk/gtk.h>
+#endif
+
 namespace vandu {
 namespace {
 
@@ -77,6 +81,12 @@ BuildLogPanel::BuildLogPanel(wxWindow* parent)
                           wxLB_SINGLE | wxLB_ALWAYS_SB | wxLB_HSCROLL);
     const wxFont fixed(12, wxFONTFAMILY_TELETYPE, wxFONTSTYLE_NORMAL, wxFONTWEIGHT_NORMAL);
     if (fixed.IsOk()) list_->SetFont(fixed);
+#ifdef __WXGTK3__
+    // GTK's overlay bars show only under the mouse: a long compiler line
+    // would look cut off, with nothing to say the log scrolls sideways.
+    if (GTK_IS_SCROLLED_WINDOW(list_->GetHandle()))
+        gtk_scrolled_window_set_overlay_scrolling(GTK_SCROLLED_WINDOW(list_->GetHandle()), FALSE);
+#endif
     auto* sizer = new wxBoxSizer(wxVERTICAL);
     sizer->Add(list_, 1, wxEXPAND);
     SetSizer(sizer);
@@ -125,13 +135,17 @@ void BuildLogPanel::link(const wxString& classFolder, const wxString& className)
     const wxString javac = BuildSettings::javac();
     if (!readyToStart()) return;
     clear();
-    commandLine_ = kQuote + home + kLinkTool + kQuote + " " + className + " -o " + className + ".emu";
+    const bool strict = BuildSettings::strictLink();
+    commandLine_ = kQuote + home + kLinkTool + kQuote + (strict ? " --strict " : " ") + className + " -o " + className +
+                   ".emu";
     logEnvironment(javac, home);
     append("Setting Environmet: CLASSPATH=" + classFolder);
     append("Link Command: " + commandLine_);
     tool_ = Tool::Link;
     target_ = wxFileName(absoluteFolder(classFolder), className + ".emu").GetFullPath();
-    start({absolute(home + kLinkTool), className, "-o", className + ".emu"}, absoluteFolder(classFolder), true);
+    std::vector<wxString> arguments{absolute(home + kLinkTool), className, "-o", className + ".emu"};
+    if (strict) arguments.insert(arguments.begin() + 1, "--strict");
+    start(arguments, absoluteFolder(classFolder), true);
 }
 
 void BuildLogPanel::start(const std::vector<wxString>& arguments, const wxString& folder, bool withClassPath) {

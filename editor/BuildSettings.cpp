@@ -19,6 +19,11 @@ wxString BuildSettings::lejosHome() { return configuredOr(ConfigStore::kLejosHom
 
 wxString BuildSettings::javac() { return configuredOr(ConfigStore::kJavac, ConfigStore::defaultJavac()); }
 
+bool BuildSettings::strictLink() {
+    std::string value;
+    return ConfigStore::read(ConfigStore::kStrictLink, value) && value == "1";
+}
+
 wxString BuildSettings::apiDocumentation() {
     std::string configured;
     if (ConfigStore::read(kLejosApi, configured)) return wxString::FromUTF8(configured.data(), configured.size());

@@ -19,6 +19,8 @@ public:
     // The configured API documentation, else the leJOS home's
     // "/docs/api/index.html".
     static wxString apiDocumentation();
+    // The link tool keeps to the brick's original instruction set.
+    static bool strictLink();
 };
 
 }  // namespace vandu

@@ -2,7 +2,6 @@
 
 #include "editor/SourceEditorOpener.h"
 #include "gui/RobotPanel.h"
-#include "gui/UserPrompts.h"
 #include "model/Robot.h"
 #include "model/RobotSettings.h"
 
@@ -56,28 +55,6 @@ std::vector<std::string> RecoveredPages::waiting() {
 }
 
 void RecoveredPages::clear() { waitingCopies().clear(); }
-
-bool offerRecoveredPages(wxWindow* top) {
-    std::vector<RecoveryCopy> pages;
-    for (RecoveryCopy& copy : RecoveryFolder::leftovers())
-        if (copy.kind == "page") pages.push_back(std::move(copy));
-    if (pages.empty()) return false;
-    std::string text = "Recover unsaved changes?\n\nUnsaved text of:";
-    for (const RecoveryCopy& copy : pages) text += "\n" + copy.original;
-    switch (UserPrompts::current().ask(top, text, "VANDU", true)) {
-    case UserPrompts::Answer::Yes:
-        for (RecoveryCopy& copy : pages)
-            if (RecoveryFolder::adopt(copy)) RecoveredPages::add(std::move(copy));
-        openRecoveredPages(top);
-        return true;
-    case UserPrompts::Answer::No:
-        for (const RecoveryCopy& copy : pages) RecoveryFolder::discard(copy);
-        return false;
-    case UserPrompts::Answer::Cancel:
-        break;
-    }
-    return false;
-}
 
 void openRecoveredPages(wxWindow* top) {
     const std::vector<std::string> files = RecoveredPages::waiting();

@@ -23,13 +23,6 @@ public:
     static void clear();
 };
 
-// At start-up: when an earlier run left unsaved editor texts, asks "Recover
-// unsaved changes?". Yes takes them back: the source editors of the robots
-// under top whose program sources name those files open with the recovered
-// text (other files get theirs when opened); No discards them; Cancel leaves
-// them for the next start. Whether anything was taken back.
-bool offerRecoveredPages(wxWindow* top);
-
 // Opens the robot windows' source editors below top whose robots' program
 // sources have recovered text waiting.
 void openRecoveredPages(wxWindow* top);

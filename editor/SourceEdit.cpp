@@ -277,8 +277,9 @@ void SourceEdit::dropRecoveryCopy() {
 void SourceEdit::onModified(wxStyledTextEvent& event) {
     event.Skip();
     if ((event.GetModificationType() & (wxSTC_MOD_INSERTTEXT | wxSTC_MOD_DELETETEXT)) == 0) return;
-    // A few seconds after the last change, not at every key.
-    recoveryTimer_.StartOnce(kRecoveryDelayMilliseconds);
+    // A few seconds after a change, not at every key; and while typing goes
+    // on, every few seconds.
+    if (!recoveryTimer_.IsRunning()) recoveryTimer_.StartOnce(kRecoveryDelayMilliseconds);
 }
 
 void SourceEdit::onRecoveryTimer(wxTimerEvent&) { updateRecoveryCopy(); }

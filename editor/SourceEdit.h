@@ -49,7 +49,8 @@ public:
     // of the page's text, as one step the user can undo.
     void restoreText(const std::string& utf8Text);
     // Writes (or, without changes, removes) the page's recovery copy now;
-    // it is written by itself a few seconds after the last change.
+    // it is written by itself a few seconds after a change (at most that
+    // long after the last one).
     void updateRecoveryCopy();
     const std::string& recoveryCopyPath() const { return recoveryPath_; }
     // How long after the last change the recovery copy is written.

@@ -293,6 +293,7 @@ void SourceEditorFrame::updatePageTitle(SourceEdit& edit) {
 }
 
 void SourceEditorFrame::updateTitle() {
+    if (detached_) return;
     const wxString robot = wxString::FromUTF8(robotPanel_.robot().settings().name);
     const SourceEdit* edit = currentEdit();
     const wxString file = edit != nullptr ? wxFileName(edit->fileName()).GetFullName() : baseTitle_;
@@ -545,8 +546,7 @@ void SourceEditorFrame::onPrint(wxCommandEvent&) {
 }
 
 void SourceEditorFrame::onAbout(wxCommandEvent&) {
-    showNotice("VANDU source editor\nVersion 0.1.alpha\n\nEdits, compiles and links the Java programs of a robot.",
-               "About ..", wxICON_INFORMATION);
+    showNotice(kAboutText, "About ..", wxICON_INFORMATION);
 }
 
 void SourceEditorFrame::onEditCommand(wxCommandEvent& event) {

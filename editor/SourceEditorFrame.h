@@ -24,6 +24,11 @@ class SourceEdit;
 // the panel destroys it when the panel goes. GUI thread only.
 class SourceEditorFrame : public wxFrame {
 public:
+    // Help > About: what the editor is, and the VANDU it belongs to.
+    static constexpr const char* kAboutText =
+        "VANDU source editor, part of VANDU " VANDU_VERSION "\n\n"
+        "Edits, compiles and links the Java programs of a robot and uploads them into it.";
+
     SourceEditorFrame(const wxString& title, RobotPanel& panel);
     ~SourceEditorFrame() override;
     SourceEditorFrame(const SourceEditorFrame&) = delete;

@@ -4,7 +4,12 @@
 // of the terrain. The project file writer makes it, so it always has the
 // format the reader expects.
 //
-//   vandu-example-simulation MEDIA_FOLDER PROGRAM_FOLDER SOURCE_FOLDER OUTPUT.vandu
+//   vandu-example-simulation MEDIA_FOLDER PROGRAM_FOLDER SOURCE_FOLDER OUTPUT.vandu [NAMED_MEDIA_FOLDER]
+//
+// NAMED_MEDIA_FOLDER is the media folder the simulation names for its
+// terrain, when the one read while writing is not where the program will
+// find it (an installation staged under another root); by default
+// MEDIA_FOLDER.
 #include "app/ConfigStore.h"
 #include "app/MediaPaths.h"
 #include "model/ObstacleLibrary.h"
@@ -41,8 +46,9 @@ constexpr float kObstacleRowZ = 2200.0f;
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 5) {
-        std::fprintf(stderr, "usage: vandu-example-simulation MEDIA_FOLDER PROGRAM_FOLDER SOURCE_FOLDER OUTPUT.vandu\n");
+    if (argc != 5 && argc != 6) {
+        std::fprintf(stderr, "usage: vandu-example-simulation MEDIA_FOLDER PROGRAM_FOLDER SOURCE_FOLDER OUTPUT.vandu"
+                             " [NAMED_MEDIA_FOLDER]\n");
         return 64;
     }
     const std::string output = argv[4];
@@ -57,7 +63,9 @@ int main(int argc, char** argv) {
     const std::string programs = argv[2];
     const std::string sources = argv[3];
 
-    vandu::Simulation simulation(std::make_unique<vandu::WorldSettings>());
+    auto world = std::make_unique<vandu::WorldSettings>();
+    if (argc == 6) world->terrain = std::string(argv[5]) + "/config/terrain.cfg";
+    vandu::Simulation simulation(std::move(world));
     for (const ExampleRobot& example : kRobots) {
         vandu::RobotSettings& settings = simulation.addRobot().settings();
         settings.name = example.name;

@@ -8,12 +8,14 @@
 #include "gui/UserPrompts.h"
 #include "model/Robot.h"
 #include "model/SimulationController.h"
+#include "rcx/DebugMap.h"
 #include "rcx/RcxLcdView.h"
 
 #include <wx/bookctrl.h>
 #include <wx/button.h>
 #include <wx/checkbox.h>
 #include <wx/sizer.h>
+#include <wx/stattext.h>
 #include <wx/textctrl.h>
 #include <wx/xrc/xmlres.h>
 
@@ -26,6 +28,11 @@ namespace {
 
 RobotPanel::SourceEditorOpener& sourceEditorOpener() {
     static RobotPanel::SourceEditorOpener opener;
+    return opener;
+}
+
+RobotPanel::SourceLineOpener& sourceLineOpener() {
+    static RobotPanel::SourceLineOpener opener;
     return opener;
 }
 
@@ -85,6 +92,8 @@ unsigned char toByte(float component) {
 
 void RobotPanel::setSourceEditorOpener(SourceEditorOpener opener) { sourceEditorOpener() = std::move(opener); }
 
+void RobotPanel::setSourceLineOpener(SourceLineOpener opener) { sourceLineOpener() = std::move(opener); }
+
 RobotPanel::RobotPanel(wxWindow* parent, Robot& robot)
     : robot_(robot), poster_(*this), placeTimer_(this), logTimer_(this) {
     robot_.emulator().subscribe(&poster_, kSubscribeAll);
@@ -116,6 +125,8 @@ RobotPanel::RobotPanel(wxWindow* parent, Robot& robot)
     Bind(wxEVT_TIMER, &RobotPanel::onPlaceTimer, this, placeTimer_.GetId());
     Bind(EVT_EMULATOR_LOG, &RobotPanel::onLogEvent, this);
     Bind(EVT_EMULATOR_STATE, &RobotPanel::onStateEvent, this);
+    if (log_ != nullptr) log_->Bind(wxEVT_LEFT_DCLICK, &RobotPanel::onLogDoubleClick, this);
+    if (exception_ != nullptr) exception_->Bind(wxEVT_LEFT_DCLICK, &RobotPanel::onExceptionDoubleClick, this);
     Bind(wxEVT_TIMER, &RobotPanel::onLogTimer, this, logTimer_.GetId());
     Bind(wxEVT_CHECKBOX, &RobotPanel::onTraceChoice, this, XRCID("CHECKBOX_LOG_TRACE"));
     Bind(wxEVT_BUTTON, &RobotPanel::onClearLog, this, XRCID("BUTTON_CLEAR_LOG"));
@@ -172,6 +183,16 @@ void RobotPanel::replaceLogPlaceholder(wxSize& placeholderSize) {
         sizer->Layout();
     }
     log_->Show();
+    // The uncaught exception of the last run stays above the log until the
+    // next start.
+    exception_ = new wxStaticText(parent, wxID_ANY, wxEmptyString);
+    exception_->SetForegroundColour(*wxRED);
+    exception_->SetToolTip("Double-click to open the source at the line");
+    if (wxSizer* sizer = parent->GetSizer()) {
+        sizer->Prepend(exception_, 0, wxEXPAND | wxBOTTOM, 3);
+        sizer->Layout();
+    }
+    exception_->Hide();
 }
 
 void RobotPanel::setEditor(wxWindow* frame, bool open) { editor_ = open ? frame : nullptr; }
@@ -187,6 +208,7 @@ void RobotPanel::refresh() {
     showState(SimulationController::get().state());
     // The page may have just been selected: its log catches up.
     showLog(false);
+    showUncaughtException();
 }
 
 void RobotPanel::showState(ControllerState state) {
@@ -248,7 +270,7 @@ void RobotPanel::applyProgramState(ControllerState state) {
     bool start = false, stop = false, pause = false;
     switch (robot_.emulator().state()) {
     case EmulatorState::ProgramRunning: stop = pause = true; break;
-    case EmulatorState::ProgramPaused:
+    case EmulatorState::ProgramPaused: start = stop = true; break;
     case EmulatorState::ProgramLoaded: start = true; break;
     default: break;
     }
@@ -361,7 +383,7 @@ void RobotPanel::onLogEvent(wxCommandEvent&) {
 
 void RobotPanel::onLogTimer(wxTimerEvent&) { showLog(false); }
 
-bool RobotPanel::showsLine(const LogLine& line) const { return showTrace_ || line.kind == LogKind::Output; }
+bool RobotPanel::showsLine(const LogLine& line) const { return showTrace_ || line.kind != LogKind::Trace; }
 
 std::string RobotPanel::logText() const {
     wxString text;
@@ -415,6 +437,46 @@ void RobotPanel::onSaveLog(wxCommandEvent&) {
     if (!writeFileAtomically(path, logText())) UserPrompts::current().showMessage(this, "Could not save the log to " + path);
 }
 
-void RobotPanel::onStateEvent(wxCommandEvent&) { applyProgramState(SimulationController::get().state()); }
+void RobotPanel::onStateEvent(wxCommandEvent&) {
+    applyProgramState(SimulationController::get().state());
+    showUncaughtException();
+}
+
+void RobotPanel::showUncaughtException() {
+    if (exception_ == nullptr) return;
+    const std::string report = robot_.emulator().uncaughtReport();
+    const std::string name = robot_.emulator().uncaughtException();
+    const wxString text = !report.empty() ? fromUtf8(report) : !name.empty() ? "Uncaught " + fromUtf8(name) : wxString();
+    if (text == exception_->GetLabel() && exception_->IsShown() == !text.empty()) return;
+    exception_->SetLabel(text);
+    exception_->Show(!text.empty());
+    if (wxWindow* parent = exception_->GetParent()) parent->Layout();
+}
+
+wxString RobotPanel::shownException() const {
+    return exception_ != nullptr && exception_->IsShown() ? exception_->GetLabel() : wxString();
+}
+
+bool RobotPanel::openSourceOfLine(const std::string& line) {
+    std::string file;
+    int number = 0;
+    if (!DebugMap::sourcePlace(line, file, number)) return false;
+    if (SourceLineOpener& opener = sourceLineOpener()) opener(*this, file, number);
+    return true;
+}
+
+void RobotPanel::onLogDoubleClick(wxMouseEvent& event) {
+    long column = 0, row = 0;
+    if (log_->HitTest(event.GetPosition(), &column, &row) != wxTE_HT_UNKNOWN &&
+        openSourceOfLine(log_->GetLineText(row).utf8_string()))
+        return;
+    event.Skip();  // the text control's own double-click: a word is selected
+}
+
+void RobotPanel::onExceptionDoubleClick(wxMouseEvent&) {
+    // The first line names where the exception was thrown.
+    const std::string text = exception_->GetLabel().utf8_string();
+    openSourceOfLine(text.substr(0, text.find('\n')));
+}
 
 }  // namespace vandu

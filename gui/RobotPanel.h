@@ -12,6 +12,7 @@
 #include <functional>
 #include <string>
 
+class wxStaticText;
 class wxTextCtrl;
 
 namespace vandu {
@@ -31,6 +32,9 @@ public:
     // Opens the source editor for a panel (creating it when panel.editor()
     // is null). While none is installed the edit-sources button stays off.
     using SourceEditorOpener = std::function<void(RobotPanel&)>;
+    // Opens the source editor for a panel at a line of a source file named
+    // as an uncaught exception's report names it ("Robot.java").
+    using SourceLineOpener = std::function<void(RobotPanel&, const std::string& file, int line)>;
 
     RobotPanel(wxWindow* parent, Robot& robot);
     ~RobotPanel() override;
@@ -58,6 +62,15 @@ public:
     RcxLcdView* lcdView() const { return lcdView_; }
 
     static void setSourceEditorOpener(SourceEditorOpener opener);
+    static void setSourceLineOpener(SourceLineOpener opener);
+
+    // The uncaught exception of the last run as the page shows it until the
+    // next start; empty when there was none.
+    wxString shownException() const;
+    // What a double-click on a line of the log or of the exception does:
+    // a line that names a source place opens the editor there. True when it
+    // named one.
+    bool openSourceOfLine(const std::string& line);
 
 private:
     template <class Control>
@@ -65,6 +78,9 @@ private:
     void setEnabled(const char* name, bool enabled);
 
     void replaceLogPlaceholder(wxSize& placeholderSize);
+    void showUncaughtException();
+    void onLogDoubleClick(wxMouseEvent& event);
+    void onExceptionDoubleClick(wxMouseEvent& event);
     // Start, stop and pause by the program's state; only while running.
     void applyProgramState(ControllerState state);
     void showColourSwatch();
@@ -101,12 +117,13 @@ private:
     EmulatorEventPoster poster_;
     wxWindow* editor_ = nullptr;
     wxTextCtrl* log_ = nullptr;
+    wxStaticText* exception_ = nullptr;  // above the log, shown while there is one
     RcxLcdView* lcdView_ = nullptr;
     wxTimer placeTimer_;
     // The newest lines the program logged, as the log control shows them
     // (the control keeps no more than these).
     LogBuffer shownLog_;
-    bool showTrace_ = true;
+    bool showTrace_ = false;
     // shownLog_'s counts when the control was last brought up to date.
     std::size_t logAddedShown_ = 0;
     std::size_t logDroppedShown_ = 0;

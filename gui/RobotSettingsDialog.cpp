@@ -183,64 +183,39 @@ void RobotSettingsDialog::fillSensorChoices() {
     }
 }
 
-bool RobotSettingsDialog::saveRobotPage() {
-    // Read into a draft first: the numbers before a bad one are still written,
-    // in one change between frames.
+bool RobotSettingsDialog::readRobotPage(RobotPage& page) {
     const RobotSettings& current = robot_.settings();
-    std::string name = current.name;
-    if (auto* field = control<wxTextCtrl>("TEXT_ROBOT_NAME")) name = field->GetValue().utf8_string();
-    const std::string mesh = selectedText(control<wxChoice>("CHOICE_ROBOT_MESH_NAME"));
-    float mass = current.mass;
-    Vector3f gravity = current.centreOfGravity;
-    float spring = current.spring;
-    float damping = current.damping;
-    float step = current.step;
-
-    const bool saved = [&] {
-        Vector3f position;
-        if (!readNumber("TEXT_ROBOT_STARTPOS_X", position.x, "\"Start Position X\" is not a valid number") ||
-            !readNumber("TEXT_ROBOT_STARTPOS_Y", position.y, "\"Start Position Y\" is not a valid number") ||
-            !readNumber("TEXT_ROBOT_STARTPOS_Z", position.z, "\"Start Position Z\" is not a valid number"))
-            return false;
-        robot_.setPosition(position);
-
-        if (!readNumber("TEXT_ROBOT_GRAVITY_MASS", mass, invalidValue("Gravity Mass"))) return false;
-        Vector3f centre;
-        if (!readNumber("TEXT_ROBOT_GRAVITY_X", centre.x, invalidValue("Gravity X")) ||
-            !readNumber("TEXT_ROBOT_GRAVITY_Y", centre.y, invalidValue("Gravity Y")) ||
-            !readNumber("TEXT_ROBOT_GRAVITY_Z", centre.z, invalidValue("Gravity Z")))
-            return false;
-        gravity = centre;
-        return readNumber("TEXT_ROBOT_SPRING", spring, invalidValue("Spring")) &&
-               readNumber("TEXT_ROBOT_DAMPING", damping, invalidValue("Damping")) &&
-               readNumber("TEXT_ROBOT_STEP", step, invalidValue("Step"));
-    }();
-
-    editRobotSettings(robot_, [&](RobotSettings& settings) {
-        settings.name = name;
-        settings.mesh = mesh;
-        settings.mass = mass;
-        settings.centreOfGravity = gravity;
-        settings.spring = spring;
-        settings.damping = damping;
-        settings.step = step;
-    });
-    return saved;
+    page.name = current.name;
+    if (auto* field = control<wxTextCtrl>("TEXT_ROBOT_NAME")) page.name = field->GetValue().utf8_string();
+    page.mesh = selectedText(control<wxChoice>("CHOICE_ROBOT_MESH_NAME"));
+    return readNumber("TEXT_ROBOT_STARTPOS_X", page.position.x, "\"Start Position X\" is not a valid number") &&
+           readNumber("TEXT_ROBOT_STARTPOS_Y", page.position.y, "\"Start Position Y\" is not a valid number") &&
+           readNumber("TEXT_ROBOT_STARTPOS_Z", page.position.z, "\"Start Position Z\" is not a valid number") &&
+           readNumber("TEXT_ROBOT_GRAVITY_MASS", page.mass, invalidValue("Gravity Mass")) &&
+           readNumber("TEXT_ROBOT_GRAVITY_X", page.centreOfGravity.x, invalidValue("Gravity X")) &&
+           readNumber("TEXT_ROBOT_GRAVITY_Y", page.centreOfGravity.y, invalidValue("Gravity Y")) &&
+           readNumber("TEXT_ROBOT_GRAVITY_Z", page.centreOfGravity.z, invalidValue("Gravity Z")) &&
+           readNumber("TEXT_ROBOT_SPRING", page.spring, invalidValue("Spring")) &&
+           readNumber("TEXT_ROBOT_DAMPING", page.damping, invalidValue("Damping")) &&
+           readNumber("TEXT_ROBOT_STEP", page.step, invalidValue("Step"));
 }
 
-bool RobotSettingsDialog::saveMotor(int index) {
+bool RobotSettingsDialog::readMotor(int index, std::optional<MotorSettings>& read) {
+    read.reset();
     const MotorSettings* current = robot_.settings().motor(index);
     if (current == nullptr) return true;
     MotorSettings motor = *current;
-    const bool saved = readNumber("TEXT_MOTOR_REDLINE", motor.redline, invalidValue("Redline")) &&
-                       readNumber("TEXT_MOTOR_BREAK", motor.brake, invalidValue("Break")) &&
-                       readNumber("TEXT_MOTOR_MIN_TORQUE", motor.mintorque, invalidValue("Min Torque")) &&
-                       readNumber("TEXT_MOTOR_MAX_TORQUE", motor.maxtorque, invalidValue("Max Touque"));
-    editRobotSettings(robot_, [&](RobotSettings& settings) { *settings.motor(index) = motor; });
-    return saved;
+    if (!readNumber("TEXT_MOTOR_REDLINE", motor.redline, invalidValue("Redline")) ||
+        !readNumber("TEXT_MOTOR_BREAK", motor.brake, invalidValue("Break")) ||
+        !readNumber("TEXT_MOTOR_MIN_TORQUE", motor.mintorque, invalidValue("Min Torque")) ||
+        !readNumber("TEXT_MOTOR_MAX_TORQUE", motor.maxtorque, invalidValue("Max Touque")))
+        return false;
+    read = motor;
+    return true;
 }
 
-bool RobotSettingsDialog::saveWheel(int index) {
+bool RobotSettingsDialog::readWheel(int index, std::optional<WheelSettings>& read) {
+    read.reset();
     const WheelSettings* current = robot_.settings().wheel(index);
     if (current == nullptr) {
         showMessage("Error while saving Wheel-Settings");
@@ -252,14 +227,29 @@ bool RobotSettingsDialog::saveWheel(int index) {
     if (auto* motor = control<wxChoice>("CHOICE_WHEEL_CONNECTED_MOTOR"); motor != nullptr && motor->GetSelection() >= 0)
         wheel.engineid = motor->GetSelection();
     wheel.mesh = selectedText(control<wxChoice>("CHOICE_WHEEL_SELECT_MESH"));
-    const bool saved = readNumber("TEXT_WHEEL_MASS", wheel.mass, invalidValue("Mass")) &&
-                       readNumber("TEXT_WHEEL_POWER", wheel.power, invalidValue("Power")) &&
-                       readNumber("TEXT_WHEEL_BOUNCYNESS", wheel.bouncyness, invalidValue("Bouncyness")) &&
-                       readNumber("TEXT_WHEEL_FRICTION", wheel.friction, invalidValue("Friction")) &&
-                       readNumber("TEXT_WHEEL_FDS", wheel.fds, invalidValue("Fds")) &&
-                       readNumber("TEXT_WHEEL_BREAK", wheel.break_, invalidValue("Break"));
-    editRobotSettings(robot_, [&](RobotSettings& settings) { *settings.wheel(index) = wheel; });
-    return saved;
+    if (!readNumber("TEXT_WHEEL_MASS", wheel.mass, invalidValue("Mass")) ||
+        !readNumber("TEXT_WHEEL_POWER", wheel.power, invalidValue("Power")) ||
+        !readNumber("TEXT_WHEEL_BOUNCYNESS", wheel.bouncyness, invalidValue("Bouncyness")) ||
+        !readNumber("TEXT_WHEEL_FRICTION", wheel.friction, invalidValue("Friction")) ||
+        !readNumber("TEXT_WHEEL_FDS", wheel.fds, invalidValue("Fds")) ||
+        !readNumber("TEXT_WHEEL_BREAK", wheel.break_, invalidValue("Break")))
+        return false;
+    read = wheel;
+    return true;
+}
+
+bool RobotSettingsDialog::saveMotor(int index) {
+    std::optional<MotorSettings> motor;
+    if (!readMotor(index, motor)) return false;
+    if (motor) editRobotSettings(robot_, [&](RobotSettings& settings) { *settings.motor(index) = *motor; });
+    return true;
+}
+
+bool RobotSettingsDialog::saveWheel(int index) {
+    std::optional<WheelSettings> wheel;
+    if (!readWheel(index, wheel)) return false;
+    if (wheel) editRobotSettings(robot_, [&](RobotSettings& settings) { *settings.wheel(index) = *wheel; });
+    return true;
 }
 
 void RobotSettingsDialog::saveSensors() {
@@ -312,7 +302,12 @@ void RobotSettingsDialog::onWheelDefaults(wxCommandEvent&) {
 
 void RobotSettingsDialog::onRobotDefaults(wxCommandEvent&) {
     editRobotSettings(robot_, [](RobotSettings& settings) { settings.restoreDefaults(); });
+    // The defaults cover the sensors, motors and wheels too: every page
+    // shows them, so that Done does not write the old values back.
     showRobotPage();
+    fillSensorChoices();
+    showMotor(currentMotor_);
+    showWheel(currentWheel_);
 }
 
 void RobotSettingsDialog::onOpenBinary(wxCommandEvent&) {
@@ -352,9 +347,26 @@ void RobotSettingsDialog::onRemoveSource(wxCommandEvent&) {
 void RobotSettingsDialog::onDone(wxCommandEvent&) {
     const auto* motors = control<wxChoice>("CHOICE_CHOOSE_MOTOR");
     const auto* wheels = control<wxChoice>("CHOICE_WHEEL_CHOOSE_WHEEL");
-    if (!saveRobotPage()) return;
-    if (!saveMotor(motors != nullptr ? motors->GetSelection() : currentMotor_)) return;
-    if (!saveWheel(wheels != nullptr ? wheels->GetSelection() : currentWheel_)) return;
+    const int motorIndex = motors != nullptr ? motors->GetSelection() : currentMotor_;
+    const int wheelIndex = wheels != nullptr ? wheels->GetSelection() : currentWheel_;
+    // Everything is read before anything is written: a bad number leaves
+    // the robot as it was.
+    RobotPage page;
+    std::optional<MotorSettings> motor;
+    std::optional<WheelSettings> wheel;
+    if (!readRobotPage(page) || !readMotor(motorIndex, motor) || !readWheel(wheelIndex, wheel)) return;
+    robot_.setPosition(page.position);
+    editRobotSettings(robot_, [&](RobotSettings& settings) {
+        settings.name = page.name;
+        settings.mesh = page.mesh;
+        settings.mass = page.mass;
+        settings.centreOfGravity = page.centreOfGravity;
+        settings.spring = page.spring;
+        settings.damping = page.damping;
+        settings.step = page.step;
+        if (motor) *settings.motor(motorIndex) = *motor;
+        if (wheel) *settings.wheel(wheelIndex) = *wheel;
+    });
     saveSensors();
     SimulationController::get().robotSettingsChanged(robot_);
     robot_.makeSensors();

@@ -49,6 +49,8 @@ WorldSettingsDialog::WorldSettingsDialog(wxWindow* parent, WorldSettings& world,
     Bind(wxEVT_BUTTON, &WorldSettingsDialog::onRestoreDefaults, this, XRCID("BUTTON_WORLD_RESTORE_DEFAULT_GRAVITY"));
     Bind(wxEVT_BUTTON, &WorldSettingsDialog::onDone, this, XRCID("BUTTON_WORLD_SETTINGS_DONE"));
 
+    draft_.terrain = world.terrain;
+    draft_.gravity = world.gravity;
     showWorld();
     if (terrainField_ != nullptr) terrainField_->SetEditable(false);
     Centre(wxBOTH);
@@ -57,10 +59,10 @@ WorldSettingsDialog::WorldSettingsDialog(wxWindow* parent, WorldSettings& world,
 WorldSettingsDialog::~WorldSettingsDialog() = default;
 
 void WorldSettingsDialog::showWorld() {
-    if (terrainField_ != nullptr) terrainField_->ChangeValue(wxString::FromUTF8(world_->terrain));
-    showNumber(gravityFields_[0], world_->gravity.x);
-    showNumber(gravityFields_[1], world_->gravity.y);
-    showNumber(gravityFields_[2], world_->gravity.z);
+    if (terrainField_ != nullptr) terrainField_->ChangeValue(wxString::FromUTF8(draft_.terrain));
+    showNumber(gravityFields_[0], draft_.gravity.x);
+    showNumber(gravityFields_[1], draft_.gravity.y);
+    showNumber(gravityFields_[2], draft_.gravity.z);
 }
 
 bool WorldSettingsDialog::chooseTerrainFile(std::string& path) {
@@ -80,11 +82,11 @@ void WorldSettingsDialog::onChooseTerrain(wxCommandEvent&) {
     std::string path;
     if (!chooseTerrainFile(path)) return;
     if (terrainField_ != nullptr) terrainField_->ChangeValue(wxString::FromUTF8(path));
-    world_->terrain = path;
+    draft_.terrain = path;
 }
 
 void WorldSettingsDialog::onRestoreDefaults(wxCommandEvent&) {
-    world_->restoreDefaults();
+    draft_.restoreDefaults();
     showWorld();
 }
 
@@ -97,6 +99,7 @@ void WorldSettingsDialog::onDone(wxCommandEvent&) {
             return;
         }
     }
+    world_->terrain = draft_.terrain;
     world_->gravity = {gravity[0], gravity[1], gravity[2]};
     if (IsModal()) {
         EndModal(0);

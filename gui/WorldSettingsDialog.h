@@ -1,5 +1,7 @@
 #pragma once
 
+#include "model/WorldSettings.h"
+
 #include <wx/dialog.h>
 
 #include <memory>
@@ -11,11 +13,11 @@ class wxTextCtrl;
 namespace vandu {
 
 class MessageSink;
-class WorldSettings;
 
-// Edits a simulation's world in place: the terrain configuration file (only
-// for a new simulation) and the gravity. Run modally; Done ends it with 0
-// after writing the gravity back.
+// Edits a simulation's world: the terrain configuration file (only for a
+// new simulation) and the gravity. Run modally. The dialog works on a copy:
+// Done writes terrain and gravity back and ends it with 0; Cancel (or
+// closing it) ends it with wxID_CANCEL and writes nothing.
 class WorldSettingsDialog : public wxDialog {
 public:
     WorldSettingsDialog(wxWindow* parent, WorldSettings& world, bool terrainChangeable);
@@ -35,6 +37,8 @@ private:
     void onDone(wxCommandEvent& event);
 
     WorldSettings* world_;
+    // What the dialog shows and Done writes: terrain and gravity.
+    WorldSettings draft_;
     bool terrainChangeable_;
     std::unique_ptr<MessageSink> messageBoxes_;
     MessageSink* messages_;

@@ -156,6 +156,21 @@ bool ControllerCore::saveSimulation(const std::string& path) {
     return false;
 }
 
+bool ControllerCore::writeSimulationCopy(const std::string& path) {
+    std::optional<SimulationSnapshot> snapshot;
+    render_.exclusive([&] {
+        std::lock_guard<std::mutex> lock(listMutex_);
+        if (simulation_) snapshot = snapshotOf(*simulation_);
+    });
+    return snapshot && vandu::saveSimulation(*snapshot, path);
+}
+
+void ControllerCore::takeOverFile(const std::string& originalPath) {
+    if (!simulation_) return;
+    filePath_ = originalPath;
+    modified_ = true;
+}
+
 void ControllerCore::showSimulation(const std::function<void()>& beforeRendering) {
     if (renderWindowPending_) {
         renderWindowPending_ = false;

@@ -52,6 +52,13 @@ public:
     bool openSimulation(const std::string& path);
     // False (after telling the user) when the file could not be written.
     bool saveSimulation(const std::string& path);
+    // Writes the simulation as it is now to path as Save would, without
+    // making path its file or counting it as saved; false (silently) when
+    // it could not be written.
+    bool writeSimulationCopy(const std::string& path);
+    // The simulation just opened from a copy of unsaved work belongs to
+    // originalPath (empty: to no file yet) and holds unsaved changes.
+    void takeOverFile(const std::string& originalPath);
     void closeSimulation();
     // Whether a close waits for its robots to come back from the render thread.
     bool closePending() const { return closePending_; }

@@ -114,11 +114,14 @@ bool Robot::start() {
 }
 
 bool Robot::stop() {
-    if (emulator_->state() != EmulatorState::ProgramRunning) return false;
+    const EmulatorState state = emulator_->state();
+    if (state != EmulatorState::ProgramRunning && state != EmulatorState::ProgramPaused) return false;
     emulator_->stop();
+    // A paused engine sees the request once it goes on, and then ends at once.
+    if (state == EmulatorState::ProgramPaused) emulator_->resume();
     emulator_->setMotorValue(0, 0);
     emulator_->setMotorValue(2, 0);
-    return emulator_->state() == EmulatorState::Stopped;
+    return true;
 }
 
 bool Robot::pause() {

@@ -62,7 +62,8 @@ public:
     // Starts a loaded program or resumes a paused one; a resumed program's
     // motors get back what it had set them to before the pause.
     bool start();
-    // Stop and pause act on a running program only, and stop its motors.
+    // Stop acts on a running or paused program, pause on a running one;
+    // both stop its motors. True when they acted.
     bool stop();
     bool pause();
 

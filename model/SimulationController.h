@@ -58,6 +58,8 @@ public:
     bool newSimulation(std::unique_ptr<WorldSettings> world);
     bool openSimulation(const std::string& path) { return core_.openSimulation(path); }
     bool saveSimulation(const std::string& path) { return core_.saveSimulation(path); }
+    bool writeSimulationCopy(const std::string& path) { return core_.writeSimulationCopy(path); }
+    void takeOverFile(const std::string& originalPath) { core_.takeOverFile(originalPath); }
     void closeSimulation() { core_.closeSimulation(); }
     bool startSimulation() { return core_.startSimulation(); }
     bool resetSimulation() { return core_.resetSimulation(); }

@@ -151,7 +151,12 @@ void RobotWheel::prepareContact(ContactPoint& contact) const {
     const Ogre::Vector3 velocity = body_->linearVelocity();
     contact.setFrictionMode(dContactApprox1_1 | dContactApprox1_2);
     contact.setBouncyness(bouncyness_, 0.0);
-    contact.setCoulombFriction(friction_);
+    // Sideways a tyre slides once the force passes half its load, however
+    // firm its grip along the way it rolls. Without that limit the slip below
+    // alone holds a wheel sideways, with a force set by the angle between its
+    // path and its heading: turning on the spot asks for more of it than the
+    // motors give, and a skid-steered robot could not turn on the spot.
+    contact.setCoulombFriction(friction_, std::min(friction_, kSidewaysFriction));
     contact.setFrictionDirection(forward);
     contact.setAdditionalSlip(velocity.length() * fds_);
 }

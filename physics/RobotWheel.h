@@ -63,6 +63,9 @@ public:
     double friction() const { return friction_; }
     double fds() const { return fds_; }
     double powerFactor() const { return powerFactor_; }
+    // The friction of a tyre across its way (to its load), unless its
+    // friction is lower.
+    static constexpr double kSidewaysFriction = 0.5;
     double brakeFactor() const { return brakeFactor_; }
 
 private:

@@ -191,12 +191,18 @@ int DebugMap::lineAt(int classIndex, int methodIndex, int pc) const {
 
 std::string DebugMap::describe(int exceptionClass, int classIndex, int methodIndex, int pc) const {
     const Class* exception = classAt(exceptionClass);
+    const std::string call = describeCall(classIndex, methodIndex, pc);
+    if (exception == nullptr && call.empty()) return std::string();
+    std::string text = exception != nullptr ? exception->name : "exception of class " + std::to_string(exceptionClass);
+    if (call.empty()) return text;
+    return text + " in " + call;
+}
+
+std::string DebugMap::describeCall(int classIndex, int methodIndex, int pc) const {
     const Class* cls = classAt(classIndex);
     const Method* method = methodAt(classIndex, methodIndex);
-    if (exception == nullptr && method == nullptr) return std::string();
-    std::string text = exception != nullptr ? exception->name : "exception of class " + std::to_string(exceptionClass);
-    if (method == nullptr) return text;
-    text += " in " + cls->name + "." + method->name;
+    if (method == nullptr) return std::string();
+    std::string text = cls->name + "." + method->name;
     const int line = lineAt(classIndex, methodIndex, pc);
     if (!cls->sourceFile.empty()) {
         text += " (" + cls->sourceFile + (line > 0 ? ":" + std::to_string(line) : std::string()) + ")";
@@ -204,6 +210,24 @@ std::string DebugMap::describe(int exceptionClass, int classIndex, int methodInd
         text += " (line " + std::to_string(line) + ")";
     }
     return text;
+}
+
+bool DebugMap::sourcePlace(const std::string& line, std::string& file, int& lineNumber) {
+    const std::size_t close = line.rfind(')');
+    const std::size_t open = close == std::string::npos ? std::string::npos : line.rfind('(', close);
+    if (open == std::string::npos) return false;
+    const std::string inside = line.substr(open + 1, close - open - 1);
+    const std::size_t colon = inside.rfind(':');
+    if (colon == std::string::npos || colon == 0 || colon + 1 == inside.size() || inside.size() - colon > 7) return false;
+    int number = 0;
+    for (std::size_t i = colon + 1; i < inside.size(); ++i) {
+        if (inside[i] < '0' || inside[i] > '9') return false;
+        number = number * 10 + (inside[i] - '0');
+    }
+    if (number <= 0) return false;
+    file = inside.substr(0, colon);
+    lineNumber = number;
+    return true;
 }
 
 }  // namespace vandu

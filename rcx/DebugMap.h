@@ -66,6 +66,13 @@ public:
     // method; the parts the map does not know are left out. Empty when it
     // knows neither the exception nor the method.
     std::string describe(int exceptionClass, int classIndex, int methodIndex, int pc) const;
+    // "Chatty.main (Chatty.java:12)" for instruction pc of the method, the
+    // parts the map does not know left out; empty when it does not know the
+    // method.
+    std::string describeCall(int classIndex, int methodIndex, int pc) const;
+    // The source file and line a line of such a report names: the last
+    // "(File.java:LINE)" in it. False when it names none.
+    static bool sourcePlace(const std::string& line, std::string& file, int& lineNumber);
 
 private:
     const Class* classAt(int index) const;

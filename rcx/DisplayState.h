@@ -14,6 +14,7 @@ struct DisplayState {
     std::array<std::uint8_t, kSegmentCount> segments{};  // 1 = shown
     std::uint8_t numberSigned = 0;   // 1 when the main number was set as signed
     double number = kNoNumber;       // the display's main number
+    std::uint8_t decimals = 0;       // digits of the main number after its decimal point, 0..3
     int programNumber = kNoProgramNumber;
 };
 

@@ -102,6 +102,7 @@ struct Emulator::Impl {
     std::atomic<int> lockstepRate{0};
     std::vector<std::uint8_t> infraredOutbox;  // under infraredMutex
     std::string uncaught;                      // under logMutex
+    std::string uncaughtReport;                // under logMutex
 
     std::mutex activityMutex;
     std::condition_variable activityChanged;
@@ -194,6 +195,7 @@ void Emulator::clearRcxState() {
     DisplayState& display = impl_->display;
     std::fill(display.segments.begin(), display.segments.end() - 1, 0);  // not 23
     display.number = DisplayState::kNoNumber;
+    display.decimals = 0;
     display.programNumber = DisplayState::kNoProgramNumber;
     std::lock_guard<std::mutex> infraredLock(impl_->infraredMutex);
     impl_->infraredQueue.clear();
@@ -254,6 +256,7 @@ int Emulator::start() {
         {
             std::lock_guard<std::mutex> lock(impl_->logMutex);
             impl_->uncaught.clear();
+            impl_->uncaughtReport.clear();
         }
         if (inLockstep()) {
             engine->startStepped();
@@ -407,10 +410,12 @@ void Emulator::displaySegment(int code, double value) {
     case kSignedNumber:
         display.numberSigned = 1;
         display.number = value;
+        display.decimals = 0;
         break;
     case kUnsignedNumber:
         display.numberSigned = 0;
         display.number = value;
+        display.decimals = 0;
         break;
     case kProgramNumber: display.programNumber = toProgramNumber(value); break;
     case kClearSegments: display.segments.fill(0); break;
@@ -418,6 +423,14 @@ void Emulator::displaySegment(int code, double value) {
     case kAllSegments: display.segments.fill(1); break;
     default: break;
     }
+}
+
+void Emulator::displayNumber(bool isSigned, double value, int decimals) {
+    std::lock_guard<std::mutex> lock(impl_->displayMutex);
+    DisplayState& display = impl_->display;
+    display.numberSigned = isSigned ? 1 : 0;
+    display.number = value;
+    display.decimals = static_cast<std::uint8_t>(std::clamp(decimals, 0, 3));
 }
 
 EmulatorState Emulator::setMotorValue(int index, int value) {
@@ -478,9 +491,15 @@ std::string Emulator::uncaughtException() const {
     return impl_->uncaught;
 }
 
-void Emulator::noteUncaughtException(const std::string& className) {
+std::string Emulator::uncaughtReport() const {
+    std::lock_guard<std::mutex> lock(impl_->logMutex);
+    return impl_->uncaughtReport;
+}
+
+void Emulator::noteUncaughtException(const std::string& className, const std::string& report) {
     std::lock_guard<std::mutex> lock(impl_->logMutex);
     impl_->uncaught = className;
+    impl_->uncaughtReport = report;
 }
 
 std::int64_t Emulator::infraredSeconds() const {

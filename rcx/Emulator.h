@@ -87,7 +87,11 @@ public:
     // The class of the last exception a program of this Emulator did not
     // catch since its last start (empty when none).
     std::string uncaughtException() const;
-    void noteUncaughtException(const std::string& className);
+    // The uncaught exception's place and the calls that led there, one per
+    // line, innermost first, as the debug map names them; empty without a
+    // map or an exception. Both are cleared by the next start.
+    std::string uncaughtReport() const;
+    void noteUncaughtException(const std::string& className, const std::string& report = std::string());
 
     // --- render thread side ------------------------------------------------
     EmulatorState setSensorValue(int port, int value);
@@ -102,6 +106,9 @@ public:
     void reset();
     void log(int level, const std::string& text, LogKind kind = LogKind::Trace);
     void displaySegment(int code, double value);
+    // The main number with its decimal point `decimals` digits from the
+    // right (0..3), as signed or unsigned.
+    void displayNumber(bool isSigned, double value, int decimals);
     // Sets an output's mode and keeps its power level.
     EmulatorState setMotorValue(int index, int value);
     // Sets an output's mode and its power level (brought into 0..7), as the

@@ -5,6 +5,9 @@
 #include "Emulator.h"
 #include "Machine.h"
 
+#include <string>
+#include <vector>
+
 namespace vandu {
 
 using namespace image;
@@ -28,6 +31,7 @@ void Machine::throwException(std::uint32_t exception) {
     const std::uint32_t position = pc_;
     innermostMethod_ = 0;
     rootMethod_ = 0;
+    unwound_.clear();
     for (;;) {
         int count = field8(t, threadrec::kFrameCount);
         if (count == 0) {
@@ -56,6 +60,9 @@ void Machine::throwException(std::uint32_t exception) {
             pc_ = code + image_.u16(rec + exceptionrec::kHandlerPc);
             return;
         }
+        // The chain of calls for the report, innermost first; a caller's
+        // place is the return address just after its call.
+        if (unwound_.size() < kMaxReportedCalls) unwound_.emplace_back(method, pc_);
         returnFromMethod(0);
         if (halted_) return;
         if (field8(t, threadrec::kState) == kThreadDead) break;
@@ -73,28 +80,51 @@ void Machine::reportUncaught(std::uint32_t exception, std::uint32_t thread, std:
     const bool named = debugMap_ != nullptr && exceptionClass >= 0 &&
                        exceptionClass < int(debugMap_->classes.size()) &&
                        !debugMap_->classes[std::size_t(exceptionClass)].name.empty();
+    const std::vector<std::string> calls = describeCalls(exceptionClass);
+    std::string chain;
+    for (const std::string& line : calls) chain += (chain.empty() ? "" : "\n") + line;
     owner_.noteUncaughtException(named ? debugMap_->classes[std::size_t(exceptionClass)].name
-                                       : "class " + std::to_string(exceptionClass));
-    owner_.log(1, "*** UNCAUGHT EXCEPTION/ERROR: ");
-    owner_.log(1, "--  Exception class   : " + std::to_string(heap_.classOf(exception)));
-    owner_.log(1, "--  Thread            : " + std::to_string(field8(thread, threadrec::kThreadId)));
-    owner_.log(1, "--  Method signature  : " + std::to_string(signatureOf(innermost)));
-    owner_.log(1, "--  Root method sig.  : " + std::to_string(signatureOf(root)));
-    owner_.log(1, "--  Bytecode offset   : " + std::to_string(std::int32_t(position - code)));
-
-    // The same in words, when the link tool left a map of the image.
-    int classIndex = -1, methodIndex = -1;
-    if (debugMap_ != nullptr && !debugMap_->empty() && locateMethod(innermost, classIndex, methodIndex)) {
-        // The position lies just after the opcode of the throwing instruction.
-        const int instruction = std::int32_t(position - code) - 1;
-        const std::string readable = debugMap_->describe(heap_.classOf(exception), classIndex, methodIndex, instruction);
-        if (!readable.empty()) owner_.log(1, readable);
-    }
+                                       : "class " + std::to_string(exceptionClass),
+                                 chain);
+    owner_.log(1, "*** UNCAUGHT EXCEPTION/ERROR: ", LogKind::Engine);
+    owner_.log(1, "--  Exception class   : " + std::to_string(heap_.classOf(exception)), LogKind::Engine);
+    owner_.log(1, "--  Thread            : " + std::to_string(field8(thread, threadrec::kThreadId)), LogKind::Engine);
+    owner_.log(1, "--  Method signature  : " + std::to_string(signatureOf(innermost)), LogKind::Engine);
+    owner_.log(1, "--  Root method sig.  : " + std::to_string(signatureOf(root)), LogKind::Engine);
+    owner_.log(1, "--  Bytecode offset   : " + std::to_string(std::int32_t(position - code)), LogKind::Engine);
+    // The same in words, when the link tool left a map of the image: the
+    // exception and its method, then the calls that led there.
+    for (const std::string& line : calls) owner_.log(1, line, LogKind::Engine);
     if (exception == prebuilt_[kOutOfMemoryError]) {
         // What a program that runs out of memory most often does wrong.
-        owner_.log(1, "out of memory: the brick has no garbage collector; build text outside the loop or reuse a "
-                      "StringBuffer");
+        owner_.log(1,
+                   "out of memory: the brick has no garbage collector; build text outside the loop or reuse a "
+                   "StringBuffer",
+                   LogKind::Engine);
     }
+}
+
+std::vector<std::string> Machine::describeCalls(int exceptionClass) const {
+    std::vector<std::string> lines;
+    if (debugMap_ == nullptr || debugMap_->empty()) return lines;
+    for (std::size_t i = 0; i < unwound_.size(); ++i) {
+        const auto [method, position] = unwound_[i];
+        int classIndex = -1, methodIndex = -1;
+        if (!locateMethod(method, classIndex, methodIndex)) break;
+        // The position lies just after the opcode of the throwing
+        // instruction, or after a caller's call.
+        const int instruction = std::int32_t(position - image_.code(method)) - 1;
+        if (i == 0) {
+            const std::string readable = debugMap_->describe(exceptionClass, classIndex, methodIndex, instruction);
+            if (readable.empty()) break;
+            lines.push_back(readable);
+        } else {
+            const std::string place = debugMap_->describeCall(classIndex, methodIndex, instruction);
+            if (place.empty()) break;
+            lines.push_back(kCalledFrom + place);
+        }
+    }
+    return lines;
 }
 
 bool Machine::locateMethod(std::uint32_t method, int& classIndex, int& methodIndex) const {

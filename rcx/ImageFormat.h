@@ -19,8 +19,13 @@ constexpr int kStaticFieldTableOffset = 4;  // u16
 constexpr int kStaticStateOffset = 6;       // u16
 constexpr int kStaticStateWords = 8;        // u16, 16-bit words
 constexpr int kEntryClassTableOffset = 12;  // u16
+constexpr int kFeatures = 14;               // u8, kFeature bits; 0 in images of the original linker
 constexpr int kLastClassIndex = 15;         // u8
 constexpr int kSize = 16;
+// The image computes with 64-bit longs as a JVM does: i2l sign-extends, and
+// the conversions between long and float or double use all 64 bits.
+// Without it those conversions keep the 32-bit meaning of older images.
+constexpr std::uint8_t kFeatureJvmLongs = 0x01;
 }  // namespace header
 
 // Class record (10 bytes); class i starts at 16 + 10 * i.
@@ -142,6 +147,7 @@ enum NativeId : std::uint16_t {
     kNativeJoin = 19,
     kNativeJoinTimeout = 20,
     kNativeCurrentTimeMillis = 21,
+    kNativeIsAlive = 25,
     kNativeExit = 22,
     kNativeFreeMemory = 23,
     kNativeTotalMemory = 24,

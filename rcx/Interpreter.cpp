@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <limits>
 
 namespace vandu {
 
@@ -21,6 +22,13 @@ inline std::uint32_t ld32(const std::uint8_t* p) {
     return v;
 }
 inline void st32(std::uint8_t* p, std::uint32_t v) { std::memcpy(p, &v, 4); }
+// Two stack words at once, as they lie in memory (the lower one first).
+inline std::uint64_t ld64(const std::uint8_t* p) {
+    std::uint64_t v;
+    std::memcpy(&v, p, 8);
+    return v;
+}
+inline void st64(std::uint8_t* p, std::uint64_t v) { std::memcpy(p, &v, 8); }
 inline float asFloat(std::uint32_t bits) {
     float f;
     std::memcpy(&f, &bits, 4);
@@ -54,6 +62,42 @@ inline std::int32_t truncateFloat(float f) {
     if (f >= 2147483648.0f) return 2147483647;
     if (f <= -2147483648.0f) return std::int32_t(0x80000000u);
     return std::int32_t(f);
+}
+
+inline std::uint64_t rotate32(std::uint64_t v) { return v << 32 | v >> 32; }
+
+// The same for a long.
+inline std::int64_t truncateFloatToLong(float f) {
+    if (std::isnan(f)) return 0;
+    if (f >= 9223372036854775808.0f) return std::numeric_limits<std::int64_t>::max();
+    if (f <= -9223372036854775808.0f) return std::numeric_limits<std::int64_t>::min();
+    return std::int64_t(f);
+}
+
+inline std::uint32_t compareLongs(std::int64_t a, std::int64_t b) {
+    if (a > b) return 1;
+    if (a == b) return 0;
+    return std::uint32_t(-1);
+}
+
+// Java's / and % on longs: no trap for the one quotient that overflows.
+inline std::uint64_t divideLongs(std::int64_t a, std::int64_t b, bool remainder) {
+    if (b == -1) return remainder ? 0 : 0u - std::uint64_t(a);
+    // Non-negative operands below 2^32 (times, counts) divide faster in 32
+    // bits, with the same result.
+    if ((std::uint64_t(a) | std::uint64_t(b)) >> 32 == 0) {
+        const std::uint32_t x = std::uint32_t(a), y = std::uint32_t(b);
+        return remainder ? x % y : x / y;
+    }
+    return std::uint64_t(remainder ? a % b : a / b);
+}
+
+// The 32-bit big-endian word of a switch table at `at`, when it lies
+// wholly inside the image.
+inline bool switchWord(const std::uint8_t* image, std::size_t size, std::uint64_t at, std::int32_t& value) {
+    if (at + 4 > size) return false;
+    value = std::int32_t(__builtin_bswap32(ld32(image + at)));
+    return true;
 }
 
 inline std::uint32_t compareFloats(float a, float b, bool nanGivesOne) {
@@ -115,7 +159,7 @@ constexpr WordFields kWordFields;
 
 void Machine::assertion(bool condition, int code) {
     if (condition) return;
-    owner_.log(1, "Assertion violation: " + std::to_string(code));
+    owner_.log(1, "Assertion violation: " + std::to_string(code), LogKind::Engine);
 }
 
 void Machine::guard(int code) {
@@ -160,6 +204,7 @@ bool Machine::serviceRequests() {
         int code = requestCode_;
         requestPending_ = false;
         requestCode_ = 0;
+        sampleSensors();
         pollerCheck();
         if (code == 2 || halted_) return false;
         if (owner_.stopRequested()) {
@@ -228,7 +273,8 @@ bool Machine::serviceRequests() {
     X(INSTANCEOF) X(MONITORENTER) X(MONITOREXIT) X(MULTIANEWARRAY) X(IADD) X(ISUB) X(IMUL) X(ISHL) \
     X(ISHR) X(IUSHR) X(IAND) X(IOR) X(IXOR) X(IFEQ) X(IFNULL) X(IFNE) X(IFNONNULL) X(IFLT) X(IFGE) \
     X(IFGT) X(IFLE) X(IF_ICMPEQ) X(IF_ACMPEQ) X(IF_ICMPNE) X(IF_ACMPNE) X(IF_ICMPLT) X(IF_ICMPGE) \
-    X(IF_ICMPGT) X(IF_ICMPLE)
+    X(IF_ICMPGT) X(IF_ICMPLE) X(LADD) X(LSUB) X(LMUL) X(LDIV) X(LREM) X(LNEG) X(LSHL) X(LSHR) X(LUSHR) \
+    X(LAND) X(LOR) X(LXOR) X(LCMP) X(FREM) X(DREM) X(TABLESWITCH) X(LOOKUPSWITCH)
 
 #if VANDU_THREADED_DISPATCH
 #pragma GCC diagnostic push
@@ -252,6 +298,8 @@ void Machine::interpret() {
 #define H (heap_.data())
     const std::uint8_t* const I = image_.data();
     const std::size_t imageSize = image_.size();
+    const bool jvmLongs = image_.jvmLongs();
+    const std::size_t constantTable = image_.constantTable();
     // The registers are kept at the host's word width while they are in
     // use here, so that addressing with them needs no widening first; the
     // program counter is a pointer into the image's bytes.
@@ -303,6 +351,11 @@ void Machine::interpret() {
 #define NEED(n) do { static_assert((n) >= 1 && (n) <= 4); if (sp < from[(n) - 1]) goto stackFault; } while (0)
 #define ROOM(n) do { static_assert((n) >= 1 && (n) <= 3); if (sp > below[n]) goto stackFault; } while (0)
 #define W(k) (H + (std::ptrdiff_t(sp) - 4 * std::ptrdiff_t(k)))
+// A long is two words, the high one below: LONG_AT(k) is the long whose
+// low word is W(k). Both words are read and written at once: the high word
+// lies at the lower address, so on the little-endian host the halves swap.
+#define LONG_AT(k) (rotate32(ld64(W((k) + 1))))
+#define SET_LONG(k, v) st64(W((k) + 1), rotate32(v))
 #define PUSH(v) do { std::uint32_t v_ = (v); ROOM(1); sp += 4; st32(H + sp, v_); } while (0)
 #define LOCAL(i, addr) do { const std::size_t i_ = (i); if (i_ >= localsFit) goto stackFault; addr = L + 4 * i_; } while (0)
 #define LOCAL_N(n, addr) do { if ((n) >= localsFit) goto stackFault; addr = L + 4 * (n); } while (0)
@@ -377,14 +430,46 @@ dispatch:
     OP(DCONST_1) ROOM(2); PUSH(0); PUSH(bitsOf(1.0f)); NEXT;
     OP(BIPUSH) PUSH(std::uint32_t(std::int32_t(std::int8_t(ip[0])))); ip += 1; NEXT;
     OP(SIPUSH) PUSH(std::uint32_t(be16s(ip))); ip += 2; NEXT;
-    OP(LDC) CALL_OUT(executeConstant(I[opPc + 1], opPc)); NEXT;
-    OP(LDC2_W) CALL_OUT(executeConstant(-1 - ((I[opPc + 1] << 8) | I[opPc + 2]), opPc)); NEXT;
+    OP(LDC) {
+        // An int or float constant inline; strings and anything odd take
+        // the full road.
+        const std::size_t record = constantTable + 4 * std::size_t(ip[0]);
+        if (record + 4 <= imageSize && (I[record + 2] == kConstantInt || I[record + 2] == kConstantFloat) &&
+            sp <= below[1]) {
+            const std::size_t value = std::size_t(I[record]) | std::size_t(I[record + 1]) << 8;
+            if (value + 4 <= imageSize) {
+                st32(H + sp + 4, __builtin_bswap32(ld32(I + value)));
+                sp += 4;
+                ip += 1;
+                NEXT;
+            }
+        }
+        CALL_OUT(executeConstant(I[opPc + 1], opPc));
+        NEXT;
+    }
+    OP(LDC2_W) {
+        // The common case inline: an 8-byte constant inside the image with
+        // room for it on the stack; anything else takes the full road.
+        const std::size_t record = constantTable + 4 * ((std::size_t(ip[0]) << 8) | ip[1]);
+        if (record + 4 <= imageSize && I[record + 3] == 8 && sp <= below[2]) {
+            const std::size_t value = std::size_t(I[record]) | std::size_t(I[record + 1]) << 8;
+            if (value + 8 <= imageSize) {
+                sp += 8;
+                SET_LONG(0, std::uint64_t(__builtin_bswap32(ld32(I + value))) << 32 |
+                                __builtin_bswap32(ld32(I + value + 4)));
+                ip += 2;
+                NEXT;
+            }
+        }
+        CALL_OUT(executeConstant(-1 - ((I[opPc + 1] << 8) | I[opPc + 2]), opPc));
+        NEXT;
+    }
     OP(ILOAD) OP(FLOAD) OP(ALOAD) {
         std::uint8_t* a; LOCAL(ip[0], a); PUSH(ld32(a)); ip += 1; NEXT;
     }
     OP(LLOAD) OP(DLOAD) {
         std::uint8_t* a; LOCAL(ip[0] + 1u, a); a -= 4; ROOM(2);
-        PUSH(ld32(a)); PUSH(ld32(a + 4)); ip += 1; NEXT;
+        st64(H + sp + 4, ld64(a)); sp += 8; ip += 1; NEXT;
     }
 #define LOAD_LOCAL(n) \
     OP(ILOAD_##n) OP(FLOAD_##n) OP(ALOAD_##n) { \
@@ -397,7 +482,7 @@ dispatch:
 #undef LOAD_LOCAL
     OP(LLOAD_0) OP(LLOAD_1) OP(LLOAD_2) OP(LLOAD_3) OP(DLOAD_0) OP(DLOAD_1) OP(DLOAD_2) OP(DLOAD_3) {
         std::uint8_t* a; LOCAL(std::uint32_t((OPCODE - LLOAD_0) & 3) + 1, a); a -= 4; ROOM(2);
-        PUSH(ld32(a)); PUSH(ld32(a + 4)); NEXT;
+        st64(H + sp + 4, ld64(a)); sp += 8; NEXT;
     }
     // Array loads and stores, one handler each, sharing this text: the
     // element width (by kind: 0 int, 1 long, 2 float, 3 double,
@@ -471,7 +556,7 @@ dispatch:
     }
     OP(LSTORE) OP(DSTORE) {
         std::uint8_t* a; LOCAL(ip[0] + 1u, a); a -= 4; NEED(2);
-        st32(a + 4, ld32(W(0))); st32(a, ld32(W(1))); sp -= 8; ip += 1; NEXT;
+        st64(a, ld64(W(1))); sp -= 8; ip += 1; NEXT;
     }
 #define STORE_LOCAL(n) \
     OP(ISTORE_##n) OP(FSTORE_##n) OP(ASTORE_##n) { \
@@ -485,7 +570,7 @@ dispatch:
 #undef STORE_LOCAL
     OP(LSTORE_0) OP(LSTORE_1) OP(LSTORE_2) OP(LSTORE_3) OP(DSTORE_0) OP(DSTORE_1) OP(DSTORE_2) OP(DSTORE_3) {
         std::uint8_t* a; LOCAL(std::uint32_t((OPCODE - LSTORE_0) & 3) + 1, a); a -= 4; NEED(2);
-        st32(a + 4, ld32(W(0))); st32(a, ld32(W(1))); sp -= 8; NEXT;
+        st64(a, ld64(W(1))); sp -= 8; NEXT;
     }
     OP(POP) NEED(1); sp -= 4; NEXT;
     OP(POP2) NEED(2); sp -= 8; NEXT;
@@ -520,6 +605,53 @@ dispatch:
         NEED(2);
         std::uint32_t v1 = ld32(W(0));
         st32(W(0), ld32(W(1))); st32(W(1), v1); NEXT;
+    }
+#define LONG_BINARY(name, expr) \
+    OP(name) { \
+        NEED(4); \
+        const std::uint64_t b = LONG_AT(0), a = LONG_AT(2); \
+        sp -= 8; SET_LONG(0, (expr)); NEXT; \
+    }
+    LONG_BINARY(LADD, a + b)
+    LONG_BINARY(LSUB, a - b)
+    LONG_BINARY(LMUL, a * b)
+    LONG_BINARY(LAND, a & b)
+    LONG_BINARY(LOR, a | b)
+    LONG_BINARY(LXOR, a ^ b)
+#undef LONG_BINARY
+    OP(LDIV) OP(LREM) {
+        NEED(4);
+        const std::int64_t b = std::int64_t(LONG_AT(0)), a = std::int64_t(LONG_AT(2));
+        if (b == 0) THROW(kArithmeticException);
+        sp -= 8; SET_LONG(0, divideLongs(a, b, OPCODE == LREM)); NEXT;
+    }
+    OP(LNEG) NEED(2); SET_LONG(0, 0u - LONG_AT(0)); NEXT;
+    // The shift distance is an int on top of the long.
+#define LONG_SHIFT(name, expr) \
+    OP(name) { \
+        NEED(3); \
+        const std::uint32_t s = ld32(W(0)) & 63; \
+        const std::uint64_t a = LONG_AT(1); \
+        sp -= 4; SET_LONG(0, (expr)); NEXT; \
+    }
+    LONG_SHIFT(LSHL, a << s)
+    LONG_SHIFT(LSHR, std::uint64_t(std::int64_t(a) >> s))
+    LONG_SHIFT(LUSHR, a >> s)
+#undef LONG_SHIFT
+    OP(LCMP) {
+        NEED(4);
+        const std::int64_t b = std::int64_t(LONG_AT(0)), a = std::int64_t(LONG_AT(2));
+        sp -= 12; st32(W(0), compareLongs(a, b)); NEXT;
+    }
+    OP(FREM) {
+        NEED(2);
+        const float b = asFloat(ld32(W(0))), a = asFloat(ld32(W(1)));
+        sp -= 4; st32(W(0), bitsOf(std::fmod(a, b))); NEXT;
+    }
+    OP(DREM) {
+        NEED(4);
+        const float b = asFloat(ld32(W(0))), a = asFloat(ld32(W(2)));
+        sp -= 8; st32(W(0), bitsOf(std::fmod(a, b))); NEXT;
     }
 #define INT_BINARY(name, expr) \
     OP(name) { \
@@ -564,24 +696,42 @@ dispatch:
         std::uint8_t* a; LOCAL(ip[0], a);
         st32(a, ld32(a) + std::uint32_t(std::int32_t(std::int8_t(ip[1])))); ip += 2; NEXT;
     }
-    OP(I2L) { NEED(1); ROOM(1); std::uint32_t v = ld32(W(0)); st32(W(0), 0); sp += 4; st32(W(0), v); NEXT; }
+    OP(I2L) {
+        NEED(1); ROOM(1);
+        const std::uint32_t v = ld32(W(0));
+        st32(W(0), jvmLongs && std::int32_t(v) < 0 ? 0xFFFFFFFFu : 0u); sp += 4; st32(W(0), v); NEXT;
+    }
     OP(I2F) NEED(1); st32(W(0), bitsOf(float(std::int32_t(ld32(W(0)))))); NEXT;
     OP(I2D) NEED(1); ROOM(1); st32(W(-1), bitsOf(float(std::int32_t(ld32(W(0)))))); sp += 4; NEXT;
     OP(L2I) OP(D2F) NEED(2); st32(W(1), ld32(W(0))); sp -= 4; NEXT;
-    OP(L2F) NEED(2); st32(W(1), bitsOf(float(ld32(W(0))))); sp -= 4; NEXT;
-    OP(L2D) NEED(1); st32(W(0), bitsOf(float(ld32(W(0))))); NEXT;
+    OP(L2F) {
+        NEED(2);
+        st32(W(1), bitsOf(jvmLongs ? float(std::int64_t(LONG_AT(0))) : float(ld32(W(0)))));
+        sp -= 4; NEXT;
+    }
+    OP(L2D) {
+        NEED(1);
+        if (jvmLongs) { NEED(2); st32(W(0), bitsOf(float(std::int64_t(LONG_AT(0))))); }
+        else st32(W(0), bitsOf(float(ld32(W(0)))));
+        NEXT;
+    }
     OP(F2I) NEED(1); st32(W(0), std::uint32_t(truncateFloat(asFloat(ld32(W(0)))))); NEXT;
     OP(F2L) {
         NEED(1); ROOM(1);
-        std::int32_t v = truncateFloat(asFloat(ld32(W(0))));
-        st32(W(0), 0); st32(W(-1), std::uint32_t(v)); sp += 4; NEXT;
+        const float f = asFloat(ld32(W(0)));
+        sp += 4;
+        if (jvmLongs) SET_LONG(0, std::uint64_t(truncateFloatToLong(f)));
+        else { st32(W(1), 0); st32(W(0), std::uint32_t(truncateFloat(f))); }
+        NEXT;
     }
     OP(F2D) NEED(1); ROOM(1); st32(W(-1), ld32(W(0))); sp += 4; NEXT;
     OP(D2I) NEED(2); st32(W(1), std::uint32_t(truncateFloat(asFloat(ld32(W(0)))))); sp -= 4; NEXT;
     OP(D2L) {
         NEED(2);
-        std::int32_t v = truncateFloat(asFloat(ld32(W(0))));
-        st32(W(1), 0); st32(W(0), std::uint32_t(v)); NEXT;
+        const float f = asFloat(ld32(W(0)));
+        if (jvmLongs) SET_LONG(0, std::uint64_t(truncateFloatToLong(f)));
+        else { st32(W(1), 0); st32(W(0), std::uint32_t(truncateFloat(f))); }
+        NEXT;
     }
     OP(I2B) NEED(1); st32(W(0), std::uint32_t(std::int32_t(std::int8_t(ld32(W(0)))))); NEXT;
     OP(I2C) OP(I2S) NEED(1); st32(W(0), std::uint32_t(std::int32_t(std::int16_t(ld32(W(0)))))); NEXT;
@@ -631,6 +781,55 @@ dispatch:
     BRANCH_ON_TWO(IF_ICMPLE, v <= 0)
 #undef BRANCH_ON_TWO
     OP(GOTO) BRANCH_IF(true); NEXT;
+    // The switch tables are aligned to four bytes from the image's start (the
+    // linker starts the code of a method with a switch on such a boundary);
+    // offsets are relative to the opcode, and every word and target is
+    // checked against the image.
+    OP(TABLESWITCH) {
+        NEED(1);
+        const std::int32_t key = std::int32_t(ld32(W(0)));
+        const std::uint64_t tableAt = (opPc + 4) & ~std::uint64_t(3);
+        std::int32_t offset = 0, low = 0, high = 0;
+        if (!switchWord(I, imageSize, tableAt, offset) || !switchWord(I, imageSize, tableAt + 4, low) ||
+            !switchWord(I, imageSize, tableAt + 8, high))
+            goto codeFault;
+        if (key >= low && key <= high &&
+            !switchWord(I, imageSize, tableAt + 12 + 4 * std::uint64_t(std::int64_t(key) - low), offset))
+            goto codeFault;
+        const std::int64_t target = std::int64_t(opPc) + offset;
+        if (target < 0 || std::uint64_t(target) >= imageSize) goto codeFault;
+        sp -= 4;
+        ip = I + target;
+        NEXT;
+    }
+    OP(LOOKUPSWITCH) {
+        NEED(1);
+        const std::int32_t key = std::int32_t(ld32(W(0)));
+        const std::uint64_t tableAt = (opPc + 4) & ~std::uint64_t(3);
+        std::int32_t offset = 0, pairs = 0;
+        if (!switchWord(I, imageSize, tableAt, offset) || !switchWord(I, imageSize, tableAt + 4, pairs) || pairs < 0 ||
+            tableAt + 8 + 8 * std::uint64_t(pairs) > imageSize)
+            goto codeFault;
+        // The keys are sorted: a binary search (an unsorted table only
+        // finds the wrong case, never outside the table).
+        std::int64_t first = 0, last = std::int64_t(pairs) - 1;
+        while (first <= last) {
+            const std::int64_t middle = first + (last - first) / 2;
+            const std::uint64_t pair = tableAt + 8 + 8 * std::uint64_t(middle);
+            const std::int32_t match = std::int32_t(__builtin_bswap32(ld32(I + pair)));
+            if (match == key) {
+                offset = std::int32_t(__builtin_bswap32(ld32(I + pair + 4)));
+                break;
+            }
+            if (match < key) first = middle + 1;
+            else last = middle - 1;
+        }
+        const std::int64_t target = std::int64_t(opPc) + offset;
+        if (target < 0 || std::uint64_t(target) >= imageSize) goto codeFault;
+        sp -= 4;
+        ip = I + target;
+        NEXT;
+    }
     OP(JSR) PUSH(opPc + 3); BRANCH_IF(true); NEXT;
     OP(RET) {
         std::uint8_t* a; LOCAL(ip[0], a);
@@ -826,6 +1025,8 @@ codeFault:
 #undef CALL_OUT
 #undef GUARD
 #undef BRANCH_IF
+#undef LONG_AT
+#undef SET_LONG
 #undef FETCH
 #undef OP
 #undef NEXT

@@ -7,9 +7,10 @@
 namespace vandu {
 
 // What a log line is: something the program printed itself (its text output
-// and the numbers it puts on the display), or the emulator's trace of what
+// and the numbers it puts on the display), the engine's own word about the
+// run (an uncaught exception, an assertion), or the emulator's trace of what
 // the program did.
-enum class LogKind { Trace, Output };
+enum class LogKind { Trace, Output, Engine };
 
 struct LogLine {
     LogKind kind = LogKind::Trace;

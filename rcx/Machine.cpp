@@ -21,6 +21,9 @@ bool Machine::boot() {
     poller_ = 0;
     pollerCountdown_ = 1;
     pollerPeriod_ = 1;
+    // Every run starts with the ports as the brick powers them up.
+    for (SensorPort& port : ports_) port = SensorPort();
+    sampleSensors();
     image_.resetRunState();
     heap_.reset();
     // Keys clicked before the program started are no presses for it.

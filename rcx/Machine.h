@@ -4,10 +4,13 @@
 #include "ImageFormat.h"
 #include "PauseGate.h"
 #include "ProgramImage.h"
+#include "SensorPort.h"
 
 #include <cstdint>
 #include <limits>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace vandu {
 
@@ -29,6 +32,10 @@ class Emulator;
 class Machine {
 public:
     static constexpr int kTimeSlice = 140;
+    // The calls an uncaught exception's report names at most.
+    static constexpr std::size_t kMaxReportedCalls = 64;
+    // How the report names each caller: "    called from Robot.main (Robot.java:12)".
+    static constexpr const char* kCalledFrom = "    called from ";
     static constexpr std::uint64_t kUnbounded = std::numeric_limits<std::uint64_t>::max();
     // The brick's infrared link: 2400 baud, each byte a start bit, eight data
     // bits, an odd parity bit and a stop bit. A send keeps the link busy for
@@ -105,6 +112,9 @@ private:
     // throws (null, not the owner) or guards (no block) and returns false.
     bool currentThreadOwns(std::uint32_t object);
     void waitOnMonitor(std::uint32_t object, std::uint32_t timeout);
+    // The current thread waits until `thread` has ended, at most `timeout`
+    // ms when that is not 0; at once back when it never started or ended.
+    void joinThread(std::uint32_t thread, std::uint32_t timeout);
     void notifyWaiters(std::uint32_t object, bool all, bool checkOwner);
     void sleep(std::uint32_t ms);
     // The infrared link: busy while the bytes of the last send are still on
@@ -153,6 +163,9 @@ private:
     void throwPrebuilt(int classIndex) { throwException(prebuilt_[classIndex]); }
     void reportUncaught(std::uint32_t exception, std::uint32_t thread, std::uint32_t innermost, std::uint32_t root,
                         std::uint32_t position);
+    // The uncaught exception and the calls it left, innermost first, in
+    // words from the debug map; none without a map.
+    std::vector<std::string> describeCalls(int exceptionClass) const;
     bool instanceOf(std::uint32_t ref, int target) const;
     // Class index and index in its class's method table of a method record.
     bool locateMethod(std::uint32_t method, int& classIndex, int& methodIndex) const;
@@ -161,14 +174,18 @@ private:
     void runNative(int signature, const std::uint32_t* args, int count);
     void infraredReceive(const std::uint32_t* args);
     void infraredSend(const std::uint32_t* args);
-    // The key-reading ROM routines write the emulated keys to program data.
-    void storeKeys(const std::uint32_t* args);
+    // The ROM routines that answer (the keys, the battery) write their
+    // answer to program data.
+    void storeRomResults(const std::uint32_t* args);
     bool stringText(std::uint32_t string, std::string& text);
     void logChars(std::uint32_t chars, std::int32_t count);
     bool dataRange(std::uint32_t address, std::uint32_t length);
 
     // --- Poller.cpp ---------------------------------------------------------
     void pollerCheck();
+    // Hands each port the sensor's current reading (the port converts it
+    // and counts, whatever the program reads).
+    void sampleSensors();
 
     // Thread record fields (native order, right after the object header).
     std::uint8_t field8(std::uint32_t thread, int offset) const { return heap_.load8(thread + std::uint32_t(offset)); }
@@ -229,17 +246,21 @@ private:
     static constexpr int kLiteralSlots = 256;
     std::uint32_t literals_[kLiteralSlots] = {};
 
-    // The exception being thrown.
+    // The exception being thrown, and the methods it left with their
+    // positions, innermost first.
     std::uint32_t innermostMethod_ = 0;
     std::uint32_t rootMethod_ = 0;
+    std::vector<std::pair<std::uint32_t, std::uint32_t>> unwound_;
 
     // Infrared link: free again at this moment of the program's clock.
     std::uint32_t linkFreeAt_ = 0;
     bool linkUsed_ = false;
 
-    // Sensor poller.
+    // The input ports with their type, mode and count, for this run.
+    SensorPort ports_[3];
+    // Sensor poller; it compares the ports' values.
     std::uint32_t poller_ = 0;
-    std::uint16_t lastSensor_[3] = {};
+    std::int32_t lastSensor_[3] = {};
     int lastButtons_ = 0;
     int pollerCountdown_ = 1;
     int pollerPeriod_ = 1;

@@ -45,6 +45,7 @@ constexpr std::int32_t kRomReadButtons = 0x1FB6;
 constexpr std::int32_t kReadButtonsCode = 0x3000;
 constexpr std::int32_t kRomPowerStatus = 0x29F2;
 constexpr std::int32_t kOnOffKeyCode = 0x4000;
+constexpr std::int32_t kBatteryCode = 0x4001;
 
 }  // namespace
 
@@ -132,22 +133,24 @@ void Machine::infraredSend(const std::uint32_t* args) {
     owner_.log(1, text + ") done");
 }
 
-void Machine::storeKeys(const std::uint32_t* args) {
+void Machine::storeRomResults(const std::uint32_t* args) {
     const auto routine = std::int32_t(args[0]);
     const auto code = std::int32_t(args[1]);
-    unsigned keys = 0;
+    unsigned result = 0;
     if (routine == kRomReadButtons && code == kReadButtonsCode) {
-        keys = owner_.readButtons(kButtonRun | kButtonView | kButtonPrgm);
+        result = owner_.readButtons(kButtonRun | kButtonView | kButtonPrgm);
     } else if (routine == kRomPowerStatus && code == kOnOffKeyCode) {
-        keys = owner_.readButtons(kButtonOnOff) != 0 ? 1 : 0;
+        result = owner_.readButtons(kButtonOnOff) != 0 ? 1 : 0;
+    } else if (routine == kRomPowerStatus && code == kBatteryCode) {
+        result = kFreshBatteryReading;
     } else {
         return;
     }
-    // The keys go into the 16-bit word the program passed the address of
-    // (an element of a short array, in native order like all elements).
+    // The answer goes into the 16-bit word the program passed the address
+    // of (an element of a short array, in native order like all elements).
     const std::uint32_t address = args[2] & 0xFFFF;
     if (!dataRange(address, 2)) return;
-    heap_.store16(address, std::uint16_t(keys));
+    heap_.store16(address, std::uint16_t(result));
 }
 
 void Machine::runNative(int signature, const std::uint32_t* args, int count) {
@@ -207,7 +210,20 @@ void Machine::runNative(int signature, const std::uint32_t* args, int count) {
         if (thread(a[0])) push(field8(a[0], threadrec::kDaemon));
         break;
     case kNativeJoin:
+        if (thread(a[0])) joinThread(a[0], 0);
+        break;
     case kNativeJoinTimeout:
+        // A timeout of 0 waits for good, as on a JVM; a negative one is
+        // refused there, and returns at once here.
+        if (!thread(a[0]) || std::int32_t(a[1]) < 0) break;
+        if (a[1] != 0 || a[2] != 0) joinThread(a[0], a[1] != 0 || std::int32_t(a[2]) < 0 ? 0x7FFFFFFFu : a[2]);
+        else joinThread(a[0], 0);
+        break;
+    case kNativeIsAlive:
+        if (thread(a[0])) {
+            const int state = field8(a[0], threadrec::kState);
+            push(state != kThreadNew && state != kThreadDead ? 1 : 0);
+        }
         break;
     case kNativeCurrentTimeMillis:
         if (push(0)) push(clock());
@@ -228,7 +244,7 @@ void Machine::runNative(int signature, const std::uint32_t* args, int count) {
         const std::string text = rom();
         const bool shown = std::int32_t(a[0]) == kRomLcdNumber && !text.empty();
         owner_.log(1, text, shown ? LogKind::Output : LogKind::Trace);
-        storeKeys(a);
+        storeRomResults(a);
         break;
     }
     case kNativeCallRomCheckData:
@@ -281,26 +297,46 @@ void Machine::runNative(int signature, const std::uint32_t* args, int count) {
     case kNativeResetRcx: owner_.log(1, "& Call to resetRcx"); break;
     case kNativeReadSensor: {
         const int port = std::int32_t(a[0]);
-        const int v = owner_.sensorValue(port);
+        std::int32_t v = 0;
+        if (port >= 0 && port < 3) {
+            sampleSensors();
+            v = ports_[port].read(int(a[1]));
+        }
         std::string value = a[1] == 2 ? (v == 1 ? "True" : "False") : std::to_string(v);
         owner_.log(0, "Read Sensor " + std::to_string(port) + " Type=" + nameOr(kReadingKinds, 3, a[1], fallback) +
                           " Value=" + value);
-        push(owner_.sensorValue(port));
+        push(std::uint32_t(v));
         break;
     }
     case kNativeSetSensor: {
-        std::string text = "Set Sensor " + std::to_string(std::int32_t(a[0])) + " ";
+        const auto port = std::int32_t(a[0]);
+        SensorPort* target = port >= 0 && port < 3 ? &ports_[port] : nullptr;
+        std::string text = "Set Sensor " + std::to_string(port) + " ";
         switch (a[2]) {
         case 0:
             if ((a[1] & ~0xEFu) == 0) {
                 text += std::string("mode=") + kSensorModes[(a[1] >> 5) & 7] + ", slope=" + std::to_string(a[1] & 15);
+                if (target) target->setMode(int(a[1]));
             } else {
                 text += format("mode=Invalid (0x%X)", static_cast<unsigned>(a[1]));
             }
             break;
-        case 1: text += std::string("type=") + nameOr(kSensorTypes, 5, a[1], fallback); break;
-        case 2: text += "canonical value=" + std::to_string(std::int32_t(a[1])); break;
-        case 3: text += std::string("boolean value ") + (a[1] != 0 ? "True" : "False"); break;
+        case 1:
+            text += std::string("type=") + nameOr(kSensorTypes, 5, a[1], fallback);
+            if (target && a[1] < 5) target->setType(int(a[1]));
+            break;
+        case 2:
+            text += "canonical value=" + std::to_string(std::int32_t(a[1]));
+            if (target) {
+                target->setValue(std::int32_t(a[1]));
+                // The program's own change is no change for its poller.
+                lastSensor_[port] = target->value();
+            }
+            break;
+        case 3:
+            text += std::string("boolean value ") + (a[1] != 0 ? "True" : "False");
+            if (target) target->setBoolean(a[1] != 0);
+            break;
         default: break;
         }
         owner_.log(0, text);
@@ -312,7 +348,8 @@ void Machine::runNative(int signature, const std::uint32_t* args, int count) {
             break;
         }
         poller_ = a[0];
-        for (int i = 0; i < 3; ++i) lastSensor_[i] = owner_.sensorValue(i);
+        sampleSensors();
+        for (int i = 0; i < 3; ++i) lastSensor_[i] = ports_[i].value();
         lastButtons_ = 0;
         break;
     case kNativeAssert:
@@ -360,7 +397,7 @@ void Machine::runNative(int signature, const std::uint32_t* args, int count) {
         break;
     case kNativeLogChars: logChars(a[0], std::int32_t(a[1])); break;
     default:
-        owner_.log(1, "Received bad native method code: " + std::to_string(signature));
+        owner_.log(1, "Received bad native method code: " + std::to_string(signature), LogKind::Engine);
         throwPrebuilt(kNoSuchMethodError);
         break;
     }

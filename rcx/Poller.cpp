@@ -1,6 +1,7 @@
 // The sensor poller: before every instruction, while a program has one
-// registered, it looks for changed sensor readings and infrared data and
-// wakes the threads waiting on the poller object.
+// registered, it looks for changed sensor values (as the ports' modes
+// convert them) and infrared data and wakes the threads waiting on the
+// poller object.
 
 #include "Console.h"
 #include "Emulator.h"
@@ -10,6 +11,10 @@
 
 namespace vandu {
 
+void Machine::sampleSensors() {
+    for (int port = 0; port < 3; ++port) ports_[port].sample(owner_.sensorValue(port));
+}
+
 void Machine::pollerCheck() {
     if (poller_ == 0 || --pollerCountdown_ > 0) return;
     pollerCountdown_ = pollerPeriod_;
@@ -17,9 +22,9 @@ void Machine::pollerCheck() {
 
     int changed = 0;
     for (int port = 0; port < 3; ++port) {
-        if (owner_.sensorValue(port) != lastSensor_[port]) {
+        if (ports_[port].value() != lastSensor_[port]) {
             changed |= 1 << port;
-            lastSensor_[port] = owner_.sensorValue(port);
+            lastSensor_[port] = ports_[port].value();
         }
     }
     // Run, View and Prgm as bits 3..5; looking does not use up a press.

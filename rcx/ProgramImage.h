@@ -56,6 +56,7 @@ public:
     std::uint16_t staticState() const { return u16(image::header::kStaticStateOffset); }
     std::size_t staticStateBytes() const { return std::size_t(u16(image::header::kStaticStateWords)) * 2; }
     int entryClass() const { return u8(u16(image::header::kEntryClassTableOffset)); }
+    bool jvmLongs() const { return (u8(image::header::kFeatures) & image::header::kFeatureJvmLongs) != 0; }
 
     // Classes (index 0..lastClass()).
     static std::size_t classOffset(int c) { return image::header::kSize + std::size_t(c) * image::classrec::kSize; }

@@ -1,7 +1,7 @@
 #include "rcx/RcxLcdView.h"
 
-#include "gui/NumberText.h"
 #include "rcx/Emulator.h"
+#include "rcx/LcdNumberLayout.h"
 
 #include <wx/dcclient.h>
 #include <wx/dcmemory.h>
@@ -135,17 +135,21 @@ std::string RcxLcdView::segmentImagePath(int segment) {
     return std::string(kImageFolder) + kSegmentImages[static_cast<std::size_t>(segment)];
 }
 
+std::string RcxLcdView::signImagePath() { return std::string(kImageFolder) + "LCD_SIGNED.GIF"; }
+
 std::vector<std::string> RcxLcdView::characterImagePaths(char character, int position) {
     std::vector<std::string> paths;
-    if (position < 0 || position >= kPositions) return paths;
-    const std::string stroke = std::string(kImageFolder) + "LCD_DECIMAL_" + std::to_string(position);
+    if (position < 0 || position > kProgramPlace) return paths;
+    const std::string stroke = std::string(kImageFolder) +
+                               (position == kProgramPlace ? std::string("LCD_PROGRAM")
+                                                          : "LCD_DECIMAL_" + std::to_string(position));
     if (character >= '0' && character <= '9') {
         for (const char* suffix : kDigitStrokes[static_cast<std::size_t>(character - '0')])
             paths.push_back(stroke + suffix);
-    } else if (character == '.') {
+    } else if (character == '.' && position != kProgramPlace) {
         paths.push_back(stroke + "_DOT.GIF");
     } else if (character == '-') {
-        paths.push_back(std::string(kImageFolder) + "LCD_SIGNED.GIF");
+        paths.push_back(stroke + "_MIDDLE.GIF");
     }
     return paths;
 }
@@ -252,20 +256,26 @@ void RcxLcdView::refreshDisplay() {
         for (int segment = 0; segment < static_cast<int>(kSegmentImages.size()); ++segment) {
             if (display.segments[static_cast<std::size_t>(segment)] == 1) drawOverlay(dc, segmentImage(segment));
         }
-        if (display.number != DisplayState::kNoNumber) drawNumber(dc, display.number);
-        if (display.programNumber != DisplayState::kNoProgramNumber) drawNumber(dc, display.programNumber);
+        drawNumbers(dc, display);
         dc.SelectObject(wxNullBitmap);
     }
     workingBitmap_ = picture;
     Refresh(true);
 }
 
-void RcxLcdView::drawNumber(wxMemoryDC& dc, double value) {
-    const std::string text = formatGeneral(value);
-    for (int position = 0; position < kPositions && position < static_cast<int>(text.size()); ++position) {
-        for (const std::string& path : characterImagePaths(text[position], position))
-            drawOverlay(dc, characterImage(path));
+void RcxLcdView::drawNumbers(wxMemoryDC& dc, const DisplayState& display) {
+    auto draw = [&](char character, int place) {
+        for (const std::string& path : characterImagePaths(character, place)) drawOverlay(dc, characterImage(path));
+    };
+    if (display.number != DisplayState::kNoNumber) {
+        const LcdNumberLayout layout = LcdNumberLayout::ofNumber(display.number, display.decimals);
+        if (layout.minus) drawOverlay(dc, characterImage(signImagePath()));
+        for (int place = 0; place < LcdNumberLayout::kPlaces; ++place)
+            draw(layout.places[static_cast<std::size_t>(place)], place);
+        if (layout.point >= 0) draw('.', layout.point);
     }
+    if (display.programNumber != DisplayState::kNoProgramNumber)
+        draw(LcdNumberLayout::programCharacter(display.programNumber), kProgramPlace);
 }
 
 void RcxLcdView::onDisplayEvent(wxCommandEvent&) { refreshDisplay(); }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "gui/EmulatorEventPoster.h"
+#include "rcx/DisplayState.h"
 
 #include <wx/bitmap.h>
 #include <wx/panel.h>
@@ -45,10 +46,16 @@ public:
     // The picture of the last refresh.
     const wxBitmap& workingBitmap() const { return workingBitmap_; }
 
-    // The picture files of a segment index (empty outside 0..22) and the
-    // stroke files of a character at a position 0..3 (empty for characters
-    // without strokes), relative to the working directory.
+    // The program number's place, after the main number's four.
+    static constexpr int kProgramPlace = 4;
+
+    // The picture files of a segment index (empty outside 0..22), of the
+    // minus sign, and the stroke files of a character in a digit place: 0..3
+    // for the main number, kProgramPlace for the program number (a digit,
+    // '-' for a dash across the place, '.' for the point after a place;
+    // empty for anything else), relative to the working directory.
     static std::string segmentImagePath(int segment);
+    static std::string signImagePath();
     static std::vector<std::string> characterImagePaths(char character, int position);
 
     // Where each key is drawn, and the key (an RcxButton bit) at a point of
@@ -66,7 +73,7 @@ public:
 private:
     void onDisplayEvent(wxCommandEvent& event);
     void onPaint(wxPaintEvent& event);
-    void drawNumber(wxMemoryDC& dc, double value);
+    void drawNumbers(wxMemoryDC& dc, const DisplayState& display);
     void drawKeys(wxDC& dc) const;
     void onLeftDown(wxMouseEvent& event);
     void onLeftUp(wxMouseEvent& event);

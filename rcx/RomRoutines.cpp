@@ -4,7 +4,6 @@
 
 #include <cstdarg>
 #include <cstdio>
-#include <random>
 
 namespace vandu {
 namespace {
@@ -102,8 +101,8 @@ std::string lcdSegment(Emulator& emulator, const char* verb, std::int32_t code, 
     return format("%s  LCD Segment unknown code: 0x%0lx", verb, hex(code));
 }
 
-// Routine 0x1FF2: the main number, scaled by the decimal point position that
-// `extra` selects, or the program number.
+// Routine 0x1FF2: the main number with the decimal point that `extra`
+// selects (all its digits stay; the point moves), or the program number.
 std::string lcdNumber(Emulator& emulator, std::int32_t code, std::int32_t value,
                       std::int32_t extra) {
     if (code == 0x3017) {
@@ -119,28 +118,22 @@ std::string lcdNumber(Emulator& emulator, std::int32_t code, std::int32_t value,
         "Set LCD Number (unsigned) %ld", "Set LCD Number (unsigned) %5.1ld",
         "Set LCD Number (unsigned) %5.2ld", "Set LCD Number (unsigned) %5.3ld"};
     const int position = extra - 0x3002;
-    long shown;
+    // The log line names the whole part, as the brick's own trace did.
+    long whole;
     if (code == 0x3001) {
-        shown = value / divisors[position];  // truncates toward zero
-        emulator.displaySegment(kSignedNumber, static_cast<double>(shown));
+        whole = value / divisors[position];  // truncates toward zero
+        emulator.displayNumber(true, static_cast<double>(value) / divisors[position], position);
     } else {
         // The ROM's arguments are 16-bit words; unsigned means the word as is.
         const auto word = static_cast<std::uint16_t>(value);
-        shown = static_cast<long>(word / static_cast<std::uint32_t>(divisors[position]));
-        emulator.displaySegment(kUnsignedNumber, static_cast<double>(shown));
+        whole = static_cast<long>(word / static_cast<std::uint32_t>(divisors[position]));
+        emulator.displayNumber(false, static_cast<double>(word) / divisors[position], position);
     }
     const char* pattern = code == 0x3001 ? signedTexts[position] : unsignedTexts[position];
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wformat-nonliteral"
-    return format(pattern, shown);
+    return format(pattern, whole);
 #pragma GCC diagnostic pop
-}
-
-// The battery voltage of a fresh set of cells, with a little noise so that
-// repeated queries look like real readings.
-int powerFigure() {
-    thread_local std::minstd_rand generator{std::random_device{}()};
-    return 9000 + static_cast<int>(generator() % 300);
 }
 
 std::string soundText(std::int32_t code, std::int32_t value) {
@@ -231,7 +224,7 @@ std::string describeRomCall(Emulator& emulator, std::int32_t routine, std::int32
     case 0x299A: return soundText(code, value);
     case 0x29F2:
         if (code == 0x4000) return "get_power_status: read on/off key";
-        if (code == 0x4001) return format("Get power status %d mV", powerFigure());
+        if (code == 0x4001) return format("Get power status %d mV", kFreshBatteryMillivolts);
         return unknownCode("get power status: unknown code: ", code);
     case 0x2A62: return "Shutdown Power";
     case 0x30D0: return "Init Serial";

@@ -201,6 +201,22 @@ void Machine::chooseStarted(std::uint32_t t) {
 void Machine::markThreadDead(std::uint32_t thread) {
     setField8(thread, threadrec::kState, kThreadDead);
     deadThreadsPending_ = true;
+    // Threads that join it wait on it: its end wakes them, as a JVM
+    // notifies all waiters of a thread object when the thread ends.
+    notifyWaiters(thread, true, false);
+}
+
+void Machine::joinThread(std::uint32_t thread, std::uint32_t timeout) {
+    const std::uint32_t t = currentThread_;
+    const int state = field8(thread, threadrec::kState);
+    if (t == 0 || thread == t || state == kThreadNew || state == kThreadDead) return;
+    // Waiting on the thread object without holding its monitor: the saved
+    // depth 0 marks a joiner, which goes on without taking the monitor.
+    setField8(t, threadrec::kState, kThreadWaiting);
+    setField32(t, threadrec::kWaitingOn, thread);
+    setField8(t, threadrec::kSavedMonitorCount, 0);
+    setField32(t, threadrec::kDeadline, timeout == 0 ? 0 : clock() + timeout);
+    scheduleRequest(1);
 }
 
 void Machine::retireDeadThreads() {
@@ -237,6 +253,12 @@ bool Machine::tryMonitorReentry(std::uint32_t t, std::uint32_t& chosen) {
         return false;
     }
     int owner = heap_.load8(object + 3);
+    if (field8(t, threadrec::kSavedMonitorCount) == 0) {
+        // A joiner holds no monitor to get back.
+        setField8(t, threadrec::kState, kThreadRunnable);
+        setField32(t, threadrec::kWaitingOn, 0);
+        return true;
+    }
     if (owner == 0) {
         heap_.store8(object + 3, field8(t, threadrec::kThreadId));
         heap_.store8(object + 2, field8(t, threadrec::kSavedMonitorCount));

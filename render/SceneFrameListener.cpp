@@ -34,10 +34,10 @@ bool SceneFrameListener::windowActive() const { return scene_.input().snapshot()
 bool SceneFrameListener::baseFrameStarted(const Ogre::FrameEvent& event) {
     const double elapsed = event.timeSinceLastFrame;
     if (renderWindow_ != nullptr && renderWindow_->isClosed()) return false;
-    if (windowActive()) {
-        if (inputEnabled_) moveCamera(elapsed);
-        scene_.pushSensorValues();
-    }
+    if (windowActive() && inputEnabled_) moveCamera(elapsed);
+    // The readings follow the world whether or not the view is on screen:
+    // the physics goes on while it is hidden, and so do the programs.
+    scene_.pushSensorValues();
     if (PhysicsScene* physics = scene_.physics()) {
         const FixedStepper* stepper = physics->stepper();
         const double lostBefore = stepper != nullptr ? stepper->behindTime() : 0.0;

@@ -102,4 +102,10 @@ for file in usr/bin/vandu-sweep usr/share/vandu/lejos/docs/api/index.html usr/sh
 done
 grep -qx "Exec=/usr/bin/vandu -f %f" "$scratch/debroot/usr/share/applications/vandu.desktop"
 grep -q "FileSystem=/usr/share/vandu/media/meshes" "$scratch/debroot/usr/share/vandu/media/config/resources.cfg"
+# The example names the installed terrain, and its programs and sources
+# relative to its own folder (not the package's staging folder).
+arena=$scratch/debroot/usr/share/vandu/examples/Arena.vandu
+grep -q '<mesh type="extern">/usr/share/vandu/media/config/terrain.cfg</mesh>' "$arena"
+grep -q '<file type="extern">IrSender.emu</file>' "$arena"
+grep -q '<file type="extern">IrSender.java</file>' "$arena"
 echo "check-install: installs under a prefix and as a Debian package" >&2

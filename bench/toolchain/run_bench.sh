@@ -17,7 +17,7 @@ done
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 mkdir -p "$work/brick" "$work/host"
-programs=(Loops Sieve Recursion Allocation Monitors)
+programs=(Loops Sieve Recursion Allocation Monitors LongMath Switches)
 sources=()
 for p in "${programs[@]}"; do sources+=("$here/programs/$p.java"); done
 "$lejos/lejosc" -target 1.1 "${sources[@]}" -d "$work/brick"

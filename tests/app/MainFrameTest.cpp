@@ -253,7 +253,7 @@ TEST_P(MainFrameRemovalTest, RemovedRobotTakesOnlyItsOwnPage) {
     ASSERT_EQ(robots.size(), 3u);
     const std::vector<RobotPanel*> panels = frame_->robotPanels();
     ASSERT_EQ(panels.size(), 3u);
-    for (std::size_t i = 0; i < 3; ++i) robots[i]->emulator().log(0, "line of robot " + std::to_string(i));
+    for (std::size_t i = 0; i < 3; ++i) robots[i]->emulator().log(0, "line of robot " + std::to_string(i), LogKind::Output);
     const auto logShows = [](RobotPanel* panel, const std::string& text) {
         return panel->logText().find(text) != std::string::npos;
     };
@@ -314,7 +314,7 @@ TEST_F(MainFrameTest, LogsOfPagesOffScreenCatchUpWhenShownAcrossCloseAndNew) {
         const std::vector<Robot*> robots = controller().robots();
         ASSERT_EQ(robots.size(), 2u);
         for (Robot* robot : robots)
-            for (int i = 0; i < 400; ++i) robot->emulator().log(0, "a line long enough to need scrolling " + std::to_string(i));
+            for (int i = 0; i < 400; ++i) robot->emulator().log(0, "a line long enough to need scrolling " + std::to_string(i), LogKind::Output);
         pumpEvents(1000);
         ASSERT_EQ(frame_->robotPanels().size(), 2u);
         RobotPanel* hidden = frame_->robotPanels()[0];
@@ -617,6 +617,57 @@ TEST_F(MainFrameTest, SaveWritesTheSimulationsOwnFile) {
     ASSERT_NE(onDisk, nullptr);
     EXPECT_EQ(onDisk->robots().size(), 2u);
     EXPECT_TRUE(script_.allAnswered());
+}
+
+// Save as asks before it writes over a file that exists (also one the
+// added extension names); No writes nothing and keeps the changes marked.
+TEST_F(MainFrameTest, SaveAsAsksBeforeReplacingAFile) {
+    auto* testFrame = static_cast<testing::TestMainFrame*>(frame_);
+    temp_.write("taken.vandu", "someone's work");
+    const std::string question =
+        std::string("VANDU: ") + VanduMainFrame::kReplaceFileQuestion + temp_.file("taken.vandu");
+    ASSERT_NO_FATAL_FAILURE(newSimulation());
+    sendCommand(*frame_, "MENU_ROBOT_ADD");
+    testFrame->pathChoice = temp_.file("taken");
+
+    script_.expect(DialogScript::reply(wxID_OK));
+    script_.expect(DialogScript::reply(wxID_NO));
+    sendCommand(*frame_, "MENU_FILE_SAVE_SIMULATION_AS");
+    EXPECT_EQ(script_.seen().back(), question);
+    EXPECT_EQ(testing::readLines(temp_.file("taken.vandu")), std::vector<std::string>{"someone's work"});
+    EXPECT_TRUE(controller().modified());
+    EXPECT_EQ(controller().filePath(), "");
+
+    script_.expect(DialogScript::reply(wxID_OK));
+    script_.expect(DialogScript::reply(wxID_YES));
+    sendCommand(*frame_, "MENU_FILE_SAVE_SIMULATION_AS");
+    EXPECT_EQ(script_.seen().back(), question);
+    testing::RecordingSink messages;
+    const std::unique_ptr<Simulation> onDisk = readSimulation(temp_.file("taken.vandu"), messages);
+    ASSERT_NE(onDisk, nullptr);
+    EXPECT_EQ(onDisk->robots().size(), 1u);
+    EXPECT_FALSE(controller().modified());
+
+    // A new name is written without a question.
+    const std::size_t seenBefore = script_.seen().size();
+    testFrame->pathChoice = temp_.file("fresh.vandu");
+    script_.expect(DialogScript::reply(wxID_OK));
+    sendCommand(*frame_, "MENU_FILE_SAVE_SIMULATION_AS");
+    EXPECT_EQ(script_.seen().size(), seenBefore + 1) << "the file dialog only";
+    EXPECT_TRUE(std::filesystem::exists(temp_.file("fresh.vandu")));
+    EXPECT_TRUE(script_.allAnswered());
+}
+
+// Cancelling the New dialog makes no simulation.
+TEST_F(MainFrameTest, CancelledNewMakesNoSimulation) {
+    script_.expect(DialogScript::pressLater("wxID_CANCEL"));
+    sendCommand(*frame_, "MENU_FILE_NEW_SIMULATION");
+    pumpEvents(200);
+    EXPECT_TRUE(script_.allAnswered());
+    EXPECT_EQ(controller().state(), ControllerState::NoSimulation);
+    EXPECT_EQ(controller().simulation(), nullptr);
+    ASSERT_NO_FATAL_FAILURE(newSimulation());
+    EXPECT_NE(controller().simulation(), nullptr);
 }
 
 // Closing the frame ends the render loop and joins its thread before the

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
+#include <wx/filedlg.h>
 #include <wx/notebook.h>
+#include <wx/textctrl.h>
 #include <wx/xrc/xmlres.h>
 
 #include <chrono>
@@ -24,6 +26,7 @@
 #include "editor/SourceEdit.h"
 #include "editor/SourceEditorFrame.h"
 #include "gui/RobotPanel.h"
+#include "gui/RobotSettingsEdit.h"
 #include "model/Robot.h"
 #include "model/Simulation.h"
 #include "model/SimulationController.h"
@@ -35,10 +38,10 @@
 
 extern char** environ;
 
-// Unsaved editor text outlives a run that is killed: the application is
-// started on a project, a robot's source is edited, and the run is killed
-// with SIGKILL once its recovery copy is written; the next start offers the
-// text back. The killed run is this test program again (running the
+// Unsaved work outlives a run that is killed: the application is started
+// on a project, a robot is renamed and its source edited, and the run is
+// killed with SIGKILL once the recovery copies are written; the next start
+// offers the text and the changed simulation back. The killed run is this test program again (running the
 // application's start-up, main frame and editor), started as a child.
 namespace vandu {
 namespace {
@@ -168,8 +171,8 @@ protected:
     bool started_ = false;
 };
 
-// The killed run: edits the robot's source without saving, waits for the
-// recovery copy and then for its end.
+// The killed run: renames the robot and edits its source without saving,
+// waits for the recovery copies and then for its end.
 TEST_F(RecoveryTest, DISABLED_EditsUntilKilled) {
     const char* root = std::getenv(kFolderVariable);
     ASSERT_NE(root, nullptr);
@@ -177,7 +180,8 @@ TEST_F(RecoveryTest, DISABLED_EditsUntilKilled) {
     run.use();
     delete wxXmlResource::Set(new wxXmlResource());
     app().setCommandLine({"vandu", "-f", run.project().string()});
-    ASSERT_TRUE(app().OnInit());
+    started_ = app().OnInit();
+    ASSERT_TRUE(started_);
     RobotPanel* panel = nullptr;
     ASSERT_TRUE(pumpUntil([&] { return (panel = findRobotPanel(app().mainFrame())) != nullptr; }, 30000));
     ASSERT_TRUE(testing::clickButton(*panel, "BUTTON_EDIT_SOURCE_FILES"));
@@ -187,7 +191,18 @@ TEST_F(RecoveryTest, DISABLED_EditsUntilKilled) {
     SourceEdit& edit = *editor->currentEdit();
     edit.GotoLine(2);
     edit.AddText(kTyped);
-    ASSERT_TRUE(pumpUntil([&] { return !copiesIn(run.recovery(), ".page").empty(); }, 30000));
+    // As typed into the page's name field.
+    auto* name = dynamic_cast<wxTextCtrl*>(panel->FindWindow(XRCID("TEXT_ROBOT_NAME")));
+    ASSERT_NE(name, nullptr);
+    name->ChangeValue("Renamed");
+    editRobotSettings(panel->robot(), [](RobotSettings& settings) { settings.name = "Renamed"; });
+    ASSERT_TRUE(SimulationController::get().modified());
+    const auto copied = [&run](const char* kind, const std::string& part) {
+        for (const fs::path& copy : copiesIn(run.recovery(), kind))
+            if (readAll(copy).find(part) != std::string::npos) return true;
+        return false;
+    };
+    ASSERT_TRUE(pumpUntil([&] { return copied(".page", kTyped) && copied(".project", "Renamed"); }, 30000));
     std::ofstream(run.root / "ready") << "copy written\n";
     // Until the end comes from outside.
     pumpUntil([] { return false; }, 120000);
@@ -212,10 +227,14 @@ TEST_F(RecoveryTest, TextOfAKilledRunComesBackOnTheNextStart) {
     for (const Case& c : {Case{"Yes", wxID_YES, true, false}, Case{"No", wxID_NO, false, false},
                           Case{"Cancel", wxID_CANCEL, false, true}}) {
         SCOPED_TRACE(c.name);
-        for (const fs::path& copy : copiesIn(folder_.recovery(), ".page")) fs::remove(copy);
+        for (const char* kind : {".page", ".project"})
+            for (const fs::path& copy : copiesIn(folder_.recovery(), kind)) fs::remove(copy);
+        const std::string project = readAll(folder_.project());
         ASSERT_NO_FATAL_FAILURE(runAndKill());
         ASSERT_EQ(copiesIn(folder_.recovery(), ".page").size(), 1u) << "the killed run's copy";
+        ASSERT_EQ(copiesIn(folder_.recovery(), ".project").size(), 1u);
         EXPECT_EQ(readAll(folder_.source()), kSource) << "the file itself is untouched";
+        EXPECT_EQ(readAll(folder_.project()), project);
 
         script_.expect(DialogScript::reply(c.answer));
         ASSERT_TRUE(startUp());
@@ -223,6 +242,14 @@ TEST_F(RecoveryTest, TextOfAKilledRunComesBackOnTheNextStart) {
         ASSERT_GE(seen, 1u);
         EXPECT_EQ(script_.seen()[seen - 1].rfind("VANDU: Recover unsaved changes?", 0), 0u) << script_.seen()[seen - 1];
         EXPECT_NE(script_.seen()[seen - 1].find(folder_.source().string()), std::string::npos) << "names the file";
+        EXPECT_NE(script_.seen()[seen - 1].find("the simulation " + folder_.project().string()), std::string::npos);
+        SimulationController& controller = SimulationController::get();
+        ASSERT_NE(controller.simulation(), nullptr);
+        ASSERT_EQ(controller.robots().size(), 1u);
+        EXPECT_EQ(controller.robots()[0]->settings().name, c.textBack ? "Renamed" : "Sender");
+        EXPECT_EQ(controller.modified(), c.textBack) << "the recovered simulation is not saved yet";
+        EXPECT_EQ(controller.filePath(), folder_.project().string()) << "and it belongs to its file";
+        EXPECT_EQ(readAll(folder_.project()), project);
         RobotPanel* panel = findRobotPanel(app().mainFrame());
         ASSERT_NE(panel, nullptr);
         auto* editor = dynamic_cast<SourceEditorFrame*>(panel->editor());
@@ -237,13 +264,20 @@ TEST_F(RecoveryTest, TextOfAKilledRunComesBackOnTheNextStart) {
             ASSERT_TRUE(edit->saveFile());
             EXPECT_EQ(readAll(folder_.source()), editedSource());
             EXPECT_TRUE(copiesIn(folder_.recovery(), ".page").empty()) << "saved: no copy left";
+            EXPECT_EQ(copiesIn(folder_.recovery(), ".project").size(), 1u) << "this run's own copy";
+            ASSERT_TRUE(controller.saveSimulation(controller.filePath()));
+            app().mainFrame()->updateProjectCopy();
+            EXPECT_TRUE(copiesIn(folder_.recovery(), ".project").empty());
+            EXPECT_NE(readAll(folder_.project()).find("Renamed"), std::string::npos);
         } else {
             EXPECT_EQ(editor, nullptr);
             EXPECT_EQ(copiesIn(folder_.recovery(), ".page").size(), c.copyKept ? 1u : 0u);
+            EXPECT_EQ(copiesIn(folder_.recovery(), ".project").size(), c.copyKept ? 1u : 0u);
         }
         exitApplication();
         EXPECT_EQ(script_.unexpected(), 0);
         std::ofstream(folder_.source(), std::ios::binary) << kSource;
+        std::ofstream(folder_.project(), std::ios::binary) << project;
     }
 }
 
@@ -275,6 +309,23 @@ TEST_F(RecoveryTest, CancelInAnEditorsQuestionKeepsTheApplicationOpen) {
     pumpEvents(300);
     app().OnExit();
     started_ = false;
+    EXPECT_EQ(script_.unexpected(), 0);
+}
+
+// The simulation's file dialogs start in the open simulation's folder, not
+// in the working directory.
+TEST_F(RecoveryTest, SimulationFileDialogsStartInTheProjectsFolder) {
+    ASSERT_TRUE(startUp());
+    std::vector<std::string> folders;
+    const auto folderOf = [&folders](wxDialog& dialog) {
+        if (auto* files = dynamic_cast<wxFileDialog*>(&dialog)) folders.push_back(files->GetDirectory().utf8_string());
+        return static_cast<int>(wxID_CANCEL);
+    };
+    script_.expect(folderOf);
+    script_.expect(folderOf);
+    testing::sendCommand(*app().mainFrame(), "MENU_FILE_OPEN_SIMULATION");
+    testing::sendCommand(*app().mainFrame(), "MENU_FILE_SAVE_SIMULATION_AS");
+    EXPECT_EQ(folders, std::vector<std::string>(2, folder_.project().parent_path().string()));
     EXPECT_EQ(script_.unexpected(), 0);
 }
 

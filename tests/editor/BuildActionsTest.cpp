@@ -6,6 +6,7 @@
 #include "editor/EditorCommands.h"
 #include "editor/SourceEdit.h"
 #include "editor/SourceEditorFrame.h"
+#include "editor/SourceEditorOpener.h"
 #include "gui/RobotPanel.h"
 #include "model/Robot.h"
 #include "model/SimulationController.h"
@@ -19,6 +20,7 @@
 #include <wx/textctrl.h>
 #include <wx/xrc/xmlres.h>
 
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <vector>
@@ -48,6 +50,7 @@ protected:
         RobotWindowWorld::prompts().reset();
         ASSERT_TRUE(ConfigStore::write(ConfigStore::kLejosHome, kLejosHome));
         ASSERT_TRUE(ConfigStore::write(ConfigStore::kJavac, ConfigStore::defaultJavac()));
+        ASSERT_TRUE(ConfigStore::write(ConfigStore::kStrictLink, "0"));
         folder = freshFolder(::testing::UnitTest::GetInstance()->current_test_info()->name());
         robot = &RobotWindowWorld::addRobot();
         panel = new RobotPanel(&RobotWindowWorld::notebook(), *robot);
@@ -58,6 +61,8 @@ protected:
         RobotWindowWorld::controller().configureWorld();
         wxNotebook& book = RobotWindowWorld::notebook();
         book.DeletePage(static_cast<std::size_t>(book.FindPage(panel)));
+        RobotPanel::setSourceEditorOpener(nullptr);
+        RobotPanel::setSourceLineOpener(nullptr);
     }
 
     // A source file in a folder of the test's own, away from the working
@@ -121,9 +126,101 @@ TEST_F(BuildActionsTest, CompileLinkUploadRunsTheProgramOnTheRobot) {
     EXPECT_EQ(robot->emulator().state(), EmulatorState::ProgramLoaded);
 
     ASSERT_TRUE(RobotWindowWorld::controller().startSimulation());
-    EXPECT_TRUE(pumpUntil([&] { return panel->log()->GetValue().Contains("Engine finished."); }, 30s))
+    EXPECT_TRUE(pumpUntil([&] { return panel->log()->GetValue().Contains("Counted to 20"); }, 30s))
         << panel->log()->GetValue();
-    EXPECT_TRUE(panel->log()->GetValue().Contains("Counted to 20"));
+}
+
+// A student's program as written: long timing, a switch on a sensor reading,
+// and an exception two calls deep. Compiled, linked and uploaded through the
+// window, it runs; the exception's chain of calls ends the robot's log and
+// stays on its page, and its lines open the robot's editor at their lines.
+TEST_F(BuildActionsTest, AProgramThatThrowsShowsItsCallsAndOpensTheirLines) {
+    const wxString file = sourceFile("Crash.java", R"(import josx.platform.rcx.*;
+
+public class Crash {
+    static int divide(int a, int b) {
+        return a / b;
+    }
+    static int mode(int reading) {
+        switch (reading / 100) {
+        case 0: return 1;
+        case 1: case 2: return 2;
+        default: return divide(reading, 0);
+        }
+    }
+    public static void main(String[] args) {
+        long start = System.currentTimeMillis();
+        while (System.currentTimeMillis() - start < 50) {
+            Thread.yield();
+        }
+        System.out.println("mode " + mode(150));
+        System.out.println("mode " + mode(Sensor.S2.readValue() + 900));
+    }
+}
+)");
+    robot->settings().programSources = {file.utf8_string()};
+    installSourceEditorOpener();
+    BuildLogPanel& log = *shown.log;
+    compileSource(log, file);
+    ASSERT_TRUE(runToEnd(log));
+    linkSource(log, file);
+    ASSERT_TRUE(runToEnd(log));
+    uploadProgram(log, *panel, file);
+    ASSERT_EQ(robot->emulator().state(), EmulatorState::ProgramLoaded) << ::testing::PrintToString(logLines(log));
+
+    ASSERT_TRUE(RobotWindowWorld::controller().startSimulation());
+    const std::vector<std::string> chain = {"java.lang.ArithmeticException in Crash.divide (Crash.java:5)",
+                                            "    called from Crash.mode (Crash.java:11)",
+                                            "    called from Crash.main (Crash.java:20)"};
+    std::string expected;
+    for (const std::string& line : chain) expected += (expected.empty() ? "" : "\n") + line;
+    EXPECT_TRUE(pumpUntil([&] { return panel->shownException() == expected; }, 30s)) << panel->shownException();
+    const std::string text = panel->logText();
+    EXPECT_NE(text.find("mode 2\n"), std::string::npos) << text;
+    std::string ending;
+    for (const std::string& line : chain) ending += line + "\n";
+    ASSERT_GE(text.size(), ending.size());
+    EXPECT_EQ(text.substr(text.size() - ending.size()), ending) << text;
+
+    for (const auto& [line, number] : std::vector<std::pair<std::string, int>>{{chain[2], 20}, {chain[0], 5}}) {
+        EXPECT_TRUE(panel->openSourceOfLine(line));
+        auto* editor = dynamic_cast<SourceEditorFrame*>(panel->editor());
+        ASSERT_NE(editor, nullptr);
+        ASSERT_NE(editor->currentEdit(), nullptr);
+        EXPECT_EQ(editor->currentEdit()->fileName(), file);
+        EXPECT_EQ(editor->currentEdit()->GetCurrentLine() + 1, number);
+    }
+}
+
+// A switch links; with the build settings' strict link the link tool keeps
+// to the original instruction set and names the switch's line.
+TEST_F(BuildActionsTest, StrictLinkRefusesWhatTheOriginalInstructionsLack) {
+    const wxString file = sourceFile("Gear.java", "public class Gear {\n    public static void main(String[] a) {\n"
+                                                  "        int k = a == null ? 1 : 2;\n        switch (k) {\n"
+                                                  "        case 1: k = 3; break;\n        default: k = 4;\n        }\n"
+                                                  "    }\n}\n");
+    const wxString image = wxFileName(file).GetPathWithSep() + "Gear.emu";
+    BuildLogPanel& log = *shown.log;
+    compileSource(log, file);
+    ASSERT_TRUE(runToEnd(log));
+    linkSource(log, file);
+    ASSERT_TRUE(runToEnd(log));
+    EXPECT_TRUE(wxFileName::FileExists(image)) << ::testing::PrintToString(logLines(log));
+    ASSERT_TRUE(wxRemoveFile(image));
+
+    ASSERT_TRUE(ConfigStore::write(ConfigStore::kStrictLink, "1"));
+    linkSource(log, file);
+    ASSERT_TRUE(runToEnd(log));
+    EXPECT_FALSE(wxFileName::FileExists(image));
+    const std::vector<std::string> lines = logLines(log);
+    const auto has = [&lines](const std::string& part) {
+        return std::any_of(lines.begin(), lines.end(), [&](const std::string& l) { return l.find(part) != std::string::npos; });
+    };
+    EXPECT_TRUE(has("/bin/emu-lejos\" --strict Gear -o Gear.emu")) << ::testing::PrintToString(lines);
+    EXPECT_TRUE(has("Gear.java:4: in main: a switch statement is not supported")) << ::testing::PrintToString(lines);
+    const std::vector<BuildLogPanel::SourceLocation> found = log.sourceLocations();
+    ASSERT_FALSE(found.empty());
+    EXPECT_EQ(found.front().line, 4);
 }
 
 // Compile and link errors name their source lines; a double-click on such a
@@ -140,8 +237,7 @@ TEST_F(BuildActionsTest, ToolErrorsNameTheirSourceLines) {
                           "    }\n}\n",
          false, 4},
         {"link error", "public class Broken {\n    public static void main(String[] a) {\n"
-                       "        int k = a == null ? 1 : 2;\n        switch (k) {\n        case 1: k = 3; break;\n"
-                       "        default: k = 4;\n        }\n    }\n}\n",
+                       "        int k = a == null ? 1 : 2;\n        Object c = String.class;\n    }\n}\n",
          true, 4},
     };
     for (const Case& c : cases) {

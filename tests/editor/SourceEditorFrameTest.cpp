@@ -1,3 +1,4 @@
+#include "app/RecoveryFolder.h"
 #include "editor/BuildLogPanel.h"
 #include "editor/EditorCommands.h"
 #include "editor/SourceEdit.h"
@@ -10,6 +11,7 @@
 #include "tests/gui/RobotWindowWorld.h"
 
 #include <gtest/gtest.h>
+#include <gtk/gtk.h>
 #include <wx/filefn.h>
 #include <wx/listbox.h>
 #include <wx/menu.h>
@@ -19,6 +21,7 @@
 #include <wx/xrc/xmlres.h>
 
 #include <algorithm>
+#include <functional>
 #include <memory>
 
 // The editor frame of a robot panel, with the real controller and robot:
@@ -137,6 +140,62 @@ TEST_F(SourceEditorFrameTest, OpeningAFileAddsASelectedPageNamedAfterIt) {
     EXPECT_EQ(pages(), 2u);
     EXPECT_EQ(frame->notebook()->GetSelection(), 1);
     EXPECT_TRUE(prompts().questions.empty()) << "opening by path asks nothing";
+}
+
+// A file that holds no text is not shown as text (saved, its bytes would be
+// lost): it is not opened, and the user is told why.
+TEST_F(SourceEditorFrameTest, OnlyTextFilesOpen) {
+    struct Case {
+        const char* name;
+        std::string bytes;
+        bool opens;
+    };
+    for (const Case& c : {Case{"Robot.class", std::string("\xCA\xFE\xBA\xBE\0\0\0\x34", 8), false},
+                          Case{"Latin.java", "// caf\xE9\n", true}, Case{"Plain.java", "class Plain {}\n", true}}) {
+        SCOPED_TRACE(c.name);
+        prompts().reset();
+        const std::size_t before = pages();
+        const std::string path = file(c.name, c.bytes);
+        EXPECT_EQ(open(path) != nullptr, c.opens);
+        EXPECT_EQ(pages(), before + (c.opens ? 1u : 0u));
+        ASSERT_EQ(prompts().notices.size(), c.opens ? 0u : 1u);
+        if (!c.opens) {
+            EXPECT_NE(prompts().notices[0].text.find("is not a text file"), std::string::npos);
+        }
+        EXPECT_EQ(readBytes(path), c.bytes);
+    }
+}
+
+// Unsaved text is copied into the recovery folder a few seconds after a
+// change, and the copy goes once the page is saved or closed.
+TEST_F(SourceEditorFrameTest, AModifiedPageKeepsARecoveryCopyUntilSaved) {
+    struct Case {
+        const char* name;
+        std::function<void(SourceEditorFrame&, SourceEdit&)> end;
+    };
+    const std::vector<Case> cases = {
+        {"saved", [](SourceEditorFrame&, SourceEdit& edit) { ASSERT_TRUE(edit.saveFile()); }},
+        {"undone", [](SourceEditorFrame&, SourceEdit& edit) { edit.Undo(); }},
+        {"discarded", [this](SourceEditorFrame& editor, SourceEdit&) {
+             prompts().answers = {Answer::No};
+             EXPECT_TRUE(editor.closePage());
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SourceEdit* edit = open(file(std::string(c.name) + ".java", "old\n"));
+        ASSERT_NE(edit, nullptr);
+        EXPECT_TRUE(edit->recoveryCopyPath().empty());
+        edit->AppendText("typed\n");
+        ASSERT_TRUE(pumpUntil([edit] { return !edit->recoveryCopyPath().empty(); }, 10000)) << "written by itself";
+        const std::string copyPath = edit->recoveryCopyPath();
+        RecoveryCopy copy;
+        ASSERT_TRUE(RecoveryFolder::read(copyPath, copy));
+        EXPECT_EQ(copy.content, "old\ntyped\n");
+        EXPECT_EQ(copy.original, edit->fileName().utf8_string());
+        c.end(*frame, *edit);
+        EXPECT_TRUE(pumpUntil([&copyPath] { return !fs::exists(copyPath); }, 10000));
+    }
 }
 
 TEST_F(SourceEditorFrameTest, ClosingAModifiedPageAsksAndKeepsWhatCouldNotBeSaved) {
@@ -348,6 +407,33 @@ TEST_F(SourceEditorFrameTest, FileDialogsStartInThePagesFolder) {
         EXPECT_EQ(prompts().fileQuestions[question].start, folder.string() + "/") << question;
 }
 
+// A log line longer than the log is wide can be scrolled to, and does not
+// widen the log or the window.
+TEST_F(SourceEditorFrameTest, LongLogLinesScrollSideways) {
+    wxListBox* list = frame->buildLog()->list();
+    const std::string longLine = "/a/long/folder/name/Robot.java:12: error: " + std::string(400, 'x');
+    frame->buildLog()->append(wxString::FromUTF8(longLine));
+    frame->SendSizeEvent();
+    pumpEvents(200ms);
+    EXPECT_EQ(frame->GetSize().x, 750) << "the window keeps its width";
+    EXPECT_LE(list->GetSize().x, 750);
+    auto* scrolled = GTK_SCROLLED_WINDOW(list->GetHandle());
+    ASSERT_TRUE(GTK_IS_SCROLLED_WINDOW(scrolled));
+    GtkPolicyType horizontal = GTK_POLICY_NEVER;
+    GtkPolicyType vertical = GTK_POLICY_NEVER;
+    gtk_scrolled_window_get_policy(scrolled, &horizontal, &vertical);
+    EXPECT_NE(horizontal, GTK_POLICY_NEVER);
+    EXPECT_FALSE(gtk_scrolled_window_get_overlay_scrolling(scrolled)) << "the bars show without the mouse over them";
+    GtkWidget* bar = gtk_scrolled_window_get_hscrollbar(scrolled);
+    ASSERT_NE(bar, nullptr);
+    EXPECT_TRUE(gtk_widget_get_mapped(bar));
+    EXPECT_GT(gtk_widget_get_allocated_height(bar), 0);
+    GtkAdjustment* sideways = gtk_scrolled_window_get_hadjustment(scrolled);
+    ASSERT_NE(sideways, nullptr);
+    EXPECT_GT(gtk_adjustment_get_upper(sideways), gtk_adjustment_get_page_size(sideways) + 100)
+        << "the line is wider than the view, and the view scrolls over it";
+}
+
 // The text area is what grows with the window; the build log keeps its height.
 TEST_F(SourceEditorFrameTest, TheTextGrowsWithTheWindow) {
     pumpEvents(50ms);
@@ -521,6 +607,8 @@ TEST_F(SourceEditorFrameTest, WindowMenuAndPageCommandsFollowTheSelectedPage) {
     command(kCmdAbout);
     ASSERT_EQ(prompts().notices.size(), 1u);
     EXPECT_EQ(prompts().notices[0].caption, "About ..");
+    EXPECT_EQ(prompts().notices[0].text.rfind("VANDU source editor, part of VANDU " VANDU_VERSION "\n", 0), 0u)
+        << prompts().notices[0].text;
 }
 
 TEST_F(SourceEditorFrameTest, SourceLinesOpenTheirFileAndMarksLastUntilCleared) {

@@ -55,6 +55,45 @@ TEST(DebugMapTest, WrittenMapReadsBackAndNamesThePlaceOfAnException) {
     }
 }
 
+// A caller's place in a chain of calls, and the source place a line of the
+// report names (what a double-click in the robot's log opens).
+TEST(DebugMapTest, CallsAreNamedAndReportLinesGiveTheirSourcePlace) {
+    const DebugMap map = sampleMap();
+    EXPECT_EQ(map.describeCall(3, 0, 9), "Chatty.main (Chatty.java:4)");
+    EXPECT_EQ(map.describeCall(3, 1, 0), "Chatty.<init> (Chatty.java)");
+    EXPECT_EQ(map.describeCall(3, 2, 0), "");
+    EXPECT_EQ(map.describeCall(4, 0, 0), "");
+
+    struct Case {
+        const char* line;
+        bool names;
+        const char* file;
+        int number;
+    };
+    const Case cases[] = {
+        {"java.lang.OutOfMemoryError in Chatty.main (Chatty.java:5)", true, "Chatty.java", 5},
+        {"    called from Robot.Worker.run (Robot.java:123)", true, "Robot.java", 123},
+        {"Chatty.<init> (Chatty.java)", false, "", 0},
+        {"in main (line 12)", false, "", 0},
+        {"Set LCD Number (unsigned) 42", false, "", 0},
+        {"(Robot.java:0)", false, "", 0},
+        {"(Robot.java:-3)", false, "", 0},
+        {"(Robot.java:99999999999)", false, "", 0},
+        {"(:12)", false, "", 0},
+        {"Robot.java:12)", false, "", 0},
+        {"", false, "", 0},
+    };
+    for (const Case& c : cases) {
+        std::string file;
+        int number = 0;
+        EXPECT_EQ(DebugMap::sourcePlace(c.line, file, number), c.names) << c.line;
+        if (c.names) {
+            EXPECT_EQ(file, c.file) << c.line;
+            EXPECT_EQ(number, c.number) << c.line;
+        }
+    }
+}
+
 TEST(DebugMapTest, MalformedMapsAreRefusedWhole) {
     const std::string good = sampleMap().write();
     auto replaced = [&](const std::string& from, const std::string& to) {

@@ -21,6 +21,7 @@ struct RomCase {
     std::optional<double> number = {};
     std::uint8_t numberSigned = 0;
     std::optional<int> programNumber = {};
+    int decimals = 0;
 };
 
 std::ostream& operator<<(std::ostream& out, const RomCase& c) {
@@ -44,6 +45,7 @@ TEST_P(RomDescription, TextAndDisplayEffect) {
         expected.numberSigned = c.numberSigned;
     }
     if (c.programNumber) expected.programNumber = *c.programNumber;
+    expected.decimals = static_cast<std::uint8_t>(c.decimals);
 
     EXPECT_EQ(describeRomCall(emulator, c.routine, c.code, c.value, c.extra), c.text);
 
@@ -52,6 +54,7 @@ TEST_P(RomDescription, TextAndDisplayEffect) {
     EXPECT_EQ(actual.number, expected.number);
     EXPECT_EQ(actual.numberSigned, expected.numberSigned);
     EXPECT_EQ(actual.programNumber, expected.programNumber);
+    EXPECT_EQ(actual.decimals, expected.decimals);
 }
 
 const std::vector<int> kAll = {0,  1,  2,  3,  4,  5,  6,  7,  8,  9,  10, 11,
@@ -138,17 +141,19 @@ INSTANTIATE_TEST_SUITE_P(
 INSTANTIATE_TEST_SUITE_P(
     LcdNumbers, RomDescription,
     ::testing::Values(
+        // The display keeps every digit and the point's place; the log line
+        // names the whole part.
         RomCase{0x1FF2, 0x3001, -1234, 0x3002, "Set LCD Number (signed) -1234", {}, {}, -1234, 1},
-        RomCase{0x1FF2, 0x3001, -1234, 0x3003, "Set LCD Number (signed)  -123", {}, {}, -123, 1},
-        RomCase{0x1FF2, 0x3001, -1234, 0x3004, "Set LCD Number (signed)   -12", {}, {}, -12, 1},
-        RomCase{0x1FF2, 0x3001, -1234, 0x3005, "Set LCD Number (signed)  -001", {}, {}, -1, 1},
-        RomCase{0x1FF2, 0x3001, 7, 0x3005, "Set LCD Number (signed)   000", {}, {}, 0, 1},
-        RomCase{0x1FF2, 0x3001, 42, 0x3003, "Set LCD Number (signed)     4", {}, {}, 4, 1},
+        RomCase{0x1FF2, 0x3001, -1234, 0x3003, "Set LCD Number (signed)  -123", {}, {}, -123.4, 1, {}, 1},
+        RomCase{0x1FF2, 0x3001, -1234, 0x3004, "Set LCD Number (signed)   -12", {}, {}, -12.34, 1, {}, 2},
+        RomCase{0x1FF2, 0x3001, -1234, 0x3005, "Set LCD Number (signed)  -001", {}, {}, -1.234, 1, {}, 3},
+        RomCase{0x1FF2, 0x3001, 7, 0x3005, "Set LCD Number (signed)   000", {}, {}, 0.007, 1, {}, 3},
+        RomCase{0x1FF2, 0x3001, 42, 0x3003, "Set LCD Number (signed)     4", {}, {}, 4.2, 1, {}, 1},
         RomCase{0x1FF2, 0x301F, 1234, 0x3002, "Set LCD Number (unsigned) 1234", {}, {}, 1234, 0},
-        RomCase{0x1FF2, 0x301F, 1234, 0x3004, "Set LCD Number (unsigned)    12", {}, {}, 12, 0},
+        RomCase{0x1FF2, 0x301F, 1234, 0x3004, "Set LCD Number (unsigned)    12", {}, {}, 12.34, 0, {}, 2},
         // The 16-bit word 0xFB2E read as unsigned is 64302.
-        RomCase{0x1FF2, 0x301F, -1234, 0x3003, "Set LCD Number (unsigned)  6430", {}, {}, 6430, 0},
-        RomCase{0x1FF2, 0x301F, -1, 0x3005, "Set LCD Number (unsigned)   065", {}, {}, 65, 0},
+        RomCase{0x1FF2, 0x301F, -1234, 0x3003, "Set LCD Number (unsigned)  6430", {}, {}, 6430.2, 0, {}, 1},
+        RomCase{0x1FF2, 0x301F, -1, 0x3005, "Set LCD Number (unsigned)   065", {}, {}, 65.535, 0, {}, 3},
         RomCase{0x1FF2, 0x3017, 3, 0, "Set LCD Program-Number=3", {}, {}, {}, 0, 3},
         RomCase{0x1FF2, 0x3001, 5, 0x3006, ""},
         RomCase{0x1FF2, 0x301F, 5, 0x3001, ""},

@@ -52,6 +52,13 @@ std::vector<std::string> digit(int position, std::initializer_list<const char*> 
     return files;
 }
 
+// The strokes of the program number's digit, in its own place.
+std::vector<std::string> program(std::initializer_list<const char*> strokes) {
+    std::vector<std::string> files;
+    for (const char* stroke : strokes) files.push_back(std::string("LCD_PROGRAM") + stroke);
+    return files;
+}
+
 std::vector<std::string> join(std::initializer_list<std::vector<std::string>> parts) {
     std::vector<std::string> all;
     for (const auto& part : parts) all.insert(all.end(), part.begin(), part.end());
@@ -110,10 +117,10 @@ protected:
 
     // What the program does: set the display, then refresh it (which posts
     // the display event); the view redraws when the event is handled.
-    void showOnDisplay(const std::vector<int>& segments, double number, double programNumber) {
+    void showOnDisplay(const std::vector<int>& segments, double number, double programNumber, int decimals = 0) {
         emulator.displaySegment(28, 0);  // clear the segments
         for (int segment : segments) emulator.displaySegment(segment, 0);
-        emulator.displaySegment(25, number);
+        emulator.displayNumber(number < 0, number, decimals);
         emulator.displaySegment(26, programNumber);
         emulator.displaySegment(29, 0);
         processEvents();
@@ -207,6 +214,7 @@ struct DisplayCase {
     double number;
     double programNumber;
     std::vector<std::string> overlays;
+    int decimals = 0;
 };
 
 void PrintTo(const DisplayCase& c, std::ostream* os) { *os << c.name; }
@@ -215,7 +223,7 @@ class RcxLcdViewDisplayTest : public RcxLcdViewTest, public ::testing::WithParam
 
 TEST_P(RcxLcdViewDisplayTest, PictureIsTheBackgroundWithTheShownMarksAndStrokes) {
     const DisplayCase& c = GetParam();
-    showOnDisplay(c.segments, c.number, c.programNumber);
+    showOnDisplay(c.segments, c.number, c.programNumber, c.decimals);
     EXPECT_EQ(differences(picture(), composed(c.overlays)), 0);
 }
 
@@ -225,16 +233,24 @@ const double noProgram = DisplayState::kNoProgramNumber;
 INSTANTIATE_TEST_SUITE_P(
     Displays, RcxLcdViewDisplayTest,
     ::testing::Values(
-        DisplayCase{"SevenIsOneDigitInPositionZero", {}, 7, noProgram, digit(0, kSeven)},
-        DisplayCase{"FirstFourCharactersOf1234Point5", {}, 1234.5, noProgram,
+        // Numbers stand right-aligned in the four places.
+        DisplayCase{"SevenIsOneDigitInTheLastPlace", {}, 7, noProgram, digit(3, kSeven)},
+        DisplayCase{"WholeDigitsOf1234Point5", {}, 1234.5, noProgram,
                     join({digit(0, kOne), digit(1, kTwo), digit(2, kThree), digit(3, kFour)})},
-        DisplayCase{"DecimalPointTakesAPosition", {}, 56.8, noProgram,
-                    join({digit(0, kFive), digit(1, kSix), {"LCD_DECIMAL_2_DOT.GIF"}, digit(3, kEight)})},
-        DisplayCase{"NegativeNumberStartsWithTheSign", {}, -90, noProgram,
-                    join({{"LCD_SIGNED.GIF"}, digit(1, kNine), digit(2, kZero)})},
-        DisplayCase{"ExponentLettersHaveNoStrokes", {}, 1000000, noProgram, join({digit(0, kOne), digit(3, kZero)})},
-        DisplayCase{"ProgramNumberOverTheMainNumber", {}, 23, 4, join({digit(0, kTwo), digit(1, kThree), digit(0, kFour)})},
-        DisplayCase{"ProgramNumberAlone", {}, none, 0, digit(0, kZero)},
+        DisplayCase{"DecimalModeKeepsTheDigitsAndDrawsThePoint", {}, 56.8, noProgram,
+                    join({digit(1, kFive), digit(2, kSix), {"LCD_DECIMAL_2_DOT.GIF"}, digit(3, kEight)}), 1},
+        DisplayCase{"PointBeforeALeadingZero", {}, 0.05, noProgram,
+                    join({digit(1, kZero), {"LCD_DECIMAL_1_DOT.GIF"}, digit(2, kZero), digit(3, kFive)}), 2},
+        DisplayCase{"NegativeNumberHasTheSignOfItsOwn", {}, -90, noProgram,
+                    join({{"LCD_SIGNED.GIF"}, digit(2, kNine), digit(3, kZero)})},
+        DisplayCase{"SignAndFourDigits", {}, -1234, noProgram,
+                    join({{"LCD_SIGNED.GIF"}, digit(0, kOne), digit(1, kTwo), digit(2, kThree), digit(3, kFour)})},
+        DisplayCase{"TooLargeANumberShowsDashes", {}, 12345, noProgram,
+                    {"LCD_DECIMAL_0_MIDDLE.GIF", "LCD_DECIMAL_1_MIDDLE.GIF", "LCD_DECIMAL_2_MIDDLE.GIF",
+                     "LCD_DECIMAL_3_MIDDLE.GIF"}},
+        DisplayCase{"ProgramNumberInItsOwnPlace", {}, 23, 4, join({digit(2, kTwo), digit(3, kThree), program(kFour)})},
+        DisplayCase{"ProgramNumberAlone", {}, none, 0, program(kZero)},
+        DisplayCase{"ProgramNumberBeyondOneDigitShowsADash", {}, none, 12, {"LCD_PROGRAM_MIDDLE.GIF"}},
         DisplayCase{"MotorCViewAndRangeMarks", {14, 21, 22}, none, noProgram,
                     {"MOTOR_C_VIEW.GIF", "RANGE_SHORT.GIF", "RANGE_LONG.GIF"}},
         DisplayCase{"WalkingFigureShowsTheSensorOneView", {1}, none, noProgram, {"SENSOR_1_VIEW.GIF"}},
@@ -259,17 +275,23 @@ TEST_F(RcxLcdViewTest, RedrawsOnlyWhenTheDisplayEventIsHandled) {
     emulator.displaySegment(29, 0);
     EXPECT_EQ(differences(picture(), composed({})), 0);
     processEvents();
-    EXPECT_EQ(differences(picture(), composed(digit(0, kEight))), 0);
+    EXPECT_EQ(differences(picture(), composed(digit(3, kEight))), 0);
 }
 
-// The strokes of a whole number, left-aligned from position 0.
+// The stroke names of a digit 0..9.
+std::initializer_list<const char*> strokesOf(int digitValue) {
+    static const std::initializer_list<const char*> strokes[] = {kZero, kOne, kTwo, kThree, kFour,
+                                                                 kFive, kSix, kSeven, kEight, kNine};
+    return strokes[digitValue];
+}
+
+// The strokes of a whole number of up to four digits, right-aligned.
 std::vector<std::string> wholeNumber(int value) {
-    const std::vector<std::initializer_list<const char*>> strokes = {kZero, kOne, kTwo, kThree, kFour,
-                                                                     kFive, kSix, kSeven, kEight, kNine};
     std::vector<std::string> files;
     const std::string digits = std::to_string(value);
+    const int first = 4 - static_cast<int>(digits.size());
     for (std::size_t i = 0; i < digits.size() && i < 4; ++i) {
-        const auto more = digit(static_cast<int>(i), strokes[static_cast<std::size_t>(digits[i] - '0')]);
+        const auto more = digit(first + static_cast<int>(i), strokesOf(digits[i] - '0'));
         files.insert(files.end(), more.begin(), more.end());
     }
     return files;
@@ -291,8 +313,8 @@ TEST_F(RcxLcdViewTest, FollowsTheCountOfARunningProgram) {
         if (!numbersSeen.empty() && numbersSeen.back() == number) continue;
         std::vector<std::string> overlays = wholeNumber(number);
         if (display.programNumber != DisplayState::kNoProgramNumber) {
-            const auto program = wholeNumber(display.programNumber);
-            overlays.insert(overlays.end(), program.begin(), program.end());
+            const auto place = program(strokesOf(display.programNumber % 10));
+            overlays.insert(overlays.end(), place.begin(), place.end());
         }
         // The counter holds each number for 200 ms: the picture catches up
         // within that time once the event is handled.

@@ -60,6 +60,7 @@ protected:
         wxNotebook& book = RobotWindowWorld::notebook();
         for (RobotPanel* each : panels) book.DeletePage(static_cast<std::size_t>(book.FindPage(each)));
         RobotPanel::setSourceEditorOpener(nullptr);
+        RobotPanel::setSourceLineOpener(nullptr);
     }
 
     RobotPanel* addPanel(Robot& shown) {
@@ -175,14 +176,23 @@ TEST_F(RobotPanelTest, ProgramButtonsFollowTheProgramWhileRunning) {
     EXPECT_TRUE(pumpUntil([&] { return program() == "011"; })) << program();
     EXPECT_EQ(enabling(*idlePanel).substr(2, 3), "000");
 
+    // Paused: Start goes on, Stop ends it.
     ASSERT_TRUE(sendCommand(*panel, "BUTTON_PAUSE_SIMULATION"));
     EXPECT_EQ(robot->emulator().state(), EmulatorState::ProgramPaused);
-    EXPECT_TRUE(pumpUntil([&] { return program() == "100"; })) << program();
+    EXPECT_TRUE(pumpUntil([&] { return program() == "110"; })) << program();
 
     ASSERT_TRUE(sendCommand(*panel, "BUTTON_START_SIMULATION"));
     EXPECT_EQ(robot->emulator().state(), EmulatorState::ProgramRunning);
     EXPECT_TRUE(pumpUntil([&] { return program() == "011"; })) << program();
 
+    ASSERT_TRUE(sendCommand(*panel, "BUTTON_STOP_SIMULATION"));
+    EXPECT_TRUE(pumpUntil([&] { return robot->emulator().state() == EmulatorState::ProgramLoaded; }));
+    EXPECT_TRUE(pumpUntil([&] { return program() == "100"; })) << program();
+
+    ASSERT_TRUE(sendCommand(*panel, "BUTTON_START_SIMULATION"));
+    EXPECT_TRUE(pumpUntil([&] { return program() == "011"; })) << program();
+    ASSERT_TRUE(sendCommand(*panel, "BUTTON_PAUSE_SIMULATION"));
+    EXPECT_TRUE(pumpUntil([&] { return program() == "110"; })) << program();
     ASSERT_TRUE(sendCommand(*panel, "BUTTON_STOP_SIMULATION"));
     EXPECT_TRUE(pumpUntil([&] { return robot->emulator().state() == EmulatorState::ProgramLoaded; }));
     EXPECT_TRUE(pumpUntil([&] { return program() == "100"; })) << program();
@@ -196,6 +206,10 @@ TEST_F(RobotPanelTest, ProgramButtonsFollowTheProgramWhileRunning) {
 
 // The lines the program logs, in order, each on a line of its own.
 TEST_F(RobotPanelTest, LogFillsFromTheRunningProgram) {
+    auto* trace = dynamic_cast<wxCheckBox*>(control(*panel, "CHECKBOX_LOG_TRACE"));
+    ASSERT_NE(trace, nullptr);
+    trace->SetValue(true);
+    ASSERT_TRUE(sendCommand(*panel, "CHECKBOX_LOG_TRACE", wxEVT_CHECKBOX));
     robot->settings().programBinary = kCounter;
     ASSERT_TRUE(robot->loadProgram());
     ASSERT_TRUE(RobotWindowWorld::controller().startSimulation());
@@ -297,18 +311,25 @@ TEST_F(RobotPanelTest, LogShowsTheProgramsOutputOrEverythingAndCanBeSavedAndClea
     robot->settings().programBinary = kCounter;
     ASSERT_TRUE(robot->loadProgram());
     ASSERT_TRUE(RobotWindowWorld::controller().startSimulation());
-    ASSERT_TRUE(pumpUntil([&] { return panel->log()->GetValue().Contains("Engine finished."); }))
+    ASSERT_TRUE(pumpUntil([&] { return robot->emulator().state() == EmulatorState::ProgramLoaded &&
+                                       panel->log()->GetValue().Contains("Counted to 20"); }))
         << panel->log()->GetValue();
-    const wxString everything = panel->log()->GetValue();
 
     auto* trace = dynamic_cast<wxCheckBox*>(control(*panel, "CHECKBOX_LOG_TRACE"));
     ASSERT_NE(trace, nullptr);
-    EXPECT_TRUE(trace->GetValue()) << "everything shows at first";
-    trace->SetValue(false);
-    ASSERT_TRUE(sendCommand(*panel, "CHECKBOX_LOG_TRACE", wxEVT_CHECKBOX));
+    EXPECT_FALSE(trace->GetValue()) << "the program's output shows at first";
     std::vector<std::string> output;
     for (int i = 0; i <= 20; ++i) output.push_back("Set LCD Number (unsigned) " + std::to_string(i));
     output.push_back("Counted to 20");
+    EXPECT_EQ(linesOf(panel->log()->GetValue()), output);
+    trace->SetValue(true);
+    ASSERT_TRUE(sendCommand(*panel, "CHECKBOX_LOG_TRACE", wxEVT_CHECKBOX));
+    ASSERT_TRUE(pumpUntil([&] { return panel->log()->GetValue().Contains("Engine finished."); }))
+        << panel->log()->GetValue();
+    const wxString everything = panel->log()->GetValue();
+    EXPECT_GT(linesOf(everything).size(), output.size());
+    trace->SetValue(false);
+    ASSERT_TRUE(sendCommand(*panel, "CHECKBOX_LOG_TRACE", wxEVT_CHECKBOX));
     EXPECT_EQ(linesOf(panel->log()->GetValue()), output);
 
     trace->SetValue(true);
@@ -332,8 +353,39 @@ TEST_F(RobotPanelTest, LogShowsTheProgramsOutputOrEverythingAndCanBeSavedAndClea
 
     ASSERT_TRUE(sendCommand(*panel, "BUTTON_CLEAR_LOG"));
     EXPECT_EQ(panel->log()->GetValue(), "");
-    robot->emulator().log(0, "after clearing");
+    robot->emulator().log(0, "after clearing");  // the trace shows
     EXPECT_TRUE(pumpUntil([&] { return panel->log()->GetValue() == "after clearing\n"; })) << panel->log()->GetValue();
+}
+
+// An uncaught exception's chain of calls stays on the robot's page until the
+// next start; a line that names a source place opens the editor there.
+TEST_F(RobotPanelTest, UncaughtExceptionShowsUntilTheNextStartAndOpensItsSource) {
+    std::vector<std::pair<std::string, int>> opened;
+    RobotPanel::setSourceLineOpener([&](RobotPanel& asking, const std::string& file, int line) {
+        EXPECT_EQ(&asking, panel);
+        opened.emplace_back(file, line);
+    });
+    EXPECT_EQ(panel->shownException(), "");
+    const std::string report = "Crash$Oops in Crash.fail (Crash.java:7)\n    called from Crash.main (Crash.java:11)";
+    robot->emulator().noteUncaughtException("Crash$Oops", report);
+    panel->refresh();
+    EXPECT_EQ(panel->shownException(), report);
+
+    EXPECT_TRUE(panel->openSourceOfLine("    called from Crash.main (Crash.java:11)"));
+    EXPECT_TRUE(panel->openSourceOfLine("Crash$Oops in Crash.fail (Crash.java:7)"));
+    EXPECT_FALSE(panel->openSourceOfLine("Set LCD Number (unsigned) 42"));
+    EXPECT_FALSE(panel->openSourceOfLine("Chatty.<init> (Chatty.java)"));
+    EXPECT_EQ(opened, (std::vector<std::pair<std::string, int>>{{"Crash.java", 11}, {"Crash.java", 7}}));
+
+    // Without a debug map the page still names the exception.
+    robot->emulator().noteUncaughtException("class 10");
+    panel->refresh();
+    EXPECT_EQ(panel->shownException(), "Uncaught class 10");
+
+    robot->settings().programBinary = kCounter;
+    ASSERT_TRUE(robot->loadProgram());
+    ASSERT_TRUE(RobotWindowWorld::controller().startSimulation());
+    EXPECT_TRUE(pumpUntil([&] { return panel->shownException().empty(); })) << panel->shownException();
 }
 
 // A program that logs without pause: the panel keeps the newest lines and
@@ -341,7 +393,7 @@ TEST_F(RobotPanelTest, LogShowsTheProgramsOutputOrEverythingAndCanBeSavedAndClea
 TEST_F(RobotPanelTest, LogKeepsTheNewestLinesAndCountsTheDropped) {
     const std::size_t extra = 1234;
     const std::size_t total = LogBuffer::kCapacity + extra;
-    for (std::size_t i = 0; i < total; ++i) robot->emulator().log(0, "line " + std::to_string(i));
+    for (std::size_t i = 0; i < total; ++i) robot->emulator().log(0, "line " + std::to_string(i), LogKind::Output);
     const std::string last = "line " + std::to_string(total - 1);
     ASSERT_TRUE(pumpUntil([&] { return panel->log()->GetValue().EndsWith(last + "\n"); }));
     const std::vector<std::string> lines = linesOf(panel->log()->GetValue());

@@ -156,8 +156,11 @@ INSTANTIATE_TEST_SUITE_P(
         FieldCase{"HugeSpring", "TEXT_ROBOT_SPRING", "1e20", invalid("Spring")}),
     [](const ::testing::TestParamInfo<FieldCase>& paramInfo) { return std::string(paramInfo.param.name); });
 
-TEST_F(RobotSettingsDialogTest, FieldsBeforeAFailureAreWrittenTheRestAreNot) {
+// A Done that meets a bad number writes nothing, not even the fields before
+// it or the pages before it; the dialog stays open with what was typed.
+TEST_F(RobotSettingsDialogTest, ADoneThatFailsWritesNothing) {
     robot->settings().position = Vector3f{1.0f, 2.0f, 3.0f};
+    const std::string originalName = robot->settings().name;
     open();
     type("TEXT_ROBOT_NAME", "Typed name");
     type("TEXT_ROBOT_STARTPOS_X", "5");
@@ -165,18 +168,38 @@ TEST_F(RobotSettingsDialogTest, FieldsBeforeAFailureAreWrittenTheRestAreNot) {
     type("TEXT_ROBOT_GRAVITY_MASS", "0.7");
     EXPECT_FALSE(done());
     EXPECT_EQ(messages(), std::vector<std::string>{"\"Start Position Y\" is not a valid number"});
-    EXPECT_EQ(robot->settings().name, "Typed name");
+    EXPECT_EQ(robot->settings().name, originalName);
     EXPECT_EQ(robot->settings().position, (Vector3f{1.0f, 2.0f, 3.0f}));
     EXPECT_FLOAT_EQ(robot->settings().mass, 0.1f);
 
-    // The mass saved, then the spring fails: the mass stays written.
+    // The mass reads, then the spring fails: nothing is written.
     RobotWindowWorld::prompts().reset();
     type("TEXT_ROBOT_STARTPOS_Y", "6");
     type("TEXT_ROBOT_SPRING", "soft");
     EXPECT_FALSE(done());
     EXPECT_EQ(messages(), std::vector<std::string>{invalid("Spring")});
+    EXPECT_EQ(robot->settings().position, (Vector3f{1.0f, 2.0f, 3.0f}));
+    EXPECT_FLOAT_EQ(robot->settings().mass, 0.1f);
+
+    // The robot page reads, the wheel page fails: neither the robot page
+    // nor the motor page is written.
+    RobotWindowWorld::prompts().reset();
+    type("TEXT_ROBOT_SPRING", "0.5");
+    type("TEXT_MOTOR_REDLINE", "33");
+    type("TEXT_WHEEL_FDS", "many");
+    EXPECT_FALSE(done());
+    EXPECT_EQ(messages(), std::vector<std::string>{invalid("Fds")});
+    EXPECT_EQ(robot->settings().name, originalName);
+    EXPECT_FLOAT_EQ(robot->settings().spring, 0.01f);
+    EXPECT_FLOAT_EQ(robot->settings().motor(0)->redline, 10.0f);
+
+    type("TEXT_WHEEL_FDS", "2");
+    EXPECT_TRUE(done());
+    EXPECT_EQ(robot->settings().name, "Typed name");
     EXPECT_EQ(robot->settings().position, (Vector3f{5.0f, 6.0f, 3.0f}));
     EXPECT_FLOAT_EQ(robot->settings().mass, 0.7f);
+    EXPECT_FLOAT_EQ(robot->settings().motor(0)->redline, 33.0f);
+    EXPECT_FLOAT_EQ(robot->settings().wheel(0)->fds, 2.0f);
 }
 
 TEST_F(RobotSettingsDialogTest, SwitchingMotorSavesTheShownOneOrStaysOnIt) {
@@ -222,15 +245,16 @@ TEST_F(RobotSettingsDialogTest, SwitchingWheelSavesTheShownOne) {
     EXPECT_EQ(messages(), std::vector<std::string>{invalid("Power")});
     EXPECT_EQ(dialog->currentWheel(), 0);
     EXPECT_EQ(chosen("CHOICE_WHEEL_CHOOSE_WHEEL"), "Wheel 1");
-    // Fields before the failing one are written.
-    EXPECT_EQ(robot->settings().wheel(0)->engineid, 1);
-    EXPECT_FLOAT_EQ(robot->settings().wheel(0)->mass, 0.01f);
+    // A refused switch writes nothing, not the fields before the bad one.
+    EXPECT_EQ(robot->settings().wheel(0)->engineid, 0);
+    EXPECT_FLOAT_EQ(robot->settings().wheel(0)->friction, 100.0f);
 
     type("TEXT_WHEEL_POWER", "2");
     choose("CHOICE_WHEEL_CHOOSE_WHEEL", 3);
     EXPECT_EQ(dialog->currentWheel(), 3);
     EXPECT_FLOAT_EQ(robot->settings().wheel(0)->power, 2.0f);
     EXPECT_FLOAT_EQ(robot->settings().wheel(0)->friction, 55.0f);
+    EXPECT_EQ(robot->settings().wheel(0)->engineid, 1);
     EXPECT_EQ(chosen("CHOICE_WHEEL_CONNECTED_MOTOR"), "Motor 2");  // wheel 4 drives motor 2
     EXPECT_EQ(text("TEXT_WHEEL_FRICTION"), "100");
 }
@@ -266,24 +290,39 @@ TEST_F(RobotSettingsDialogTest, MotorDefaultsRestoreBothMotors) {
     EXPECT_FLOAT_EQ(robot->settings().motor(0)->redline, 10.0f);
 }
 
-// Restoring the robot's defaults redisplays the robot page only: Done then
-// keeps what the motor, wheel and sensor pages still show.
-TEST_F(RobotSettingsDialogTest, RobotDefaultsThenDoneKeepTheOtherPages) {
+// Restoring the robot's defaults restores its motors, wheels and sensors
+// too, and every page shows them: Done then keeps the defaults.
+TEST_F(RobotSettingsDialogTest, RobotDefaultsShowOnEveryPageAndDoneKeepsThem) {
+    const std::vector<PluginManager::Entry>& plugins = PluginManager::instance().entries();
+    ASSERT_FALSE(plugins.empty());
     robot->settings().mass = 4.0f;
     robot->settings().programBinary = "/old/Program.emu";
+    robot->settings().motor(1)->maxtorque = 0.9f;
+    robot->settings().wheel(2)->friction = 7.0f;
+    robot->settings().setSensorName(0, plugins[0].name);
     open();
+    choose("CHOICE_CHOOSE_MOTOR", 1);
+    choose("CHOICE_WHEEL_CHOOSE_WHEEL", 2);
     type("TEXT_MOTOR_REDLINE", "55");
     type("TEXT_WHEEL_MASS", "0.5");
-    choose("CHOICE_SENSOR_1", 0);  // "None"
+    EXPECT_EQ(chosen("CHOICE_SENSOR_1"), plugins[0].name);
     ASSERT_TRUE(sendCommand(*dialog, "BUTTON_ROBOT_RESTORE_DEFAULTS"));
     EXPECT_EQ(text("TEXT_ROBOT_GRAVITY_MASS"), "0.1");
     EXPECT_EQ(text("TEXT_ROBOT_BINARY_PROGRAM_PATH"), "");
-    EXPECT_EQ(text("TEXT_MOTOR_REDLINE"), "55");
+    EXPECT_EQ(text("TEXT_MOTOR_REDLINE"), "10");
+    EXPECT_EQ(text("TEXT_MOTOR_MAX_TORQUE"), "0.4");
+    EXPECT_EQ(text("TEXT_WHEEL_MASS"), "0.01");
+    EXPECT_EQ(text("TEXT_WHEEL_FRICTION"), "100");
+    EXPECT_NE(chosen("CHOICE_SENSOR_1"), plugins[0].name);
+    EXPECT_EQ(dialog->currentMotor(), 1);
+    EXPECT_EQ(dialog->currentWheel(), 2);
     EXPECT_TRUE(done());
     EXPECT_FLOAT_EQ(robot->settings().mass, 0.1f);
-    EXPECT_FLOAT_EQ(robot->settings().motor(0)->redline, 55.0f);
-    EXPECT_FLOAT_EQ(robot->settings().wheel(0)->mass, 0.5f);
-    EXPECT_EQ(robot->settings().sensorName(0), "None");
+    EXPECT_FLOAT_EQ(robot->settings().motor(1)->maxtorque, 0.4f);
+    EXPECT_FLOAT_EQ(robot->settings().motor(1)->redline, 10.0f);
+    EXPECT_FLOAT_EQ(robot->settings().wheel(2)->friction, 100.0f);
+    EXPECT_FLOAT_EQ(robot->settings().wheel(2)->mass, 0.01f);
+    EXPECT_NE(robot->settings().sensorName(0), plugins[0].name);
 }
 
 TEST_F(RobotSettingsDialogTest, GoodEditWritesEverythingBack) {

@@ -126,24 +126,56 @@ TEST(WorldSettingsDialog, ACorrectedValueIsAcceptedOnTheNextDone) {
     EXPECT_EQ(dialog.messages.texts, std::vector<std::string>{gravityMessage("Y")});
 }
 
-TEST(WorldSettingsDialog, RestoreBringsBackTheDefaultGravityAndTerrainAtOnce) {
+// Restore shows the defaults; Done writes them, as it writes what was typed.
+TEST(WorldSettingsDialog, RestoreShowsTheDefaultGravityAndTerrainAndDoneWritesThem) {
     WorldSettings world;
     world.terrain = "/elsewhere/hills.cfg";
     world.gravity = {1.0f, 2.0f, 3.0f};
     RecordingWorldDialog dialog(world, false);
     EXPECT_EQ(textOf(dialog, "TEXT_WORLD_TERRAIN"), "/elsewhere/hills.cfg");
     EXPECT_EQ(textOf(dialog, "TEXT_WORLD_GRAVITY_Z"), "3");
-    type(dialog, "TEXT_WORLD_GRAVITY_X", "42");
-
-    click(dialog, "BUTTON_WORLD_RESTORE_DEFAULT_GRAVITY");
-
+    const int result = runModal(dialog, [&] {
+        type(dialog, "TEXT_WORLD_GRAVITY_X", "42");
+        click(dialog, "BUTTON_WORLD_RESTORE_DEFAULT_GRAVITY");
+        EXPECT_EQ(world.terrain, "/elsewhere/hills.cfg") << "nothing written before Done";
+        EXPECT_EQ(world.gravity, (Vector3f{1.0f, 2.0f, 3.0f}));
+        EXPECT_EQ(textOf(dialog, "TEXT_WORLD_TERRAIN"), mediaFolder() + "/config/terrain.cfg");
+        EXPECT_EQ(textOf(dialog, "TEXT_WORLD_GRAVITY_X"), "0");
+        EXPECT_EQ(textOf(dialog, "TEXT_WORLD_GRAVITY_Y"), "-9.80665");
+        EXPECT_EQ(textOf(dialog, "TEXT_WORLD_GRAVITY_Z"), "0");
+        click(dialog, "BUTTON_WORLD_SETTINGS_DONE");
+    });
+    EXPECT_EQ(result, 0);
     EXPECT_EQ(world.terrain, mediaFolder() + "/config/terrain.cfg");
     EXPECT_EQ(world.gravity, WorldSettings::kDefaultGravity);
-    EXPECT_EQ(textOf(dialog, "TEXT_WORLD_TERRAIN"), world.terrain);
-    EXPECT_EQ(textOf(dialog, "TEXT_WORLD_GRAVITY_X"), "0");
-    EXPECT_EQ(textOf(dialog, "TEXT_WORLD_GRAVITY_Y"), "-9.80665");
-    EXPECT_EQ(textOf(dialog, "TEXT_WORLD_GRAVITY_Z"), "0");
     EXPECT_TRUE(dialog.messages.texts.empty());
+}
+
+// Cancel ends the dialog with wxID_CANCEL and writes nothing: not the chosen
+// terrain, not the restored defaults, not the typed gravity.
+TEST(WorldSettingsDialog, CancelWritesNothing) {
+    WorldSettings world;
+    world.terrain = "/elsewhere/hills.cfg";
+    world.gravity = {1.0f, 2.0f, 3.0f};
+    RecordingWorldDialog dialog(world, true);
+    dialog.chosenPath = "/other/flat.cfg";
+    const int result = runModal(dialog, [&] {
+        click(dialog, "BUTTON_WORLD_CHOOSE_TERRAIN_FILE");
+        type(dialog, "TEXT_WORLD_GRAVITY_X", "5");
+        click(dialog, "wxID_CANCEL");
+    });
+    EXPECT_EQ(result, wxID_CANCEL);
+    EXPECT_EQ(world.terrain, "/elsewhere/hills.cfg");
+    EXPECT_EQ(world.gravity, (Vector3f{1.0f, 2.0f, 3.0f}));
+
+    RecordingWorldDialog restored(world, false);
+    EXPECT_EQ(runModal(restored, [&] {
+                  click(restored, "BUTTON_WORLD_RESTORE_DEFAULT_GRAVITY");
+                  click(restored, "wxID_CANCEL");
+              }),
+              wxID_CANCEL);
+    EXPECT_EQ(world.terrain, "/elsewhere/hills.cfg");
+    EXPECT_EQ(world.gravity, (Vector3f{1.0f, 2.0f, 3.0f}));
 }
 
 TEST(WorldSettingsDialog, TheTerrainOfAnExistingSimulationCannotBeChanged) {
@@ -161,22 +193,26 @@ TEST(WorldSettingsDialog, TheTerrainOfAnExistingSimulationCannotBeChanged) {
     EXPECT_EQ(textOf(dialog, "TEXT_WORLD_TERRAIN"), "/elsewhere/hills.cfg");
 }
 
-TEST(WorldSettingsDialog, TheChosenTerrainOfANewSimulationIsWrittenAtOnce) {
+TEST(WorldSettingsDialog, TheChosenTerrainOfANewSimulationIsShownAndWrittenOnDone) {
     WorldSettings world;
     const std::string defaultTerrain = world.terrain;
     RecordingWorldDialog dialog(world, true);
 
-    dialog.chooserAnswers = false;
-    click(dialog, "BUTTON_WORLD_CHOOSE_TERRAIN_FILE");
-    EXPECT_EQ(world.terrain, defaultTerrain);
-    EXPECT_EQ(textOf(dialog, "TEXT_WORLD_TERRAIN"), defaultTerrain);
+    const int result = runModal(dialog, [&] {
+        dialog.chooserAnswers = false;
+        click(dialog, "BUTTON_WORLD_CHOOSE_TERRAIN_FILE");
+        EXPECT_EQ(textOf(dialog, "TEXT_WORLD_TERRAIN"), defaultTerrain);
 
-    dialog.chooserAnswers = true;
-    dialog.chosenPath = "/other/flat.cfg";
-    click(dialog, "BUTTON_WORLD_CHOOSE_TERRAIN_FILE");
-    EXPECT_EQ(dialog.chooserRuns, 2);
+        dialog.chooserAnswers = true;
+        dialog.chosenPath = "/other/flat.cfg";
+        click(dialog, "BUTTON_WORLD_CHOOSE_TERRAIN_FILE");
+        EXPECT_EQ(dialog.chooserRuns, 2);
+        EXPECT_EQ(world.terrain, defaultTerrain) << "not before Done";
+        EXPECT_EQ(textOf(dialog, "TEXT_WORLD_TERRAIN"), "/other/flat.cfg");
+        click(dialog, "BUTTON_WORLD_SETTINGS_DONE");
+    });
+    EXPECT_EQ(result, 0);
     EXPECT_EQ(world.terrain, "/other/flat.cfg");
-    EXPECT_EQ(textOf(dialog, "TEXT_WORLD_TERRAIN"), "/other/flat.cfg");
     EXPECT_TRUE(dialog.messages.texts.empty());
 }
 
@@ -186,7 +222,7 @@ TEST(WorldSettingsDialog, EveryControlIsVisibleAndClearOfTheOthers) {
     worldtest::expectUsableLayout(dialog,
                                   {"TEXT_WORLD_TERRAIN", "BUTTON_WORLD_CHOOSE_TERRAIN_FILE", "TEXT_WORLD_GRAVITY_X",
                                    "TEXT_WORLD_GRAVITY_Y", "TEXT_WORLD_GRAVITY_Z",
-                                   "BUTTON_WORLD_RESTORE_DEFAULT_GRAVITY", "BUTTON_WORLD_SETTINGS_DONE"});
+                                   "BUTTON_WORLD_RESTORE_DEFAULT_GRAVITY", "wxID_CANCEL", "BUTTON_WORLD_SETTINGS_DONE"});
 }
 
 }  // namespace

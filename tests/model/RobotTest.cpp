@@ -212,15 +212,35 @@ TEST_F(RobotProgram, StartPauseResumeStop) {
     EXPECT_EQ(state(), EmulatorState::ProgramPaused);
     EXPECT_EQ(robot.emulator().motorValue(0), 0);
     EXPECT_EQ(robot.emulator().motorValue(2), 0);
-    EXPECT_FALSE(robot.stop()) << "a paused program is not stopped";
     EXPECT_FALSE(robot.pause());
     EXPECT_EQ(state(), EmulatorState::ProgramPaused);
 
     ASSERT_TRUE(robot.start());  // resumes
     EXPECT_EQ(state(), EmulatorState::ProgramRunning);
-    robot.stop();
+    EXPECT_TRUE(robot.stop());
     EXPECT_TRUE(waitUntil([&] { return state() == EmulatorState::ProgramLoaded; }));
     EXPECT_EQ(robot.emulator().motorValue(2), 0);
+}
+
+// A paused program stops without going on first: its motors stay still and
+// the robot is ready for a new start (or a new program) again.
+TEST_F(RobotProgram, APausedProgramStops) {
+    robot.settings().programBinary = folder.write("busy.emu", programs::busyRobot());
+    ASSERT_TRUE(robot.loadProgram());
+    ASSERT_TRUE(robot.start());
+    ASSERT_TRUE(waitUntil([&] { return robot.emulator().motorValue(0) != 0; }));
+    ASSERT_TRUE(robot.pause());
+    EXPECT_TRUE(robot.stop());
+    EXPECT_TRUE(waitUntil([&] { return state() == EmulatorState::ProgramLoaded; }));
+    EXPECT_EQ(robot.emulator().motorValue(0), 0);
+    EXPECT_EQ(robot.emulator().motorValue(2), 0);
+    EXPECT_FALSE(robot.stop()) << "nothing left to stop";
+    // Loaded again: a new image may be loaded, and it starts.
+    EXPECT_TRUE(robot.loadProgram());
+    EXPECT_TRUE(robot.start());
+    EXPECT_TRUE(waitUntil([&] { return state() == EmulatorState::ProgramRunning; }));
+    EXPECT_TRUE(robot.stop());
+    EXPECT_TRUE(waitUntil([&] { return state() == EmulatorState::ProgramLoaded; }));
 }
 
 // A program that set its motors once and then only waits: paused, the robot

@@ -51,6 +51,19 @@ protected:
         return Ogre::Vector3(float(w[0]), float(w[1]), float(w[2]));
     }
 
+    // Drives for seconds and returns the heading change in radians, positive
+    // to the left (about +y), summed over tenths of a second so that turns
+    // beyond half a circle count in full.
+    double driveTurning(MotorOutput output0, MotorOutput output2, double seconds) {
+        double turned = 0;
+        for (int tenth = 0; tenth < static_cast<int>(seconds * 10 + 0.5); ++tenth) {
+            const Ogre::Vector3 before = robot->heading();
+            drive(output0, output2, 0.1);
+            turned += turnedSince(before);
+        }
+        return turned;
+    }
+
     // Heading change in radians since before, positive to the left (about +y).
     double turnedSince(const Ogre::Vector3& before) const {
         const Ogre::Vector3 after = robot->heading();
@@ -119,14 +132,19 @@ TEST_F(BehaviourTest, BrakingStopsIt) {
 
 // The example simulation's robots: default settings with the media folder's
 // robot and wheel extents (wheels of radius 2.5, top speed 25).
+std::unique_ptr<RobotSettings> exampleRobotSettings() {
+    auto settings = std::make_unique<RobotSettings>("example");
+    settings->mesh = "ExampleRobot.mesh";
+    for (WheelSettings& wheel : settings->wheels) {
+        wheel.mesh = "ExampleWheel.mesh";
+    }
+    return settings;
+}
+
 class ExampleRobotTest : public BehaviourTest {
 protected:
     void SetUp() override {
-        robotSettings = std::make_unique<RobotSettings>("example");
-        robotSettings->mesh = "ExampleRobot.mesh";
-        for (WheelSettings& wheel : robotSettings->wheels) {
-            wheel.mesh = "ExampleWheel.mesh";
-        }
+        robotSettings = exampleRobotSettings();
         start.y = 6;  // the wheels reach 5 below the chassis
         BehaviourTest::SetUp();
     }
@@ -224,6 +242,83 @@ TEST_F(ExampleRobotTest, UnequalPowersTurnTowardTheSlowerSide) {
         EXPECT_GT(robot->chassis().position().distance(from), 20.0);  // an arc, not a spin
         EXPECT_GT(upright(), 0.95);
         drive(MotorBrake, MotorBrake, 3);
+    }
+}
+
+// Opposite directions at full power spin the robot on the spot: once under
+// way (the motors bring it up to speed as slowly as they do in a straight
+// line) it turns at more than 30 degrees a second, wanders less than half
+// its length as its wheels slide, and stays upright.
+TEST_F(ExampleRobotTest, OppositeDirectionsSpinItOnTheSpotAtThirtyDegreesASecond) {
+    const struct {
+        int mode0;  // the left wheels
+        int mode2;
+        double sign;  // forward on the left turns right (about -y)
+    } cases[] = {{MotorForward, MotorBackward, -1}, {MotorBackward, MotorForward, 1}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.mode0);
+        robot->resetPose(settled);
+        run(0.5, false);
+        const Ogre::Vector3 from = robot->chassis().position();
+        const double spinUp = driveTurning({c.mode0, 7}, {c.mode2, 7}, 3);
+        EXPECT_GT(spinUp * c.sign, 0.0);
+        const double turned = driveTurning({c.mode0, 7}, {c.mode2, 7}, 2);
+        const double degreesPerSecond = turned * c.sign / 2 * 180 / 3.14159265;
+        EXPECT_GT(degreesPerSecond, 30.0);
+        EXPECT_LT(degreesPerSecond, 250.0);  // no faster than the wheels' top speed allows
+        EXPECT_LT(robot->chassis().position().distance(from), 8.0);
+        EXPECT_GT(upright(), 0.95);
+        drive(MotorBrake, MotorBrake, 3);
+    }
+}
+
+// One side braked, the other driven: the robot pivots about its braked
+// side toward it, at a plausible rate, and the braked wheels stay near
+// where they were while the driven ones go round them.
+TEST_F(ExampleRobotTest, ABrakedSideMakesItPivotAboutThatSide) {
+    const Ogre::Vector3 leftWheel = robot->wheels()[0]->position();
+    const Ogre::Vector3 rightWheel = robot->wheels()[2]->position();
+    const double turned = driveTurning({MotorBrake, 7}, {MotorForward, 7}, 5);
+    const double degrees = turned * 180 / 3.14159265;
+    // The right side drives: it turns left, about +y.
+    EXPECT_GT(degrees, 45.0);
+    EXPECT_LT(degrees, 5 * 150.0);
+    const double brakedMoved = robot->wheels()[0]->position().distance(leftWheel);
+    const double drivenMoved = robot->wheels()[2]->position().distance(rightWheel);
+    EXPECT_LT(brakedMoved, 0.5 * drivenMoved);
+    EXPECT_GT(upright(), 0.95);
+}
+
+// Tyres slide sideways only beyond half their load: a robot standing across
+// a hillside of 15 degrees (steeper than 98 in 100 places of the example
+// terrain's hills) stays where it stands, braked and floating alike.
+class HillsideTest : public test::PhysicsFixture {};
+
+TEST_F(HillsideTest, ARobotStandingAcrossAHillsideStaysPut) {
+    // Rising toward +x, to the robot's left: 400 x 400 at 15 degrees.
+    const double rise = 400 * std::tan(15 * 3.14159265 / 180);
+    const std::string folder = test::temporaryFolder("hillside");
+    const std::string config =
+        test::writeTerrain(folder, 17, 400, rise, [](int i, int) { return i * 255 / 16; });
+    std::string error;
+    ASSERT_TRUE(scene->buildTerrain(config, error)) << error;
+    const auto settings = exampleRobotSettings();
+    RobotVehicle& robot = placeRobot("hill", Ogre::Vector3(200, float(rise / 2 + 8), 200), settings.get());
+    for (int mode : {MotorBrake, MotorFloat}) {
+        SCOPED_TRACE(mode);
+        for (int frame = 0; frame < 100; ++frame) {
+            scene->advance(0.02);
+            driveFromMotorModes(robot, mode, mode, 0.02);
+        }
+        // Standing on the slope: tilted by it about its heading.
+        const Ogre::Vector3 up = robot.chassis().orientation() * Ogre::Vector3::UNIT_Y;
+        EXPECT_NEAR(std::acos(up.y) * 180 / 3.14159265, 15.0, 3.0);
+        const Ogre::Vector3 stood = robot.chassis().position();
+        for (int frame = 0; frame < 150; ++frame) {
+            scene->advance(0.02);
+            driveFromMotorModes(robot, mode, mode, 0.02);
+        }
+        EXPECT_LT(robot.chassis().position().distance(stood), 0.5);
     }
 }
 

@@ -423,10 +423,37 @@ TEST_F(VehicleTest, ContactRuleKeepsARobotOffItsOwnWheelsButLetsRobotsMeet) {
     // velocity.
     EXPECT_EQ(probe.surface.mode & 0xFFFF,
               dContactApprox1_1 | dContactApprox1_2 | dContactBounce | dContactFDir1 |
-                  dContactSlip2);
+                  dContactSlip2 | dContactMu2);
     EXPECT_DOUBLE_EQ(probe.surface.mu, 100.0);
+    EXPECT_DOUBLE_EQ(probe.surface.mu2, 0.5);
     EXPECT_DOUBLE_EQ(probe.surface.bounce_vel, 0.0);
     (void)b;
+}
+
+// A tyre grips along its way with its friction and across it with at most
+// half its load, so that skid-steered robots can turn on the spot.
+TEST_F(VehicleTest, ATyreSlidesSidewaysSoonerThanItSlipsAlongItsWay) {
+    RobotVehicle& v = placeRobot("a", Ogre::Vector3(0, 10, 0));
+    RobotWheel& wheel = *v.wheels()[0];
+    const struct {
+        float friction;
+        double along;
+        double across;
+    } cases[] = {{100, 100, 0.5}, {3, 3, 0.5}, {0.5f, 0.5, 0.5}, {0.2f, 0.2, 0.2}, {0, 0, 0}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.friction);
+        WheelSettings settings(0, 6.5f, -2.5f, 2.5f);
+        settings.friction = c.friction;
+        wheel.update(settings);
+        dContact record{};
+        ContactPoint contact(record, &wheel.tyre(), nullptr);
+        wheel.prepareContact(contact);
+        EXPECT_TRUE(record.surface.mode & dContactMu2);
+        EXPECT_NEAR(record.surface.mu, c.along, 1e-6);
+        EXPECT_NEAR(record.surface.mu2, c.across, 1e-6);
+        // The slip across the way stays as it was: it grows with the wheel's speed.
+        EXPECT_TRUE(record.surface.mode & dContactSlip2);
+    }
 }
 
 }  // namespace

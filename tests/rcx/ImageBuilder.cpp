@@ -107,6 +107,7 @@ std::vector<std::uint8_t> ImageBuilder::buildWithLayout(Layout& layout) const {
     std::vector<std::uint8_t> out(header::kSize + classes_.size() * classrec::kSize, 0);
     put16(out, header::kMagic, kMagic);
     out[header::kLastClassIndex] = std::uint8_t(classes_.size() - 1);
+    out[header::kFeatures] = features_;
 
     layout.methodTables.assign(classes_.size(), 0);
     layout.codeOffsets.assign(classes_.size(), {});
@@ -125,6 +126,8 @@ std::vector<std::uint8_t> ImageBuilder::buildWithLayout(Layout& layout) const {
         out[rec + classrec::kFlags] = cls.flags;
         for (std::size_t i = 0; i < cls.methods.size(); ++i) {
             const Method& m = cls.methods[i];
+            // Handler records are 8 bytes each: aligning before them aligns the code.
+            while (out.size() % codeAlignment_ != 0) out.push_back(0);
             std::size_t handlers = out.size();
             for (const Handler& h : m.handlers) {
                 std::size_t at = out.size();

@@ -61,6 +61,10 @@ public:
     int addStatic(std::uint8_t typeCode);
 
     void setEntryClass(int classIndex) { entryClass_ = std::uint8_t(classIndex); }
+    // The header's feature bits (image::header::kFeature...).
+    void setFeatures(std::uint8_t features) { features_ = features; }
+    // Every method's code starts on a multiple of `bytes` (switch tables).
+    void setCodeAlignment(std::size_t bytes) { codeAlignment_ = bytes; }
     int staticOffset(int field) const { return staticOffsets_.at(std::size_t(field)); }
 
     std::vector<std::uint8_t> build() const;
@@ -93,6 +97,8 @@ private:
     std::vector<int> staticOffsets_;
     int staticBytes_ = 0;
     std::uint8_t entryClass_ = 0;
+    std::uint8_t features_ = 0;
+    std::size_t codeAlignment_ = 1;
 };
 
 // Bytecode with the linker's operand encodings, appended in order.
@@ -169,6 +175,8 @@ enum : std::uint8_t {
     invokeinterface = 185, new_ = 187, newarray = 188, anewarray = 189, arraylength = 190,
     athrow = 191, checkcast = 192, instanceof = 193, monitorenter = 194, monitorexit = 195,
     wide = 196, multianewarray = 197, ifnull = 198, ifnonnull = 199,
+    lsub = 101, lmul = 105, ldiv = 109, lrem = 113, drem = 115, lneg = 117, lshl = 121, lshr = 123,
+    lushr = 125, land = 127, lor = 129, lxor = 131,
 };
 }  // namespace op
 

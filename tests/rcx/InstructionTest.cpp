@@ -26,6 +26,7 @@ struct Case {
     std::function<void(Code&, Program&)> body;
     std::int32_t expected;
     int throws = -1;  // class index of the exception the case expects
+    std::uint8_t features = 0;  // the image's header features
 };
 
 std::ostream& operator<<(std::ostream& out, const Case& c) { return out << c.name; }
@@ -35,6 +36,8 @@ class InstructionTest : public ::testing::TestWithParam<Case> {};
 TEST_P(InstructionTest, LeavesTheExpectedWord) {
     const Case& c = GetParam();
     Program p;
+    p.image.setFeatures(c.features);
+    p.image.setCodeAlignment(4);
     int result = p.image.addStatic(image::kInt);
     Code code;
     c.body(code, p);
@@ -246,13 +249,146 @@ INSTANTIATE_TEST_SUITE_P(ObjectsAndStatics, InstructionTest, ::testing::Values(
     Case{"checkcast_null_passes", BODY { int b = p.image.addClass(2); c.op(op::aconst_null).checkcast(b); }, 0}
 ));
 
+
+constexpr std::uint8_t kJvmLongs = image::header::kFeatureJvmLongs;
+
+// A long constant, high word first as the linker stores it.
+int wide(Program& p, std::int64_t v) {
+    return p.image.addWide(std::uint32_t(std::uint64_t(v) >> 32), std::uint32_t(std::uint64_t(v)));
+}
+
+// Two cases for a long result: its low word (on top) and its high word.
+#define LONG_CASES(name, push, value) \
+    Case{name "_low", BODY { push; }, std::int32_t(std::uint32_t(std::uint64_t(value))), -1, kJvmLongs}, \
+    Case{name "_high", BODY { push; c.op(op::pop); }, std::int32_t(std::uint32_t(std::uint64_t(value) >> 32)), -1, kJvmLongs}
+#define LONG_BINARY(name, a, b, opcode, value) LONG_CASES(name, c.ldc2(wide(p, a)).ldc2(wide(p, b)).op(opcode), value)
+#define LONG_SHIFT(name, a, s, opcode, value) LONG_CASES(name, c.ldc2(wide(p, a)).iconst(s).op(opcode), value)
+
+constexpr std::int64_t kMin = std::numeric_limits<std::int64_t>::min();
+constexpr std::int64_t kMax = std::numeric_limits<std::int64_t>::max();
+
+INSTANTIATE_TEST_SUITE_P(LongArithmetic, InstructionTest, ::testing::Values(
+    LONG_BINARY("ladd_carries", 0xFFFFFFFFLL, 1, op::ladd, 0x100000000LL),
+    LONG_BINARY("ladd_wraps", kMax, 1, op::ladd, kMin),
+    LONG_BINARY("lsub_borrows", 0x100000000LL, 1, op::lsub, 0xFFFFFFFFLL),
+    LONG_BINARY("lmul", -123456789012LL, 1000003, op::lmul, -123456789012LL * 1000003),
+    LONG_BINARY("lmul_wraps", 0x123456789ABCDEFLL, 0x1000, op::lmul, std::int64_t(0x123456789ABCDEFULL * 0x1000)),
+    LONG_BINARY("ldiv_truncates", -7000000000LL, 2, op::ldiv, -3500000000LL),
+    LONG_BINARY("ldiv_negative", -7, 2, op::ldiv, -3),
+    LONG_BINARY("ldiv_below_2_pow_32", 0xFFFFFFFFLL, 7, op::ldiv, 0xFFFFFFFFLL / 7),
+    LONG_BINARY("lrem_below_2_pow_32", 0xFFFFFFFFLL, 1000, op::lrem, 0xFFFFFFFFLL % 1000),
+    LONG_BINARY("ldiv_divisor_above_2_pow_32", 0xFFFFFFFFLL, 0x100000000LL, op::ldiv, 0),
+    LONG_BINARY("lrem_divisor_above_2_pow_32", 0xFFFFFFFFLL, 0x100000000LL, op::lrem, 0xFFFFFFFFLL),
+    LONG_BINARY("ldiv_min_by_minus_one", kMin, -1, op::ldiv, kMin),
+    LONG_BINARY("lrem_sign_of_dividend", -7000000001LL, 1000, op::lrem, -1),
+    LONG_BINARY("lrem_min_by_minus_one", kMin, -1, op::lrem, 0),
+    Case{"ldiv_by_zero", BODY { c.ldc2(wide(p, 1)).op(op::lconst_0).op(op::ldiv); }, 0, kArithmeticException, kJvmLongs},
+    Case{"lrem_by_zero", BODY { c.ldc2(wide(p, 1LL << 40)).op(op::lconst_0).op(op::lrem); }, 0, kArithmeticException, kJvmLongs},
+    LONG_CASES("lneg", c.ldc2(wide(p, 5000000000LL)).op(op::lneg), -5000000000LL),
+    LONG_CASES("lneg_min", c.ldc2(wide(p, kMin)).op(op::lneg), kMin),
+    LONG_BINARY("land", 0x0F0F0F0F0F0F0F0FLL, 0x00FF00FF00FF00FFLL, op::land, 0x000F000F000F000FLL),
+    LONG_BINARY("lor", 0x0F0F0F0F00000000LL, 0x00000000F0F0F0F0LL, op::lor, 0x0F0F0F0FF0F0F0F0LL),
+    LONG_BINARY("lxor", -1, 0x1234567800000000LL, op::lxor, ~0x1234567800000000LL),
+    LONG_SHIFT("lshl_across_words", 1, 40, op::lshl, 1LL << 40),
+    LONG_SHIFT("lshl_63", 1, 63, op::lshl, kMin),
+    LONG_SHIFT("lshl_64_is_a_shift_by_0", 5, 64, op::lshl, 5),
+    LONG_SHIFT("lshl_masks_count", 5, 65, op::lshl, 10),
+    LONG_SHIFT("lshr_arithmetic", kMin, 63, op::lshr, -1),
+    LONG_SHIFT("lshr_across_words", -0x10000000000LL, 8, op::lshr, -0x100000000LL),
+    LONG_SHIFT("lushr_logical", -1, 63, op::lushr, 1),
+    LONG_SHIFT("lushr_minus_one_is_63", -1, -1, op::lushr, 1),
+    Case{"lcmp_less_by_high_word", BODY { c.ldc2(wide(p, -1)).ldc2(wide(p, 0x100000000LL)).op(op::lcmp); }, -1, -1, kJvmLongs},
+    Case{"lcmp_greater_by_low_word", BODY { c.ldc2(wide(p, 0x80000000LL)).ldc2(wide(p, 1)).op(op::lcmp); }, 1, -1, kJvmLongs},
+    Case{"lcmp_equal", BODY { c.ldc2(wide(p, kMin)).ldc2(wide(p, kMin)).op(op::lcmp); }, 0, -1, kJvmLongs},
+    Case{"lcmp_extremes", BODY { c.ldc2(wide(p, kMin)).ldc2(wide(p, kMax)).op(op::lcmp); }, -1, -1, kJvmLongs},
+    Case{"frem_sign_of_dividend", BODY { c.ldc(p.image.addFloat(-5.5f)).op(op::fconst_2).op(op::frem); }, floatBits(-1.5f)},
+    Case{"frem_by_zero_is_nan", BODY { c.op(op::fconst_1).op(op::fconst_0).op(op::frem).op(op::dup).op(op::fcmpg); }, 1},
+    Case{"drem_on_top_words", BODY { c.iconst(0).ldc(p.image.addFloat(7.0f)).iconst(0).ldc(p.image.addFloat(-2.5f)).op(op::drem); }, floatBits(2.0f)},
+    Case{"drem_keeps_lower_word", BODY { c.iconst(99).op(op::fconst_1).op(op::dconst_1).op(op::drem).op(op::pop); }, 99}
+));
+
+// With the image's long feature the conversions use all 64 bits, as a JVM's.
+INSTANTIATE_TEST_SUITE_P(LongConversions, InstructionTest, ::testing::Values(
+    LONG_CASES("i2l_sign_extends", c.iconst(-5).op(op::i2l), -5),
+    LONG_CASES("i2l_positive", c.ldc(p.image.addInt(0x7FFFFFFF)).op(op::i2l), 0x7FFFFFFF),
+    Case{"l2i_low_word", BODY { c.ldc2(wide(p, -0x100000001LL)).op(op::l2i); }, -1, -1, kJvmLongs},
+    Case{"l2f_all_bits", BODY { c.ldc2(wide(p, -(1LL << 40))).op(op::l2f); }, floatBits(-1099511627776.0f), -1, kJvmLongs},
+    Case{"l2d_all_bits", BODY { c.ldc2(wide(p, 1LL << 40)).op(op::l2d); }, floatBits(1099511627776.0f), -1, kJvmLongs},
+    LONG_CASES("f2l_all_bits", c.ldc(p.image.addFloat(-1099511627776.0f)).op(op::f2l), -(1LL << 40)),
+    LONG_CASES("f2l_saturates", c.ldc(p.image.addFloat(1e30f)).op(op::f2l), kMax),
+    LONG_CASES("f2l_nan_is_0", c.op(op::fconst_0).op(op::fconst_0).op(op::fdiv).op(op::f2l), 0),
+    LONG_CASES("d2l_all_bits", c.iconst(0).ldc(p.image.addFloat(-1e30f)).op(op::d2l), kMin),
+    LONG_CASES("d2l_truncates", c.iconst(0).ldc(p.image.addFloat(5e9f)).op(op::d2l), 5000000000LL)
+));
+
+// switch: the tables follow the opcode, padded to four bytes from the image's
+// start; the offsets are relative to the opcode. Each case switches on its
+// key and leaves the number of the branch it took.
+Code& tableSwitch(Code& c, Program& p, std::int32_t key, std::int32_t low, std::int32_t high) {
+    c.ldc(p.image.addInt(key));
+    const std::size_t at = c.size();
+    c.op(op::tableswitch);
+    while (c.size() % 4 != 0) c.u8(0);
+    const std::size_t count = std::size_t(std::int64_t(high) - low + 1);
+    const std::size_t after = c.size() + 12 + 4 * count;  // the first branch: default
+    auto word = [&c](std::int64_t v) { c.u16(std::uint16_t(std::uint64_t(v) >> 16)).u16(std::uint16_t(v)); };
+    word(std::int64_t(after - at));
+    word(low);
+    word(high);
+    for (std::size_t i = 0; i < count; ++i) word(std::int64_t(after + 5 * (i + 1) - at));
+    // default leaves 100, case i leaves i; each branch is 5 bytes (bipush, goto).
+    c.op1(op::bipush, 100).branch(op::goto_, after + 5 * (count + 1));
+    for (std::size_t i = 0; i < count; ++i) c.op1(op::bipush, std::uint8_t(i)).branch(op::goto_, after + 5 * (count + 1));
+    return c;
+}
+
+Code& lookupSwitch(Code& c, Program& p, std::int32_t key, const std::vector<std::int32_t>& keys) {
+    c.ldc(p.image.addInt(key));
+    const std::size_t at = c.size();
+    c.op(op::lookupswitch);
+    while (c.size() % 4 != 0) c.u8(0);
+    const std::size_t after = c.size() + 8 + 8 * keys.size();
+    auto word = [&c](std::int64_t v) { c.u16(std::uint16_t(std::uint64_t(v) >> 16)).u16(std::uint16_t(v)); };
+    word(std::int64_t(after - at));
+    word(std::int64_t(keys.size()));
+    for (std::size_t i = 0; i < keys.size(); ++i) {
+        word(keys[i]);
+        word(std::int64_t(after + 5 * (i + 1) - at));
+    }
+    const std::size_t end = after + 5 * (keys.size() + 1);
+    c.op1(op::bipush, 100).branch(op::goto_, end);
+    for (std::size_t i = 0; i < keys.size(); ++i) c.op1(op::bipush, std::uint8_t(i)).branch(op::goto_, end);
+    return c;
+}
+
+const std::vector<std::int32_t> kSparseKeys = {std::numeric_limits<std::int32_t>::min(), -1000, 7, 1000, 65536,
+                                               std::numeric_limits<std::int32_t>::max()};
+
+INSTANTIATE_TEST_SUITE_P(Switches, InstructionTest, ::testing::Values(
+    Case{"tableswitch_first", BODY { tableSwitch(c, p, 3, 3, 6); }, 0},
+    Case{"tableswitch_last", BODY { tableSwitch(c, p, 6, 3, 6); }, 3},
+    Case{"tableswitch_below_is_default", BODY { tableSwitch(c, p, 2, 3, 6); }, 100},
+    Case{"tableswitch_above_is_default", BODY { tableSwitch(c, p, 7, 3, 6); }, 100},
+    Case{"tableswitch_negative_range", BODY { tableSwitch(c, p, -1, -2, 1); }, 1},
+    Case{"tableswitch_at_int_limits", BODY { tableSwitch(c, p, std::numeric_limits<std::int32_t>::max(), 2147483646, 2147483647); }, 1},
+    Case{"tableswitch_min_key_is_default", BODY { tableSwitch(c, p, std::numeric_limits<std::int32_t>::min(), 2147483646, 2147483647); }, 100},
+    Case{"lookupswitch_first", BODY { lookupSwitch(c, p, std::numeric_limits<std::int32_t>::min(), kSparseKeys); }, 0},
+    Case{"lookupswitch_middle", BODY { lookupSwitch(c, p, 1000, kSparseKeys); }, 3},
+    Case{"lookupswitch_last", BODY { lookupSwitch(c, p, std::numeric_limits<std::int32_t>::max(), kSparseKeys); }, 5},
+    Case{"lookupswitch_missing_is_default", BODY { lookupSwitch(c, p, 8, kSparseKeys); }, 100},
+    Case{"lookupswitch_no_pairs", BODY { lookupSwitch(c, p, 0, {}); }, 100}
+));
+
 #undef BODY
+#undef LONG_CASES
+#undef LONG_BINARY
+#undef LONG_SHIFT
 
 // Instructions the engine does not support end the program with an
 // assertion naming the byte after the opcode.
 TEST(UnsupportedInstruction, EndsTheProgramWithAnAssertion) {
-    for (std::uint8_t opcode : std::vector<std::uint8_t>{op::tableswitch, op::lookupswitch, op::anewarray, op::ladd, op::lcmp, op::ldc_w,
-                                op::invokeinterface, op::wide, op::frem, std::uint8_t(0xCA)}) {
+    for (std::uint8_t opcode : std::vector<std::uint8_t>{op::anewarray, op::ldc_w, op::invokeinterface, op::wide,
+                                                         std::uint8_t(0xCA)}) {
         Program p;
         int f = p.image.addStatic(image::kInt);
         Code code;

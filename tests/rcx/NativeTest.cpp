@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
+
 namespace vandu::testing {
 namespace {
 
@@ -57,7 +59,8 @@ INSTANTIATE_TEST_SUITE_P(Texts, NativeTest, ::testing::Values(
     NativeCase{"reset_rcx", kNativeResetRcx, {}, {"& Call to resetRcx"}},
     NativeCase{"read_sensor_boolean", kNativeReadSensor, {1, 2}, {"Read Sensor 1 Type=Boolean Value=True"}, 1, 1},
     NativeCase{"read_sensor_raw", kNativeReadSensor, {1, 0}, {"Read Sensor 1 Type=Raw Value=1"}, 1, 1},
-    NativeCase{"read_sensor_boolean_false", kNativeReadSensor, {0, 2}, {"Read Sensor 0 Type=Boolean Value=False"}, 1, 0},
+    // A raw-type port's boolean follows the brick's threshold: a raw 0 is low, so true.
+    NativeCase{"read_sensor_boolean_of_raw_zero", kNativeReadSensor, {0, 2}, {"Read Sensor 0 Type=Boolean Value=True"}, 1, 1},
     NativeCase{"set_sensor_mode", kNativeSetSensor, {0, 0x85, 0}, {"Set Sensor 0 mode=Percent, slope=5"}},
     NativeCase{"set_sensor_invalid_mode", kNativeSetSensor, {1, 0x10, 0}, {"Set Sensor 1 mode=Invalid (0x10)"}},
     NativeCase{"set_sensor_type", kNativeSetSensor, {2, 3, 1}, {"Set Sensor 2 type=Light"}},
@@ -73,12 +76,14 @@ INSTANTIATE_TEST_SUITE_P(Texts, NativeTest, ::testing::Values(
     NativeCase{"priority_of_no_thread", kNativeGetPriority, {0}, {
         "*** UNCAUGHT EXCEPTION/ERROR: ", "--  Exception class   : 8", "--  Thread            : 1",
         "--  Method signature  : 0", "--  Root method sig.  : 0", "--  Bytecode offset   : 5"}},
-    NativeCase{"join_does_nothing", kNativeJoin, {0}, {}},
+    NativeCase{"join_of_null_throws", kNativeJoin, {0},
+               {"*** UNCAUGHT EXCEPTION/ERROR: ", "--  Exception class   : 8", "--  Thread            : 1",
+                "--  Method signature  : 0", "--  Root method sig.  : 0", "--  Bytecode offset   : 5"}},
     NativeCase{"check_for_data_without_bytes", kNativeCallRomCheckData, {0x3426, 200}, {"check for data: No Data available"}}
 ));
 
 TEST(BadNatives, UnassignedIdsLogAndThrowTheNoSuchMethodError) {
-    for (std::uint16_t id : {25, 39, 51, 4000}) {
+    for (std::uint16_t id : {2, 39, 51, 4000}) {
         Program p;
         int native = p.native(id, 0);
         Code c;
@@ -89,6 +94,47 @@ TEST(BadNatives, UnassignedIdsLogAndThrowTheNoSuchMethodError) {
         ASSERT_GE(lines.size(), 3u);
         EXPECT_EQ(lines[0], "Received bad native method code: " + std::to_string(id));
         EXPECT_EQ(lines[2], "--  Exception class   : 6");
+    }
+}
+
+// The set-sensor native stores the port's type, mode and value for the run;
+// the read native converts the reading with them. Reading 1 on port 1.
+TEST(SensorNatives, TypeModeAndValueSetByTheProgramConvertItsReads) {
+    struct Case {
+        const char* name;
+        std::vector<std::array<std::int32_t, 3>> sets;  // (port, value, request)
+        std::int32_t kind;                             // 0 raw, 1 value, 2 boolean
+        std::int32_t read;
+    } cases[] = {
+        {"nothing set: the reading as it is", {}, 1, 1},
+        {"touch: a pressed switch reads raw 0", {{1, 1, 1}}, 0, 0},
+        {"touch boolean", {{1, 1, 1}, {1, 0x20, 0}}, 1, 1},
+        {"touch percent", {{1, 1, 1}, {1, 0x80, 0}}, 1, 100},
+        {"light percent of raw 1", {{1, 3, 1}, {1, 0x80, 0}}, 0, 1015},
+        {"a rebased count", {{1, 4, 1}, {1, 0xE0, 0}, {1, 250, 2}}, 1, 250},
+        {"the boolean set", {{1, 1, 1}, {1, 0, 3}}, 2, 0},
+        {"an invalid mode is not stored", {{1, 1, 1}, {1, 0x90, 0}}, 1, 0},
+        {"another port's settings", {{0, 1, 1}, {0, 0x80, 0}, {5, 0x80, 0}}, 1, 1},
+    };
+    for (const Case& each : cases) {
+        SCOPED_TRACE(each.name);
+        Program p;
+        const int m = p.mainClass;
+        int result = p.image.addStatic(kInt);
+        int set = p.native(kNativeSetSensor, 3);
+        int read = p.native(kNativeReadSensor, 2);
+        Code c;
+        for (const auto& args : each.sets) {
+            for (std::int32_t a : args) c.ldc(p.image.addInt(a));
+            c.invokestatic(m, set);
+        }
+        c.iconst(1).ldc(p.image.addInt(each.kind)).invokestatic(m, read).putstatic(m, result);
+        c.op(op::return_);
+        p.addMain(c);
+        EngineHarness h;
+        h.emulator.setSensorValue(1, 1);
+        h.run(p.image);
+        EXPECT_EQ(h.staticInt(p.image, result), each.read);
     }
 }
 

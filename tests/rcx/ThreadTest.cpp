@@ -313,5 +313,54 @@ TEST(ThreadStart, StartingTwiceThrowsAndKeepsTheIdAndBadPrioritiesAreRefused) {
     EXPECT_EQ(h.staticInt(p.image, result), 12);
 }
 
+// join waits until the thread has ended (its body runs far longer than one
+// time slice), join with a timeout at most that long, and isAlive tells a
+// started thread that has not ended from a new or an ended one.
+TEST(Join, WaitsForTheThreadsEndOrTheTimeout) {
+    ThreadProgram p;
+    const int m = p.mainClass;
+    const int join = p.native(kNativeJoin, 1);
+    const int joinTimeout = p.native(kNativeJoinTimeout, 3);
+    const int isAlive = p.native(kNativeIsAlive, 1);
+    int counter = p.image.addStatic(kInt);
+    int seen = p.image.addStatic(kInt);
+    int aliveBefore = p.image.addStatic(kInt);
+    int aliveDuring = p.image.addStatic(kInt);
+    int aliveAfter = p.image.addStatic(kInt);
+    int timedOut = p.image.addStatic(kInt);
+    Code run;  // 2000 rounds of counter++, then a long sleep if the counter was preset
+    run.iconst(0).store(1).mark("loop").getstatic(m, counter).iconst(1).op(op::iadd).putstatic(m, counter)
+        .op(op::iinc).u8(1).u8(1).load(1).ldc(p.image.addInt(2000)).branchTo(op::if_icmplt, "loop").op(op::return_);
+    int worker = p.addThread(run);
+    Code nap;
+    p.sleepMs(nap, 300);
+    nap.op(op::return_);
+    int sleeper = p.addThread(nap);
+    Code c;
+    p.newThread(c, worker, 5).store(1);
+    c.load(1).invokestatic(m, isAlive).putstatic(m, aliveBefore);
+    c.load(1).invokestatic(m, join);  // never started: back at once
+    c.load(1).invokestatic(m, p.start);
+    c.load(1).invokestatic(m, isAlive).putstatic(m, aliveDuring);
+    c.load(1).invokestatic(m, join);
+    c.getstatic(m, counter).putstatic(m, seen);
+    c.load(1).invokestatic(m, isAlive).putstatic(m, aliveAfter);
+    c.load(1).invokestatic(m, join);  // ended: back at once
+    p.newThread(c, sleeper, 5).store(2);
+    c.load(2).invokestatic(m, p.start);
+    c.load(2).iconst(0).iconst(20).invokestatic(m, joinTimeout);
+    c.load(2).invokestatic(m, isAlive).putstatic(m, timedOut);
+    c.load(2).invokestatic(m, join).op(op::return_);
+    p.addMain(c, 4);
+    EngineHarness h;
+    auto lines = EngineHarness::programLines(h.run(p.image));
+    EXPECT_TRUE(lines.empty()) << lines.front();
+    EXPECT_EQ(h.staticInt(p.image, seen), 2000);
+    EXPECT_EQ(h.staticInt(p.image, aliveBefore), 0);
+    EXPECT_EQ(h.staticInt(p.image, aliveDuring), 1);
+    EXPECT_EQ(h.staticInt(p.image, aliveAfter), 0);
+    EXPECT_EQ(h.staticInt(p.image, timedOut), 1);
+}
+
 }  // namespace
 }  // namespace vandu::testing

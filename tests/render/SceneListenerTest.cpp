@@ -158,7 +158,9 @@ TEST_F(SceneListenerTest, WithoutInputFocusNothingFollowsTheInputButTheWorldGoes
     EXPECT_NE(scene->markerNode()->getPosition(), marker);
 }
 
-TEST_F(SceneListenerTest, InactiveWindowStepsTheWorldButHandsOverNoReadings) {
+// A hidden (minimised) view moves no camera, but the world and the robots'
+// readings go on: a program still hears its bumpers.
+TEST_F(SceneListenerTest, InactiveWindowStepsTheWorldAndStillHandsOverTheReadings) {
     Robot& robot = addPlacedRobot(300, 300, 30);
     for (int port = 0; port < 3; ++port) robot.emulator().setSensorValue(port, 999);
     input.setWindowActive(false);
@@ -169,8 +171,9 @@ TEST_F(SceneListenerTest, InactiveWindowStepsTheWorldButHandsOverNoReadings) {
 
     EXPECT_LT(height(robot), start - 1);
     EXPECT_EQ(freeCamera()->getPosition(), camera);
-    for (int port = 0; port < 3; ++port) EXPECT_EQ(robot.emulator().sensorValue(port), 999) << port;
+    for (int port = 0; port < 3; ++port) EXPECT_NE(robot.emulator().sensorValue(port), 999) << port;
 
+    for (int port = 0; port < 3; ++port) robot.emulator().setSensorValue(port, 999);
     input.setWindowActive(true);
     frame(0.05);
     for (int port = 0; port < 3; ++port) EXPECT_NE(robot.emulator().sensorValue(port), 999) << port;

@@ -36,6 +36,7 @@ struct Robot {
     std::string name;
     std::string program;  // example name, or a path when it holds a '/'
     double x, z;
+    std::vector<std::string> sensors = {};  // plug-in names of ports 0..2; none: the defaults
 };
 
 struct Box {
@@ -54,7 +55,14 @@ std::string projectText(const std::vector<Robot>& robots, const std::vector<Box>
             robot.program.find('/') != std::string::npos ? robot.program : kExamples + "/" + robot.program + ".emu";
         xml << "<robot><name>" << robot.name << "</name><position><x>" << robot.x << "</x><y>5</y><z>" << robot.z
             << "</z></position><programbinary><file type=\"extern\">" << image
-            << "</file></programbinary></robot>\n";
+            << "</file></programbinary>";
+        if (!robot.sensors.empty()) {
+            xml << "<sensors>";
+            for (std::size_t port = 0; port < robot.sensors.size(); ++port)
+                xml << "<sensor number=\"" << port << "\">" << robot.sensors[port] << "</sensor>";
+            xml << "</sensors>";
+        }
+        xml << "</robot>\n";
     }
     xml << "</robots>\n<obstacles>\n";
     int n = 0;
@@ -328,6 +336,67 @@ TEST_F(SimRun, TheMapIsAnSvgWithOnePathPerRobot) {
     EXPECT_EQ(counts.classes["obstacle"], 1) << "the crate's outline";
     EXPECT_EQ(counts.classes["maze"], 1);
     EXPECT_GT(counts.elements["rect"], 100) << "the terrain's shading";
+}
+
+// The time of the first log line of the robot that ends with `text`, or -1.
+double loggedAt(const std::string& log, const std::string& robot, const std::string& text) {
+    std::istringstream lines(log);
+    std::string line;
+    const std::string marker = " " + robot + ": ";
+    while (std::getline(lines, line)) {
+        const std::size_t at = line.find(marker);
+        if (at == std::string::npos) continue;
+        if (line.compare(at + marker.size(), std::string::npos, text) == 0) return std::stod(line.substr(0, at));
+    }
+    return -1;
+}
+
+// The trace row of the robot nearest to a time.
+TraceRow rowAt(const std::vector<TraceRow>& rows, double time) {
+    TraceRow best = rows.front();
+    for (const TraceRow& row : rows)
+        if (std::abs(row.time - time) < std::abs(best.time - time)) best = row;
+    return best;
+}
+
+// A rotation sensor on input 2 counts in the mode the program set, and
+// setPreviousValue rebases the count: two legs of the same count drive the
+// same distance.
+TEST_F(SimRun, TwoLegsOfTheSameRotationCountDriveTheSameDistance) {
+    const std::string project = writeProject(
+        "legs.vandu", {{"Counter", kTestPrograms + "/RotationLegs.emu", 3000, 2350,
+                        {"Right Touch Sensor", "Rotation Sensor", "Left Touch Sensor"}}});
+    const std::string trace = file("trace.csv"), log = file("log.txt");
+    const Result result = run(project + " --seconds 20 --until-ended --trace " + trace + " --log " + log);
+    ASSERT_EQ(result.status, 0) << result.err;
+    const std::string lines = readFile(log);
+    EXPECT_NE(result.out.find("program finished"), std::string::npos) << result.out << lines;
+    const double start1 = loggedAt(lines, "Counter", "leg 1 start");
+    const double start2 = loggedAt(lines, "Counter", "leg 2 start");
+    ASSERT_GT(start1, 0) << lines;
+    ASSERT_GT(start2, start1) << lines;
+    const std::vector<TraceRow> rows = readTrace(trace);
+    ASSERT_FALSE(rows.empty());
+    // Each leg from its start to the next leg's start (the robot has
+    // stopped by then), the second to the end of the run.
+    auto distance = [](const TraceRow& a, const TraceRow& b) { return std::hypot(b.x - a.x, b.z - a.z); };
+    const double leg1 = distance(rowAt(rows, start1), rowAt(rows, start2));
+    const double leg2 = distance(rowAt(rows, start2), rows.back());
+    EXPECT_GT(leg1, 5.0) << "four turns of a wheel";
+    EXPECT_NEAR(leg2, leg1, 0.1 * leg1) << lines;
+}
+
+// A touch sensor in pulse mode counts the bumps: the program sees three
+// presses through the boolean value, and the brick has counted three.
+TEST_F(SimRun, TheBrickCountsThreeBumpsAsThreePresses) {
+    const std::string project = writeProject(
+        "bumps.vandu", {{"Bumper", kTestPrograms + "/PressCounter.emu", 3000, 2350}}, {{3000, 5, 2380, 50}});
+    const std::string log = file("log.txt");
+    const Result result = run(project + " --seconds 40 --until-ended --log " + log);
+    ASSERT_EQ(result.status, 0) << result.err;
+    const std::string lines = readFile(log);
+    EXPECT_GT(loggedAt(lines, "Bumper", "bump 3"), 0) << lines;
+    EXPECT_GT(loggedAt(lines, "Bumper", "pulses 3"), 0) << lines;
 }
 
 }  // namespace

@@ -14,7 +14,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
-const char* const kPrograms[] = {"Arithmetic", "Strings", "Objects", "Threads", "Robot", "Literals"};
+const char* const kPrograms[] = {"Arithmetic", "Strings",        "Objects",  "Threads", "Robot",
+                                 "Literals",   "LongMath",       "FloatRemainder", "Switches", "Joins"};
 
 class EndToEndTest : public ::testing::Test {
 protected:
@@ -73,6 +74,10 @@ TEST_F(EndToEndTest, EmulatorAndHostJvmPrintTheSameLines) {
         {"Robot", {{0, 1}, {1, 55}, {2, 700}}, "done"},
         {"Robot", {{0, 0}, {1, 12}, {2, 1023}}, "done"},
         {"Literals", {}, "done with literals"},
+        {"LongMath", {}, "long arithmetic done"},
+        {"FloatRemainder", {}, "float remainder done"},
+        {"Switches", {}, "switches done"},
+        {"Joins", {}, "joins done"},
     };
     for (const DifferentialCase& c : cases) {
         SCOPED_TRACE(c.program);
@@ -113,6 +118,26 @@ TEST_F(EndToEndTest, RobotApiReachesTheEmulatedBrick) {
     EXPECT_FALSE(contains(lines, "0 > Set Motor 1 Forward "));
 }
 
+// The brick reports a fresh set of batteries: about 9 V.
+TEST_F(EndToEndTest, TheBatteryReadsAFreshNineVolts) {
+    JavaWorkspace ws;
+    ws.write("Power.java", R"(import josx.platform.rcx.Battery;
+public class Power {
+    public static void main(String[] args) {
+        int millivolts = Battery.getVoltageMilliVolt();
+        float volts = Battery.getVoltage();
+        System.out.println("millivolts " + millivolts + " fresh " + (volts > 8.5f && volts < 9.5f));
+    }
+})");
+    ASSERT_EQ(ws.compile({"Power.java"}).exitCode, 0);
+    ASSERT_EQ(ws.link("Power").exitCode, 0);
+    ProcessResult r = ws.emulate({"Power.emu"});
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    const std::vector<std::string> lines = programLines(r.out);
+    EXPECT_TRUE(contains(lines, "millivolts 8994 fresh true")) << r.out;
+    EXPECT_TRUE(contains(lines, "Get power status 8994 mV")) << "the log says what the program read";
+}
+
 TEST_F(EndToEndTest, UncaughtExceptionEndsTheProgramWithTheReport) {
     JavaWorkspace ws;
     ws.write("Crash.java", R"(public class Crash {
@@ -139,7 +164,7 @@ TEST_F(EndToEndTest, UncaughtExceptionEndsTheProgramWithTheReport) {
 struct ReadableErrorCase {
     const char* program;
     const char* source;
-    const char* readable;
+    std::vector<std::string> readable;  // the exception's place, then the calls that led there
 };
 
 TEST_F(EndToEndTest, UncaughtExceptionIsNamedWithItsMethodAndSourceLine) {
@@ -152,7 +177,7 @@ TEST_F(EndToEndTest, UncaughtExceptionIsNamedWithItsMethodAndSourceLine) {
         System.out.println("never");
     }
 })",
-         "java.lang.OutOfMemoryError in Chatty.main (Chatty.java:5)"},
+         {"java.lang.OutOfMemoryError in Chatty.main (Chatty.java:5)"}},
         {"Nested", R"(public class Nested {
     static class Oops extends RuntimeException {}
     static class Helper {
@@ -166,7 +191,7 @@ TEST_F(EndToEndTest, UncaughtExceptionIsNamedWithItsMethodAndSourceLine) {
         new Helper().fail();
     }
 })",
-         "Nested$Oops in Nested$Helper.fail (Nested.java:7)"},
+         {"Nested$Oops in Nested$Helper.fail (Nested.java:7)", "    called from Nested.main (Nested.java:11)"}},
         {"Nothing", R"(public class Nothing {
     static String name;
     public static void main(String[] args) {
@@ -174,7 +199,26 @@ TEST_F(EndToEndTest, UncaughtExceptionIsNamedWithItsMethodAndSourceLine) {
         System.out.println(name.length());
     }
 })",
-         "java.lang.NullPointerException in Nothing.main (Nothing.java:5)"},
+         {"java.lang.NullPointerException in Nothing.main (Nothing.java:5)"}},
+        {"Deep", R"(public class Deep {
+    int divisor;
+    Deep(int d) {
+        divisor = d;
+        System.out.println(100 / divisor);
+    }
+    static void build(int d) {
+        new Deep(d);
+    }
+    static void twice(int d) {
+        build(d + 1);
+        build(d);
+    }
+    public static void main(String[] args) {
+        twice(0);
+    }
+})",
+         {"java.lang.ArithmeticException in Deep.<init> (Deep.java:5)", "    called from Deep.build (Deep.java:8)",
+          "    called from Deep.twice (Deep.java:12)", "    called from Deep.main (Deep.java:15)"}},
     };
     for (const ReadableErrorCase& c : cases) {
         SCOPED_TRACE(c.program);
@@ -192,20 +236,21 @@ TEST_F(EndToEndTest, UncaughtExceptionIsNamedWithItsMethodAndSourceLine) {
         ASSERT_GE(lines.end() - report, 7);
         EXPECT_EQ(report[1].rfind("--  Exception class   : ", 0), 0u);
         EXPECT_EQ(report[5].rfind("--  Bytecode offset   : ", 0), 0u);
-        EXPECT_EQ(report[6], c.readable);
-        // Running out of memory adds why, after the place.
-        const bool outOfMemory = std::string(c.readable).rfind("java.lang.OutOfMemoryError", 0) == 0;
-        EXPECT_EQ(lines.end() - report > 7 &&
-                      report[7] == "out of memory: the brick has no garbage collector; build text outside the loop "
-                                   "or reuse a StringBuffer",
-                  outOfMemory);
+        // The chain of calls ends the program's log; running out of memory
+        // adds why, after the calls.
+        std::vector<std::string> expected = c.readable;
+        if (c.readable.front().rfind("java.lang.OutOfMemoryError", 0) == 0) {
+            expected.push_back(
+                "out of memory: the brick has no garbage collector; build text outside the loop or reuse a StringBuffer");
+        }
+        EXPECT_EQ(std::vector<std::string>(report + 6, lines.end()), expected);
 
         // Without its map the report is the numbers alone.
         fs::remove(ws.path(image + ".map"));
         lines = programLines(ws.emulate({image}).out);
         report = std::find(lines.begin(), lines.end(), "*** UNCAUGHT EXCEPTION/ERROR: ");
         ASSERT_GE(lines.end() - report, 6);
-        EXPECT_EQ(std::find(lines.begin(), lines.end(), c.readable), lines.end());
+        EXPECT_EQ(std::find(lines.begin(), lines.end(), c.readable.front()), lines.end());
     }
 }
 

@@ -41,8 +41,8 @@ protected:
         ASSERT_EQ(r.exitCode, 0) << r.out << r.err;
     }
 
-    LinkResult link(const std::string& entry) {
-        return linkProgram(ClassPath({ws.folder(), ToolchainPaths::libraryClasses()}), entry);
+    LinkResult link(const std::string& entry, const LinkOptions& options = {}) {
+        return linkProgram(ClassPath({ws.folder(), ToolchainPaths::libraryClasses()}), entry, options);
     }
 
     ClassFile classFile(const std::string& name) {
@@ -130,6 +130,63 @@ public class Worker extends Thread {
         EXPECT_EQ(m.code[at + 1] >> 4, img::kInt);
         EXPECT_EQ(offset, classes[img::kThreadClass].instanceWords * 2);
     }
+}
+
+// The switch tables are aligned from the image's start, so a method with a
+// switch starts its code on four bytes; the features byte tells the engine
+// the image computes longs as a JVM does. A strict link writes the image of
+// the original tools: no feature, and nothing else differs.
+TEST_F(LinkerTest, SwitchCodeIsAlignedAndStrictImagesCarryNoFeature) {
+    compile({{"Gears", R"(public class Gears {
+    static int pick(int k) {
+        switch (k) { case 1: return 5; case 2: return 7; case 3: return 1; default: return 0; }
+    }
+    static int sparse(int k) {
+        switch (k) { case 1: return 5; case 1000: return 7; default: return 0; }
+    }
+    static char c;
+    static int plain(int k) { return k + 1; }
+    public static void main(String[] args) {
+        c = 'x';
+        pick(plain(sparse(args.length)));
+    }
+})"},
+             {"Plain", R"(public class Plain {
+    public static void main(String[] args) {
+        int k = args.length;
+        long t = System.currentTimeMillis();
+        k = k * 3 + (int) t;
+    }
+})"}});
+    LinkResult r = link("Gears");
+    ASSERT_TRUE(r.ok) << joined(r.errors);
+    EXPECT_EQ(r.image[img::header::kFeatures], img::header::kFeatureJvmLongs);
+    auto u16 = [&](std::size_t at) { return std::size_t(r.image[at] | r.image[at + 1] << 8); };
+    int aligned = 0;
+    for (std::size_t c = 0; c < r.program.classes.size(); ++c) {
+        const std::size_t record = img::header::kSize + c * img::classrec::kSize;
+        const std::size_t table = u16(record + img::classrec::kMethodTableOffset);
+        for (std::size_t m = 0; m < r.program.classes[c].methods.size(); ++m) {
+            if (!r.program.classes[c].methods[m].alignCode) continue;
+            ++aligned;
+            EXPECT_EQ(u16(table + m * img::methodrec::kSize + img::methodrec::kCodeOffset) % 4, 0u) << c << " " << m;
+        }
+    }
+    EXPECT_GE(aligned, 2);  // pick and sparse; the class library may add more
+
+    LinkOptions strict;
+    strict.strict = true;
+    LinkResult plain = link("Plain");
+    LinkResult original = link("Plain", strict);
+    ASSERT_TRUE(plain.ok) << joined(plain.errors);
+    ASSERT_TRUE(original.ok) << joined(original.errors);
+    EXPECT_EQ(original.image[img::header::kFeatures], 0);
+    ASSERT_EQ(plain.image.size(), original.image.size());
+    std::vector<std::size_t> differing;
+    for (std::size_t i = 0; i < plain.image.size(); ++i) {
+        if (plain.image[i] != original.image[i]) differing.push_back(i);
+    }
+    EXPECT_EQ(differing, std::vector<std::size_t>{std::size_t(img::header::kFeatures)});
 }
 
 TEST_F(LinkerTest, RewritesInstructionsTheMachineLacksWithoutMovingCode) {
@@ -300,27 +357,37 @@ public class Constants {
     }
 }
 
-// Each case is a class whose main holds one construct the machine cannot run.
+// Each case is a class whose main holds one construct the machine cannot run,
+// or (strictOnly) one beyond the brick's original instruction set, which
+// links unless the link is strict.
 struct RejectCase {
     const char* name;
     const char* body;
-    const char* message;  // expected in the error, after "Name.java:LINE: Name.main(...): "
+    const char* message;  // expected in the error, after "Name.java:LINE: in main: "
+    bool strictOnly = false;
 };
 
 const RejectCase kRejectCases[] = {
     {"Switch", "int k = args.length; switch (k) { case 1: k = 5; break; case 2: k = 7; break; case 3: k = 1; break; case 4: k = 9; break; }",
-     "tableswitch is not supported (use if and else instead of switch)"},
+     "a switch statement is not supported (the original instruction set has no switch: use if and else instead)",
+     true},
     {"Sparse", "int k = args.length; switch (k) { case 1: k = 5; break; case 1000: k = 7; break; }",
-     "lookupswitch is not supported"},
-    {"LongMath", "long a = args.length; a = a * 3;", "lmul is not supported (compute with int instead of long)"},
-    {"LongCompare", "long a = args.length; if (a > 2) a = 1;", "lcmp is not supported"},
-    {"FloatRem", "float a = args.length; a = a % 2.0f;", "frem is not supported"},
-    {"Lambda", "Runnable r = () -> {}; r.run();", "invokedynamic is not supported"},
-    {"ClassLiteral", "Object c = String.class;", "ldc of a class constant is not supported (do not use Foo.class)"},
-    {"WideIinc", "int k = args.length; k += 1000;", "wide iinc is not supported"},
+     "a switch statement is not supported", true},
+    {"LongMath", "long a = args.length; a = a * 3;",
+     "arithmetic, shifts and comparisons on long are not supported (the original instruction set has no 64-bit "
+     "arithmetic: compute with int, e.g. (int) System.currentTimeMillis())",
+     true},
+    {"LongCompare", "long a = args.length; if (a > 2) a = 1;", "comparisons on long are not supported", true},
+    {"FloatRem", "float a = args.length; a = a % 2.0f;", "% on float or double is not supported", true},
+    {"DoubleRem", "double a = args.length; a = a % 2.0;", "% on float or double is not supported", true},
+    {"Lambda", "Runnable r = () -> {}; r.run();",
+     "a lambda, a method reference or string concatenation by invokedynamic is not supported"},
+    {"ClassLiteral", "Object c = String.class;", "a class literal (Foo.class) is not supported"},
+    {"WideIinc", "int k = args.length; k += 1000;", "adding more than 254 to a local variable at once, is not supported"},
     {"ArrayInstanceof", "Object o = args; boolean b = o instanceof int[];",
      "instanceof with an array type is not supported"},
-    {"WideChar", "String s = \"\\u0100\";", "string constant with a character above 255 is not supported"},
+    {"WideChar", "String s = \"\\u0100\";",
+     "string constant with a character above 255 is not supported (the brick keeps 8-bit characters"},
     {"ArrayClone", "int[] a = new int[2]; int[] b = a.clone();", "clone of an array is not supported"},
     {"Missing", "Nowhere.call();", "class Nowhere not found"},
 };
@@ -337,13 +404,45 @@ TEST_F(LinkerTest, RejectsWhatTheMachineCannotRunWithFileLineAndMethod) {
     std::remove(ws.path("Nowhere.class").c_str());
     for (const RejectCase& c : kRejectCases) {
         SCOPED_TRACE(c.name);
-        LinkResult r = link(c.name);
+        LinkOptions strict;
+        strict.strict = true;
+        LinkResult r = link(c.name, strict);
         EXPECT_FALSE(r.ok);
         EXPECT_TRUE(r.image.empty());
         ASSERT_FALSE(r.errors.empty());
-        std::string prefix = std::string(c.name) + ".java:3: " + c.name + ".main([Ljava/lang/String;)V: ";
+        std::string prefix = std::string(c.name) + ".java:3: in main: ";
         EXPECT_EQ(r.errors[0].rfind(prefix, 0), 0u) << r.errors[0];
         EXPECT_NE(r.errors[0].find(c.message), std::string::npos) << r.errors[0];
+        LinkResult plain = link(c.name);
+        EXPECT_EQ(plain.ok, c.strictOnly) << joined(plain.errors);
+        if (!c.strictOnly) {
+            EXPECT_EQ(plain.errors, r.errors);
+        }
+    }
+}
+
+// Methods are named as the source names them: the file's own class by the
+// method alone, nested and anonymous classes by their source names.
+TEST_F(LinkerTest, NamesTheMethodAsTheSourceDoes) {
+    compile({{"Places", R"(public class Places {
+    static class Inner {
+        Inner() { Object c = String.class; }
+        static { Object c = Integer.class; }
+        void work() { Object c = Long.class; }
+    }
+    public static void main(String[] args) {
+        new Inner().work();
+        Runnable r = new Runnable() { public void run() { Object c = Short.class; } };
+        r.run();
+    }
+})"}});
+    LinkResult r = link("Places");
+    ASSERT_FALSE(r.ok);
+    const std::string all = joined(r.errors);
+    for (const char* where : {"Places.java:3: in the constructor of Places.Inner: ",
+                              "Places.java:4: in the static initializer of Places.Inner: ",
+                              "Places.java:5: in Places.Inner.work: ", "Places.java:9: in Places.1.run: "}) {
+        EXPECT_NE(all.find(where), std::string::npos) << where << "\n" << all;
     }
 }
 
@@ -364,7 +463,7 @@ public class Defaults {
     EXPECT_NE(joined(r.errors).find("default methods are not supported"), std::string::npos) << joined(r.errors);
     r = link("LongText");
     ASSERT_FALSE(r.ok);
-    EXPECT_NE(joined(r.errors).find("string constant of 300 characters is too long (at most 255)"), std::string::npos)
+    EXPECT_NE(joined(r.errors).find("string constant of 300 characters is too long (at most 255 on the brick"), std::string::npos)
         << joined(r.errors);
 }
 
@@ -386,9 +485,9 @@ public class Locks {
     ASSERT_TRUE(r.ok) << joined(r.errors);
     EXPECT_EQ(r.warnings,
               (std::vector<std::string>{
-                  "Locks.java:4: Locks.bump()V: warning: synchronized has no effect on a static method on the brick "
+                  "Locks.java:4: in bump: warning: synchronized has no effect on a static method on the brick "
                   "(use a synchronized block)",
-                  "Locks.java:5: Locks.own()V: warning: synchronized has no effect on a private method on the brick "
+                  "Locks.java:5: in own: warning: synchronized has no effect on a private method on the brick "
                   "(use a synchronized block)"}));
     // The class library itself uses blocks where it needs a lock.
     compile({{"Quiet", "public class Quiet { public static void main(String[] a) { josx.platform.rcx.Serial.isPacketAvailable(); "
@@ -396,6 +495,67 @@ public class Locks {
     r = link("Quiet");
     ASSERT_TRUE(r.ok) << joined(r.errors);
     EXPECT_TRUE(r.warnings.empty()) << joined(r.warnings);
+}
+
+// A strict link of a program that prints a long: the class library needs
+// 64-bit arithmetic for it, and the error names the program's own call.
+TEST_F(LinkerTest, StrictRefusalsInsideTheClassLibraryNameTheProgramsCall) {
+    compile({{"Clock", "public class Clock {\n    public static void main(String[] args) {\n"
+                       "        System.out.println(System.currentTimeMillis());\n"
+                       "        System.out.println((int) System.currentTimeMillis());\n    }\n}\n"}});
+    LinkOptions strict;
+    strict.strict = true;
+    LinkResult r = link("Clock", strict);
+    ASSERT_FALSE(r.ok);
+    ASSERT_EQ(r.errors.size(), 1u) << joined(r.errors);
+    EXPECT_EQ(r.errors[0].rfind("Clock.java:3: in main: this call needs arithmetic, shifts and comparisons on long, "
+                                "which are not supported (",
+                                0),
+              0u)
+        << r.errors[0];
+    EXPECT_NE(r.errors[0].find("), inside java.lang."), std::string::npos) << r.errors[0];
+    EXPECT_TRUE(link("Clock").ok);
+}
+
+// The brick has no garbage collector: what a loop makes on every round is
+// named at link time; what is made once, or thrown, is not.
+TEST_F(LinkerTest, WarnsAboutObjectsMadeOnEveryRoundOfALoop) {
+    struct Case {
+        const char* name;
+        const char* body;
+        const char* warning;  // expected after "Name.java:4: in main: warning: ", or empty for none
+    };
+    const Case cases[] = {
+        {"Concat", "for (int i = 0; i < 3; i++) {\n            String s = \"n\" + i;\n        }",
+         "this makes a new string on every round of the loop; the brick has 16 KB of memory and no garbage "
+         "collector (make it once, before the loop, and reuse one StringBuffer for the text)"},
+        {"Arrays", "int[] a = null;\n        while (a == null || a.length < 3) {\n            a = new int[a == null ? 1 : 3];\n        }",
+         "this makes a new object on every round of the loop"},
+        {"Objects", "Object o = null;\n        do {\n            o = new Object();\n        } while (args == null);",
+         "this makes a new object on every round of the loop"},
+        {"Thrown", "for (int i = 0; i < 3; i++) {\n            if (i > 5) throw new IllegalStateException();\n        }", ""},
+        {"Once", "int[] a = new int[3];\n        for (int i = 0; i < 3; i++) {\n            a[i] = i;\n        }", ""},
+    };
+    std::vector<std::pair<std::string, std::string>> sources;
+    for (const Case& c : cases) {
+        sources.emplace_back(c.name, std::string("public class ") + c.name +
+                                         " {\n    public static void main(String[] args) {\n        " + c.body +
+                                         "\n    }\n}\n");
+    }
+    compile(sources);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        LinkResult r = link(c.name);
+        ASSERT_TRUE(r.ok) << joined(r.errors);
+        if (std::string(c.warning).empty()) {
+            EXPECT_TRUE(r.warnings.empty()) << joined(r.warnings);
+            continue;
+        }
+        ASSERT_EQ(r.warnings.size(), 1u) << joined(r.warnings);
+        const std::string prefix = std::string(c.name) + ".java:";
+        EXPECT_EQ(r.warnings[0].rfind(prefix, 0), 0u) << r.warnings[0];
+        EXPECT_NE(r.warnings[0].find(": in main: warning: " + std::string(c.warning)), std::string::npos) << r.warnings[0];
+    }
 }
 
 TEST_F(LinkerTest, ReportsProgramsBeyondTheFormatsLimits) {

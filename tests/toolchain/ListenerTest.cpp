@@ -61,6 +61,66 @@ TEST(ListenerTest, SensorListenersHearChangesAndTimersTick) {
     EXPECT_TRUE(log.waitFor("Engine finished.")) << log.all();
 }
 
+// A rotation sensor's listener hears the counts of the angle mode, not the
+// readings, and a rebased count goes on from the new value.
+const char* const kAngleWatch = R"(import josx.platform.rcx.Sensor;
+import josx.platform.rcx.SensorConstants;
+import josx.platform.rcx.SensorListener;
+
+public class AngleWatch {
+    static final Object lock = new Object();
+    static int heard;
+
+    public static void main(String[] args) throws InterruptedException {
+        Sensor counter = Sensor.S2;
+        counter.setTypeAndMode(SensorConstants.SENSOR_TYPE_ROT, SensorConstants.SENSOR_MODE_ANGLE);
+        counter.addSensorListener(new SensorListener() {
+            public void stateChanged(Sensor source, int oldValue, int newValue) {
+                System.out.println("angle " + oldValue + " -> " + newValue);
+                synchronized (lock) {
+                    heard++;
+                    lock.notifyAll();
+                }
+            }
+        });
+        System.out.println("counting from " + counter.readValue());
+        synchronized (lock) {
+            while (heard < 2) {
+                lock.wait();
+            }
+        }
+        counter.setPreviousValue(100);
+        System.out.println("rebased to " + counter.readValue());
+        synchronized (lock) {
+            while (heard < 3) {
+                lock.wait();
+            }
+        }
+    }
+})";
+
+TEST(ListenerTest, ListenersHearTheValuesOfTheSensorsMode) {
+    JavaWorkspace ws;
+    ws.write("AngleWatch.java", kAngleWatch);
+    ASSERT_EQ(ws.compile({"AngleWatch.java"}).exitCode, 0);
+    ASSERT_EQ(ws.link("AngleWatch").exitCode, 0);
+
+    Emulator emulator;
+    emulator.setSensorValue(1, 40);  // the wheel has turned before the program starts
+    ASSERT_EQ(emulator.load(ws.path("AngleWatch.emu")), EmulatorState::ProgramLoaded);
+    emulator.start();
+    LogWatcher log(emulator);
+    ASSERT_TRUE(log.waitFor("counting from 0")) << log.all();
+    emulator.setSensorValue(1, 43);
+    ASSERT_TRUE(log.waitFor("angle 0 -> 3")) << log.all();
+    emulator.setSensorValue(1, 35);
+    ASSERT_TRUE(log.waitFor("angle 3 -> -5")) << log.all();
+    ASSERT_TRUE(log.waitFor("rebased to 100")) << log.all();
+    emulator.setSensorValue(1, 37);
+    EXPECT_TRUE(log.waitFor("angle 100 -> 102")) << log.all();
+    EXPECT_TRUE(log.waitFor("Engine finished.")) << log.all();
+}
+
 // Waits for Run by reading the buttons, for View through a poller, and for
 // the On-Off key; each press is a click shorter than the program's polling.
 const char* const kButtonWait = R"(import josx.platform.rcx.Button;

@@ -125,7 +125,9 @@ TEST(EmuLejosTest, FailureKeepsTheOldImageAndExitsNonZero) {
     }
 }
 
-TEST(EmuLejosTest, ReportsUnsupportedCodeInTheCompilersFormat) {
+// Long arithmetic links; with --strict the link tool keeps to the original
+// instruction set and says so in the compiler's format, in Java's words.
+TEST(EmuLejosTest, StrictRefusesLongArithmeticInTheCompilersFormat) {
     JavaWorkspace ws;
     ws.write("Shift.java", R"(public class Shift {
     public static void main(String[] args) {
@@ -135,13 +137,18 @@ TEST(EmuLejosTest, ReportsUnsupportedCodeInTheCompilersFormat) {
 }
 )");
     ASSERT_EQ(ws.compile({"Shift.java"}).exitCode, 0);
-    ProcessResult r = ws.link("Shift");
+    ProcessResult r = runProcess({ToolchainPaths::emuLejos(), "--strict", "Shift", "-o", "Shift.emu"}, ws.folder(),
+                                 {{"CLASSPATH", ws.folder()}});
     EXPECT_EQ(r.exitCode, 1);
-    EXPECT_NE(r.err.find("Shift.java:4: Shift.main([Ljava/lang/String;)V: lshl is not supported (compute with int "
-                         "instead of long)"),
+    EXPECT_NE(r.err.find("Shift.java:4: in main: arithmetic, shifts and comparisons on long are not supported ("),
               std::string::npos)
         << r.err;
+    EXPECT_NE(r.err.find("(int) System.currentTimeMillis()"), std::string::npos) << r.err;
     EXPECT_FALSE(ws.exists("Shift.emu"));
+
+    r = ws.link("Shift");
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_TRUE(ws.exists("Shift.emu"));
 }
 
 TEST(EmuLejosTest, RejectsBadCommandLines) {

@@ -37,25 +37,33 @@ Draw triangle(Point a, Point b, Point c) {
     };
 }
 
-// Seven-segment strokes of the digit in position p: hexagonal bars.
-std::vector<Element> digitStrokes(int p) {
-    const double x0 = 62 + 30 * p, top = 20, mid = 40, bottom = 60, w = 20, t = 4.4;
+// Where a digit's seven strokes lie: its left edge and width, the heights
+// of its three bars, the strokes' thickness, and how far from a stroke's
+// ends its point and its full width begin.
+struct DigitBox {
+    double x0, w, top, mid, bottom, t, end, inset;
+};
+
+// Seven-segment strokes of a digit: hexagonal bars, named prefix + stroke;
+// the main number's places also have a decimal point.
+std::vector<Element> digitStrokes(const std::string& prefix, DigitBox box, bool withDot) {
+    const double x0 = box.x0, top = box.top, mid = box.mid, bottom = box.bottom, w = box.w, t = box.t;
+    const double end = box.end, inset = box.inset;
     auto across = [=](double y) {
         return [=](Canvas& c, double dx, Colour ink) {
-            c.fill(polygon({at(x0 + 2.5, y, dx), at(x0 + 4.5, y - t / 2, dx), at(x0 + w - 4.5, y - t / 2, dx),
-                            at(x0 + w - 2.5, y, dx), at(x0 + w - 4.5, y + t / 2, dx), at(x0 + 4.5, y + t / 2, dx)}),
+            c.fill(polygon({at(x0 + end, y, dx), at(x0 + inset, y - t / 2, dx), at(x0 + w - inset, y - t / 2, dx),
+                            at(x0 + w - end, y, dx), at(x0 + w - inset, y + t / 2, dx), at(x0 + inset, y + t / 2, dx)}),
                    ink);
         };
     };
     auto upright = [=](double x, double y0, double y1) {
         return [=](Canvas& c, double dx, Colour ink) {
-            c.fill(polygon({at(x, y0 + 2.5, dx), at(x + t / 2, y0 + 4.5, dx), at(x + t / 2, y1 - 4.5, dx),
-                            at(x, y1 - 2.5, dx), at(x - t / 2, y1 - 4.5, dx), at(x - t / 2, y0 + 4.5, dx)}),
+            c.fill(polygon({at(x, y0 + end, dx), at(x + t / 2, y0 + inset, dx), at(x + t / 2, y1 - inset, dx),
+                            at(x, y1 - end, dx), at(x - t / 2, y1 - inset, dx), at(x - t / 2, y0 + inset, dx)}),
                    ink);
         };
     };
-    const std::string prefix = "LCD_DECIMAL_" + std::to_string(p);
-    return {
+    std::vector<Element> strokes = {
         {prefix + "_TOP", across(top)},
         {prefix + "_MIDDLE", across(mid)},
         {prefix + "_BOTTOM", across(bottom)},
@@ -63,8 +71,17 @@ std::vector<Element> digitStrokes(int p) {
         {prefix + "_TOP_RIGHT", upright(x0 + w - 2, top, mid)},
         {prefix + "_BOTTOM_LEFT", upright(x0 + 2, mid, bottom)},
         {prefix + "_BOTTOM_RIGHT", upright(x0 + w - 2, mid, bottom)},
-        {prefix + "_DOT", [=](Canvas& c, double dx, Colour ink) { c.fill(circle(x0 + w + 3.5 + dx, 59, 2.4), ink); }},
     };
+    if (withDot) {
+        strokes.push_back(
+            {prefix + "_DOT", [=](Canvas& c, double dx, Colour ink) { c.fill(circle(x0 + w + 3.5 + dx, 59, 2.4), ink); }});
+    }
+    return strokes;
+}
+
+// The main number's place p (0..3, left to right).
+std::vector<Element> digitStrokes(int p) {
+    return digitStrokes("LCD_DECIMAL_" + std::to_string(p), DigitBox{62.0 + 30 * p, 20, 20, 40, 60, 4.4, 2.5, 4.5}, true);
 }
 
 std::vector<Element> elements() {
@@ -120,6 +137,10 @@ std::vector<Element> elements() {
                     }});
     for (int p = 0; p < 4; ++p)
         for (Element& e : digitStrokes(p)) list.push_back(std::move(e));
+    // The program number: one smaller digit of its own, between the figure
+    // and the main number's sign.
+    for (Element& e : digitStrokes("LCD_PROGRAM", DigitBox{28.5, 12, 26, 40, 54, 3.2, 1.8, 3.3}, false))
+        list.push_back(std::move(e));
     return list;
 }
 

@@ -88,23 +88,36 @@ std::size_t instructionLength(const std::vector<std::uint8_t>& code, std::size_t
     return pc + length <= code.size() ? length : 0;
 }
 
-const char* unsupportedHint(std::uint8_t opcode) {
+bool refusal(std::uint8_t opcode, bool strict, Refusal& out) {
+    bool longArithmetic = false;
     switch (opcode) {
-    case op::kTableswitch:
-    case op::kLookupswitch:
-        return "use if and else instead of switch";
     case 97: case 101: case 105: case 109: case 113: case 117: case 121: case 123: case 125: case 127: case 129:
-    case 131: case 148:
-        return "compute with int instead of long";
-    case 114: case 115:
-        return "compute a - b * (int) (a / b) instead of a % b";
-    case op::kInvokedynamic:
-        return "use a named or anonymous class instead of a lambda, a method reference or string concatenation by invokedynamic";
-    case 200: case 201:
-        return "split the method: it is too long";
+    case 131: case op::kLcmp:
+        longArithmetic = true;
+        break;
     default:
-        return opcode > op::kLastOpcode ? "the class file is damaged or from a newer compiler" : nullptr;
+        break;
     }
+    if (strict && (opcode == op::kTableswitch || opcode == op::kLookupswitch)) {
+        out = {"a switch statement", "is", "the original instruction set has no switch: use if and else instead"};
+    } else if (strict && longArithmetic) {
+        out = {"arithmetic, shifts and comparisons on long", "are",
+               "the original instruction set has no 64-bit arithmetic: compute with int, "
+               "e.g. (int) System.currentTimeMillis()"};
+    } else if (strict && (opcode == op::kFrem || opcode == op::kDrem)) {
+        out = {"% on float or double", "is",
+               "the original instruction set has no remainder of floats: compute a - b * (int) (a / b) instead"};
+    } else if (opcode == op::kInvokedynamic) {
+        out = {"a lambda, a method reference or string concatenation by invokedynamic", "is",
+               "use a named or anonymous class, and compile with lejosc"};
+    } else if (opcode == 200 || opcode == 201) {
+        out = {"a method this long", "is", "split the method"};
+    } else if (opcode > op::kLastOpcode) {
+        out = {"an unknown instruction", "is", "the class file is damaged or from a newer compiler"};
+    } else {
+        return false;
+    }
+    return true;
 }
 
 }  // namespace vandu::lejos

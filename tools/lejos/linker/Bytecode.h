@@ -9,6 +9,9 @@ namespace vandu::lejos {
 // JVM opcodes the linker treats specially.
 namespace op {
 constexpr std::uint8_t kNop = 0;
+constexpr std::uint8_t kLcmp = 148;
+constexpr std::uint8_t kFrem = 114;
+constexpr std::uint8_t kDrem = 115;
 constexpr std::uint8_t kIconst0 = 3;
 constexpr std::uint8_t kLdc = 18;
 constexpr std::uint8_t kLdcW = 19;
@@ -42,9 +45,20 @@ const char* mnemonic(std::uint8_t opcode);
 // past the end of the code.
 std::size_t instructionLength(const std::vector<std::uint8_t>& code, std::size_t pc);
 
-// Why the virtual machine cannot run an opcode and what to write instead, or
-// nullptr when it runs it (possibly after a rewrite by the linker).
-const char* unsupportedHint(std::uint8_t opcode);
+// What the virtual machine cannot run, in the words of the Java source: the
+// construct (`what`), the verb agreeing with it (`verb`, "is" or "are") and
+// what to write instead (`hint`).
+struct Refusal {
+    const char* what = nullptr;
+    const char* verb = "is";
+    const char* hint = nullptr;
+};
+
+// True, with the refusal filled in, when the virtual machine cannot run the
+// opcode (after the linker's rewrites). With `strict`, the instructions
+// beyond the brick's original instruction set (switch, long arithmetic, %
+// on float and double) are refused too.
+bool refusal(std::uint8_t opcode, bool strict, Refusal& out);
 
 inline std::uint16_t u2At(const std::vector<std::uint8_t>& code, std::size_t pc) {
     return static_cast<std::uint16_t>(code[pc] << 8 | code[pc + 1]);

@@ -51,7 +51,9 @@ bool writeImage(const LinkedProgram& program, std::vector<std::uint8_t>& image, 
     std::vector<std::size_t> offsets;  // per method: exception table, code
     for (const LinkedClass& c : program.classes) {
         for (const LinkedMethod& m : c.methods) {
-            out.align(2);
+            // The exception records take whole multiples of four bytes, so
+            // code that needs four-byte alignment starts on it too.
+            out.align(m.alignCode ? 4 : 2);
             std::size_t handlers = out.reserve(img::exceptionrec::kSize * m.handlers.size());
             for (std::size_t i = 0; i < m.handlers.size(); ++i) {
                 std::size_t at = handlers + i * img::exceptionrec::kSize;
@@ -103,6 +105,7 @@ bool writeImage(const LinkedProgram& program, std::vector<std::uint8_t>& image, 
     out.u16At(img::header::kStaticStateOffset, staticState);
     out.u16At(img::header::kStaticStateWords, staticWords);
     out.u16At(img::header::kEntryClassTableOffset, entryTable);
+    out.u8At(img::header::kFeatures, program.features);
     out.u8At(img::header::kLastClassIndex, static_cast<std::uint8_t>(program.classes.size() - 1));
 
     std::size_t methodIndex = 0;

@@ -106,7 +106,7 @@ std::size_t assertionStatusIdiom(const ClassFile& cf, const std::vector<std::uin
 
 class Linker {
 public:
-    explicit Linker(const ClassPath& classPath) : classPath_(classPath) {}
+    Linker(const ClassPath& classPath, const LinkOptions& options) : classPath_(classPath), options_(options) {}
 
     LinkResult run(const std::string& entry);
 
@@ -117,6 +117,7 @@ private:
     void addVirtualSignature(const std::string& signature);
     void scan(LoadedClass* cls, std::size_t method);
     void scanInstruction(LoadedClass* cls, const MethodInfo& m, std::size_t pc);
+    void warnAboutAllocationsInLoops(LoadedClass* cls, const MethodInfo& m);
     bool resolveMethod(LoadedClass* cls, const std::string& name, const std::string& desc, LoadedClass*& decl,
                        std::size_t& index);
     bool resolveField(LoadedClass* cls, const std::string& name, const std::string& desc, LoadedClass*& decl,
@@ -140,17 +141,27 @@ private:
 
     void error(const Site& site, const std::string& text);
     void error(const std::string& text);
+    void refuse(const Site& site, const Refusal& refusal);
+    // The place in the user's own classes whose calls reach a method of the
+    // class library; the site itself when it lies in the user's classes or
+    // no such place is known.
+    Site userSite(const Site& site) const;
     void warning(const Site& site, const std::string& text);
     std::string where(const Site& site) const;
     bool failed() const { return !errors_.empty(); }
 
     const ClassPath& classPath_;
+    const LinkOptions options_;
     std::map<std::string, std::unique_ptr<LoadedClass>> classes_;
     std::set<std::string> missing_;
     std::vector<LoadedClass*> order_;     // in load order
     std::vector<LoadedClass*> byIndex_;   // by class index (null for placeholders)
     std::set<std::string> virtualSignatures_;
     std::deque<std::pair<LoadedClass*, std::size_t>> work_;
+    // For each included method, the instruction whose scan first included it.
+    std::map<const MethodInfo*, Site> reachedFrom_;
+    Site scanning_;
+    std::set<std::string> refusedAtUserSites_;
     std::map<std::string, int> signatureIds_;
     int nextSignatureId_ = kFirstFreeSignatureId;
     std::vector<LinkedStatic> statics_;
@@ -163,12 +174,34 @@ private:
     std::vector<std::string> warnings_;
 };
 
+// A class as its source names it: "Robot", "Robot.Worker", "Robot.1" for
+// an anonymous class.
+std::string sourceClassName(const ClassFile& cf) {
+    std::string name = cf.name.substr(cf.name.rfind('/') + 1);
+    for (char& c : name) {
+        if (c == '$') c = '.';
+    }
+    return name;
+}
+
+// "main" for a method of the class its file is named after, else
+// "Worker.run"; constructors and static initializers by those words.
+std::string sourceMethodName(const ClassFile& cf, const MethodInfo& m) {
+    const std::string cls = sourceClassName(cf);
+    std::string file = cf.displayFile();
+    if (file.size() > 5 && file.compare(file.size() - 5, 5, ".java") == 0) file.resize(file.size() - 5);
+    const bool primary = cls == file;
+    if (m.name == "<init>") return "the constructor of " + cls;
+    if (m.name == "<clinit>") return "the static initializer of " + cls;
+    return primary ? m.name : cls + "." + m.name;
+}
+
 std::string Linker::where(const Site& site) const {
     if (site.cls == nullptr) return "";
-    if (site.method == nullptr) return site.cls->file.displayFile() + ": " + dotted(site.cls->file.name) + ": ";
+    if (site.method == nullptr) return site.cls->file.displayFile() + ": in class " + sourceClassName(site.cls->file) + ": ";
     int line = site.method->lineAt(site.pc);
-    return site.cls->file.displayFile() + ":" + (line > 0 ? std::to_string(line) + ":" : "") + " " +
-           dotted(site.cls->file.name) + "." + site.method->name + site.method->descriptor + ": ";
+    return site.cls->file.displayFile() + ":" + (line > 0 ? std::to_string(line) + ":" : "") + " in " +
+           sourceMethodName(site.cls->file, *site.method) + ": ";
 }
 
 void Linker::error(const Site& site, const std::string& text) {
@@ -177,6 +210,36 @@ void Linker::error(const Site& site, const std::string& text) {
 
 void Linker::warning(const Site& site, const std::string& text) {
     warnings_.push_back(where(site) + "warning: " + text);
+}
+
+bool inClassLibrary(const LoadedClass* cls) {
+    return cls != nullptr && (cls->file.name.rfind("java/", 0) == 0 || cls->file.name.rfind("josx/", 0) == 0);
+}
+
+Site Linker::userSite(const Site& site) const {
+    Site user = site;
+    for (std::size_t steps = 0; inClassLibrary(user.cls) && user.method != nullptr && steps <= reachedFrom_.size(); ++steps) {
+        auto from = reachedFrom_.find(user.method);
+        if (from == reachedFrom_.end() || from->second.cls == nullptr) return site;
+        user = from->second;
+    }
+    return inClassLibrary(user.cls) ? site : user;
+}
+
+// What the class library cannot do for a program (its Long printing needs
+// 64-bit arithmetic, which a strict link refuses) is reported where the
+// program calls it, once per place.
+void Linker::refuse(const Site& site, const Refusal& r) {
+    const std::string text = std::string(r.what) + " " + r.verb + " not supported (" + r.hint + ")";
+    const Site user = userSite(site);
+    if (user.cls == site.cls && user.method == site.method && user.pc == site.pc) {
+        error(site, text);
+        return;
+    }
+    const std::string place = where(user);
+    if (!refusedAtUserSites_.insert(place + r.what).second) return;
+    error(place + "this call needs " + r.what + ", which " + r.verb + " not supported (" + r.hint + "), inside " +
+          dotted(site.cls->file.name) + "." + site.method->name);
 }
 
 void Linker::error(const std::string& text) {
@@ -232,6 +295,7 @@ LoadedClass* Linker::loadClass(const std::string& name, const Site& site) {
 void Linker::include(LoadedClass* cls, std::size_t method) {
     if (cls->included[method]) return;
     cls->included[method] = true;
+    reachedFrom_.emplace(&cls->file.methods[method], scanning_);
     work_.emplace_back(cls, method);
 }
 
@@ -343,7 +407,53 @@ void Linker::scan(LoadedClass* cls, std::size_t method) {
             pc += idiom;
             continue;
         }
+        scanning_ = Site{cls, &m, pc};
         scanInstruction(cls, m, pc);
+        pc += length;
+    }
+    if (!inClassLibrary(cls)) warnAboutAllocationsInLoops(cls, m);
+}
+
+// The brick has 16 KB and no garbage collector: an object made on every
+// round of a loop soon fills it. The loops are the code between a backward
+// branch and its target; an exception made to be thrown ends its loop.
+void Linker::warnAboutAllocationsInLoops(LoadedClass* cls, const MethodInfo& m) {
+    const std::vector<std::uint8_t>& code = m.code;
+    std::vector<std::pair<std::size_t, std::size_t>> loops;  // first and last position
+    for (std::size_t pc = 0; pc < code.size();) {
+        const std::size_t length = instructionLength(code, pc);
+        if (length == 0) return;
+        const std::uint8_t opcode = code[pc];
+        if ((opcode >= 153 && opcode <= 167) || opcode == 198 || opcode == 199) {
+            const auto offset = static_cast<std::int16_t>(u2At(code, pc + 1));
+            if (offset < 0 && std::size_t(-offset) <= pc) loops.emplace_back(pc - std::size_t(-offset), pc);
+        }
+        pc += length;
+    }
+    std::set<int> warned;
+    for (std::size_t pc = 0; pc < code.size();) {
+        const std::size_t length = instructionLength(code, pc);
+        const std::uint8_t opcode = code[pc];
+        bool makes = opcode == op::kNewarray || opcode == op::kAnewarray || opcode == op::kMultianewarray;
+        if (opcode == op::kNew) {
+            std::string name;
+            const auto endsWith = [&name](const std::string& end) {
+                return name.size() >= end.size() && name.compare(name.size() - end.size(), end.size(), end) == 0;
+            };
+            makes = cls->file.className(u2At(code, pc + 1), name) && !endsWith("Error") && !endsWith("Exception");
+        }
+        const bool inLoop = std::any_of(loops.begin(), loops.end(), [pc](const auto& l) { return pc >= l.first && pc <= l.second; });
+        if (makes && inLoop && warned.insert(m.lineAt(pc)).second) {
+            const bool text = opcode == op::kNew && [&] {
+                std::string name;
+                return cls->file.className(u2At(code, pc + 1), name) &&
+                       (name == "java/lang/StringBuilder" || name == "java/lang/StringBuffer");
+            }();
+            warning(Site{cls, &m, pc}, std::string("this makes a new ") + (text ? "string" : "object") +
+                                           " on every round of the loop; the brick has 16 KB of memory and no "
+                                           "garbage collector (make it once, before the loop" +
+                                           (text ? ", and reuse one StringBuffer for the text)" : ")"));
+        }
         pc += length;
     }
 }
@@ -353,8 +463,8 @@ void Linker::scanInstruction(LoadedClass* cls, const MethodInfo& m, std::size_t 
     const ClassFile& cf = cls->file;
     Site site{cls, &m, pc};
     std::uint8_t opcode = code[pc];
-    if (const char* hint = unsupportedHint(opcode)) {
-        error(site, std::string(mnemonic(opcode)) + " is not supported (" + hint + ")");
+    if (Refusal r; refusal(opcode, options_.strict, r)) {
+        refuse(site, r);
         return;
     }
     switch (opcode) {
@@ -369,22 +479,23 @@ void Linker::scanInstruction(LoadedClass* cls, const MethodInfo& m, std::size_t 
         const CpEntry& e = cf.pool[index];
         bool wide = opcode == op::kLdc2W;
         if (e.tag == CpTag::Class) {
-            error(site, std::string(mnemonic(opcode)) +
-                            " of a class constant is not supported (do not use Foo.class)");
+            error(site, "a class literal (Foo.class) is not supported: the brick has no class objects");
         } else if (wide ? (e.tag != CpTag::Long && e.tag != CpTag::Double)
                         : (e.tag != CpTag::Integer && e.tag != CpTag::Float && e.tag != CpTag::String)) {
-            error(site, std::string(mnemonic(opcode)) + " of this kind of constant is not supported");
+            error(site, "this kind of constant is not supported (the class file is damaged or from a newer compiler)");
         } else if (e.tag == CpTag::String) {
             const CpEntry* text = cf.entry(e.first, CpTag::Utf8);
             if (text == nullptr) {
                 error(site, "bad string constant");
             } else if (text->chars.size() > 255) {
                 error(site, "string constant of " + std::to_string(text->chars.size()) +
-                                " characters is too long (at most 255)");
+                                " characters is too long (at most 255 on the brick: split it, and join the parts "
+                                "with a StringBuffer)");
             } else {
                 for (char32_t c : text->chars) {
                     if (c > 255) {
-                        error(site, "string constant with a character above 255 is not supported (use 8-bit characters)");
+                        error(site, "string constant with a character above 255 is not supported (the brick keeps "
+                                    "8-bit characters: use characters up to \\u00ff)");
                         break;
                     }
                 }
@@ -511,8 +622,8 @@ void Linker::scanInstruction(LoadedClass* cls, const MethodInfo& m, std::size_t 
             fits = local <= 255 && amount >= -256 && amount <= 254;
         }
         if (!fits) {
-            error(site, std::string("wide ") + mnemonic(code[pc + 1]) +
-                            " is not supported (use fewer local variables, and add at most 254 at once)");
+            error(site, "more than 256 local variables, or adding more than 254 to a local variable at once, is not "
+                        "supported (use fewer local variables, and add at most 254 at once)");
         }
         return;
     }
@@ -892,6 +1003,12 @@ LinkedMethod Linker::linkMethod(LoadedClass* cls, std::size_t index) {
     out.maxOperandWords = u8(m.maxStack);
     out.code = m.code;
     rewrite(cls, m, out.code);
+    for (std::size_t pc = 0; pc < out.code.size();) {
+        const std::size_t length = instructionLength(out.code, pc);
+        if (length == 0) break;
+        if (out.code[pc] == op::kTableswitch || out.code[pc] == op::kLookupswitch) out.alignCode = true;
+        pc += length;
+    }
     if (m.exceptions.size() > 255) error(site, "more than 255 exception handlers in one method");
     for (const ExceptionEntry& x : m.exceptions) {
         // The engine compares the position after the opcode (or a callee's
@@ -999,6 +1116,7 @@ LinkResult Linker::run(const std::string& entryName) {
     if (!failed()) collectConstants();
     if (!failed()) {
         program_.entryClass = u8(entryClass->index);
+        program_.features = options_.strict ? 0 : img::header::kFeatureJvmLongs;
         buildProgram();
     }
     std::string why;
@@ -1018,8 +1136,8 @@ LinkResult Linker::run(const std::string& entryName) {
 
 }  // namespace
 
-LinkResult linkProgram(const ClassPath& classPath, const std::string& entryClass) {
-    Linker linker(classPath);
+LinkResult linkProgram(const ClassPath& classPath, const std::string& entryClass, const LinkOptions& options) {
+    Linker linker(classPath, options);
     return linker.run(entryClass);
 }
 

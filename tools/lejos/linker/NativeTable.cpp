@@ -25,6 +25,7 @@ const std::vector<NativeEntry>& nativeTable() {
         {"isDaemon()Z", kNativeIsDaemon, false},
         {"join()V", kNativeJoin, false},
         {"join(J)V", kNativeJoinTimeout, false},
+        {"isAlive()Z", kNativeIsAlive, false},
         {"currentTimeMillis()J", kNativeCurrentTimeMillis, false},
         {"exit(I)V", kNativeExit, false},
         {"freeMemory()J", kNativeFreeMemory, false},

@@ -22,6 +22,7 @@ struct LinkedMethod {
     std::uint8_t parameterWords = 0;
     std::uint8_t flags = 0;
     std::vector<std::uint8_t> code;  // empty for native methods
+    bool alignCode = false;          // the code holds a switch: its tables are aligned from the image's start
     std::vector<LinkedHandler> handlers;
 };
 
@@ -48,6 +49,7 @@ struct LinkedProgram {
     std::vector<LinkedStatic> statics;
     std::uint16_t staticBytes = 0;
     std::uint8_t entryClass = 0;
+    std::uint8_t features = 0;  // image::header::kFeature bits
 };
 
 }  // namespace vandu::lejos

@@ -1,7 +1,10 @@
 // emu-lejos: links a leJOS program's classes into a program image (.emu) for
 // the emulated RCX.
 //
-//   emu-lejos [-cp PATH] CLASS [-o FILE]
+//   emu-lejos [--strict] [-cp PATH] CLASS [-o FILE]
+//
+// --strict keeps to the brick's original instruction set: switch, long
+// arithmetic and % on float and double are refused, as the original tools do.
 //
 // Beside the image it writes FILE.map, the image's debug map (class and
 // method names, source files and line numbers).
@@ -27,7 +30,7 @@ constexpr int kExitLinkFailed = 1;
 constexpr int kExitUsage = 2;
 
 int usage() {
-    std::fprintf(stderr, "usage: emu-lejos [-cp PATH] CLASS [-o FILE.emu]\n");
+    std::fprintf(stderr, "usage: emu-lejos [--strict] [-cp PATH] CLASS [-o FILE.emu]\n");
     return kExitUsage;
 }
 
@@ -81,9 +84,12 @@ bool writeAtomically(const std::string& path, const std::vector<std::uint8_t>& b
 int main(int argc, char** argv) {
     std::string entry, output, classPath;
     bool classPathGiven = false;
+    vandu::lejos::LinkOptions options;
     for (int i = 1; i < argc; ++i) {
         std::string arg = argv[i];
-        if (arg == "-o" && i + 1 < argc) {
+        if (arg == "--strict") {
+            options.strict = true;
+        } else if (arg == "-o" && i + 1 < argc) {
             output = argv[++i];
         } else if ((arg == "-cp" || arg == "-classpath") && i + 1 < argc) {
             classPath = argv[++i];
@@ -106,7 +112,7 @@ int main(int argc, char** argv) {
     std::vector<std::string> folders = vandu::lejos::ClassPath::split(classPath);
     folders.push_back(libraryFolder(argv[0]));
 
-    vandu::lejos::LinkResult result = vandu::lejos::linkProgram(vandu::lejos::ClassPath(folders), entry);
+    vandu::lejos::LinkResult result = vandu::lejos::linkProgram(vandu::lejos::ClassPath(folders), entry, options);
     for (const std::string& w : result.warnings) std::fprintf(stderr, "%s\n", w.c_str());
     if (!result.ok) {
         for (const std::string& e : result.errors) std::fprintf(stderr, "%s\n", e.c_str());

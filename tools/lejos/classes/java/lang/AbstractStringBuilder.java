@@ -97,6 +97,29 @@ abstract class AbstractStringBuilder {
         count += digits;
     }
 
+    final void appendLong(long l) {
+        if (l == Long.MIN_VALUE) {
+            appendString("-9223372036854775808");
+            return;
+        }
+        if (l < 0) {
+            appendChar('-');
+            l = -l;
+        }
+        // The digits go straight into the buffer: no array is made for them.
+        int digits = 1;
+        for (long rest = l / 10; rest != 0; rest /= 10) {
+            digits++;
+        }
+        ensureCapacity(count + digits);
+        int at = count + digits;
+        do {
+            chars[--at] = (char) ('0' + (int) (l % 10));
+            l /= 10;
+        } while (l != 0);
+        count += digits;
+    }
+
     final void insertChar(int offset, char c) {
         ensureCapacity(count + 1);
         for (int i = count; i > offset; i--) {

@@ -14,6 +14,18 @@ public final class Math {
         return a < 0 ? -a : a;
     }
 
+    public static long abs(long a) {
+        return a < 0 ? -a : a;
+    }
+
+    public static long max(long a, long b) {
+        return a >= b ? a : b;
+    }
+
+    public static long min(long a, long b) {
+        return a <= b ? a : b;
+    }
+
     public static float abs(float a) {
         return a <= 0.0f ? 0.0f - a : a;
     }

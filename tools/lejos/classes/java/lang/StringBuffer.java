@@ -50,9 +50,8 @@ public final class StringBuffer extends AbstractStringBuilder {
         return this;
     }
 
-    /** Only the low 32 bits take part: the brick has no 64-bit arithmetic. */
     public StringBuffer append(long l) {
-        appendInt((int) l);
+        appendLong(l);
         return this;
     }
 

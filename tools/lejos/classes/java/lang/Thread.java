@@ -72,9 +72,13 @@ public class Thread implements Runnable {
 
     public final native boolean isDaemon();
 
+    /** Waits until this thread has ended; at once when it never started. */
     public final native void join() throws InterruptedException;
 
+    /** Waits at most millis ms (0 waits for good) until this thread has ended. */
     public final native void join(long millis) throws InterruptedException;
+
+    public final native boolean isAlive();
 
     public String toString() {
         return name != null ? "Thread[" + name + "]" : "Thread";

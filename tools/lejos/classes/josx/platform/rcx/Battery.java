@@ -1,6 +1,6 @@
 package josx.platform.rcx;
 
-/** The battery. The simulated brick reports no reading, so the values are 0. */
+/** The battery: the simulated brick reports a fresh set of cells, about 9 V. */
 public class Battery {
     private static final short[] READING = new short[1];
 

@@ -40,9 +40,13 @@ public class Sensor implements SensorConstants {
         setSensorValue(id, aMode, 0);
     }
 
-    /** Sets the canonical value, e.g. to reset a rotation count. */
-    public final void setPreviousValue(int aValue) {
+    /**
+     * Sets the canonical value, e.g. to reset a rotation or press count; the
+     * listeners' next old value is this one.
+     */
+    public final synchronized void setPreviousValue(int aValue) {
         setSensorValue(id, aValue, 2);
+        previousValue = aValue;
     }
 
     public final void activate() {
