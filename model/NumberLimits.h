@@ -33,6 +33,11 @@ Quantity quantityOfElement(const std::string& name);
 // Where a body may be while the simulation runs: far beyond any position the
 // file or the dialogs accept, well inside what the collision library can sort.
 constexpr double kWorldBound = 1.0e6;
+// The speeds past which a body's motion has exploded (robots drive at tens of
+// units a second, a crate dropped in a thousand times the earth's gravity
+// falls at a few thousand): it is held where it last was.
+constexpr double kMaxBodySpeed = 1.0e5;  // world units per second
+constexpr double kMaxBodySpin = 1.0e4;   // radians per second
 
 // More than anyone builds by hand; a file with more is refused beyond these.
 constexpr std::size_t kMaxRobots = 1000;

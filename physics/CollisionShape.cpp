@@ -149,8 +149,7 @@ int CollisionShape::collideWith(CollisionShape& other, ContactFilter* filter) {
         if (filter && !filter->collision(point)) {
             continue;
         }
-        dJointID joint = dJointCreateContact(world_->id(), world_->contactGroup(), &contact);
-        dJointAttach(joint, dGeomGetBody(geometry_), dGeomGetBody(other.geometry_));
+        world_->contacts().offer(contact, dGeomGetBody(geometry_), dGeomGetBody(other.geometry_));
         ++made;
     }
     return made;

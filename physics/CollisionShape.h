@@ -35,9 +35,9 @@ public:
     ShapeUserObject* userObject() const { return userObject_; }
 
     // Finds the contacts between this shape and other (this shape is the
-    // first geometry of each) and makes a contact joint in the world's
-    // contact group for each one the filter accepts. Returns the number of
-    // joints made.
+    // first geometry of each) and hands each one the filter accepts to the
+    // world's contacts of the step, whose joints the step makes. Returns the
+    // number accepted.
     int collideWith(CollisionShape& other, ContactFilter* filter);
 
     // The shape behind an ODE geometry, or null for spaces and foreign

@@ -3,6 +3,7 @@
 #include <ode/ode.h>
 
 #include <memory>
+#include <string>
 
 namespace vandu {
 
@@ -26,6 +27,11 @@ public:
     void setAutoCleanup(bool on) { dSpaceSetCleanup(space_, on ? 1 : 0); }
     void collide();
 
+    // What the space's shapes belong to, as the log names it ("Robot R12",
+    // "Obstacle 7 (Box)"); empty for the scene's own space.
+    void setOwner(const std::string& owner) { owner_ = owner; }
+    const std::string& owner() const { return owner_; }
+
     dSpaceID id() const { return space_; }
     SpaceKind kind() const { return kind_; }
     // The CollisionSpace behind an ODE space geometry, or null.
@@ -37,6 +43,7 @@ private:
     PhysicsWorld* world_;
     std::weak_ptr<void> worldLifetime_;
     bool internalCollisions_ = false;
+    std::string owner_;
 };
 
 }  // namespace vandu

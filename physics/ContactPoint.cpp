@@ -1,5 +1,7 @@
 #include "physics/ContactPoint.h"
 
+#include <cmath>
+
 namespace vandu {
 
 Ogre::Vector3 ContactPoint::position() const {
@@ -31,6 +33,23 @@ void ContactPoint::setCoulombFriction(double mu, double mu2) {
 }
 
 void ContactPoint::setFrictionDirection(const Ogre::Vector3& direction) {
+    // The solver's second friction direction is the normal crossed with this
+    // one. Exactly along the normal (a robot's wheel pressed square into the
+    // wheel of a robot beside it) that is no direction at all: the solver
+    // divides by its zero weight and every body of the island turns into
+    // NaN. The contact then keeps the solver's own friction directions. A
+    // direction merely close to the normal is still usable and kept.
+    const dReal* n = contact_.geom.normal;
+    const double d[3] = {direction.x, direction.y, direction.z};
+    const double across[3] = {n[1] * d[2] - n[2] * d[1], n[2] * d[0] - n[0] * d[2],
+                              n[0] * d[1] - n[1] * d[0]};
+    const double acrossLength = std::sqrt(across[0] * across[0] + across[1] * across[1] +
+                                          across[2] * across[2]);
+    const double length = std::sqrt(d[0] * d[0] + d[1] * d[1] + d[2] * d[2]);
+    if (!std::isfinite(acrossLength) || !std::isfinite(length) ||
+        !(acrossLength > kParallelSine * length)) {
+        return;
+    }
     contact_.fdir1[0] = direction.x;
     contact_.fdir1[1] = direction.y;
     contact_.fdir1[2] = direction.z;

@@ -27,7 +27,11 @@ public:
     void setBouncyness(double bounce, double velocity = -1.0);
     // A negative mu2 leaves the second friction value unset.
     void setCoulombFriction(double mu, double mu2 = -1.0);
+    // A direction along the normal (the sine of the angle between them at
+    // most kParallelSine), or without a length, is one the solver cannot
+    // use: ignored.
     void setFrictionDirection(const Ogre::Vector3& direction);
+    static constexpr double kParallelSine = 1e-9;
     void setAdditionalSlip(double slip);
 
     const dSurfaceParameters& surface() const { return contact_.surface; }

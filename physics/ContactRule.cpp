@@ -2,6 +2,7 @@
 
 #include "physics/CollisionShape.h"
 #include "physics/ContactPoint.h"
+#include "physics/PhysicsWorld.h"
 #include "physics/RigidBody.h"
 #include "physics/RobotWheel.h"
 #include "physics/ShapeUserObject.h"
@@ -34,9 +35,15 @@ bool ContactRule::concerns(dGeomID a, dGeomID b) const {
 bool ContactRule::collision(ContactPoint& contact) {
     const CollisionShape* first = contact.firstShape();
     const CollisionShape* second = contact.secondShape();
-    if (first && second && first->body() && second->body() &&
-        dAreConnected(first->body()->id(), second->body()->id())) {
-        return false;
+    if (first && second && first->body() && second->body()) {
+        const dBodyID a = first->body()->id();
+        const dBodyID b = second->body()->id();
+        // A contact accepted earlier in this step counts as a joint, as if
+        // its joint had been made at once: two bodies touch at one point.
+        const PhysicsWorld* world = PhysicsWorld::current();
+        if (a && b && (dAreConnected(a, b) || (world && world->contacts().touching(a, b)))) {
+            return false;
+        }
     }
     {
         std::lock_guard<std::mutex> guard(filtersLock_);

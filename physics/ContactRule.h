@@ -11,7 +11,8 @@
 namespace vandu {
 
 // The one rule that decides every contact of the simulation:
-// 1. a body never touches a body it is joined to (a robot and its wheels);
+// 1. a body never touches a body it is joined to (a robot and its wheels),
+//    nor a second time a body it touches already in this step;
 // 2. every extra filter is asked in order, and one refusal suppresses it;
 // 3. a contact that touches a wheel's tyre gets that wheel's surface;
 // 4. any other contact gets Coulomb friction 15 and nothing else.

@@ -61,12 +61,31 @@ public:
     // The media folder's maze, which every world shows.
     static constexpr const char* mazeMesh = "Maze.mesh";
 
-    // An obstacle placed at the marker: box and sphere start obstacleLift
-    // above it; the obstacle's position becomes the marker position.
+    // An obstacle placed at the marker, or when another robot, obstacle or
+    // the maze stands there at the nearest free spot beside it
+    // (freeSpotNear): box and sphere start obstacleLift above it; the
+    // obstacle's position becomes that spot.
     PlacedObstacle* placeObstacle(Obstacle& obstacle, const Ogre::Vector3& marker,
                                   std::string& message);
     // An obstacle rebuilt at its stored position (no lift).
     PlacedObstacle* buildObstacle(const Obstacle& obstacle, std::string& message);
+
+    // Where a thing whose shapes are those of space, now with its position
+    // at thingPosition, can go near marker: the marker itself when the
+    // column above its footprint (obstacleLift high, for what is dropped)
+    // meets no shape of another robot, obstacle or the maze, else the first
+    // free spot on rings of growing radius around it, at the ground's
+    // height there; the marker when nothing near is free.
+    Ogre::Vector3 freeSpotNear(const Ogre::Vector3& marker, const CollisionSpace& space,
+                               const Ogre::Vector3& thingPosition);
+    // The robots, obstacles and the maze that overlap another of them by
+    // more than overlapDepth, sorted by name ("Obstacle 7 (Box)", "Robot
+    // R2", "Robot R10", "the maze").
+    std::vector<std::string> overlapping() const;
+    static constexpr double overlapDepth = 1.0;
+    // The log line that names what overlaps (the first few of them), or an
+    // empty string when nothing does.
+    static std::string overlapLine(const std::vector<std::string>& overlapping);
 
     // Advances the world by elapsed seconds in fixed steps, then moves every
     // scene node to its body. Returns the steps run.
@@ -105,6 +124,10 @@ public:
     }
 
 private:
+    // The terrain's height under spot; NaN without terrain there.
+    double groundHeight(const Ogre::Vector3& spot);
+    // Above any terrain: where the downward ray for a height starts.
+    static constexpr double terrainTop = 1.0e4;
     void destroyWorld();
     void destroyMaze();
 

@@ -5,6 +5,8 @@
 #include "physics/RigidBody.h"
 #include "rcx/Console.h"
 
+#include <OGRE/OgreLogManager.h>
+
 #include <algorithm>
 #include <cstdarg>
 #include <cstdio>
@@ -97,18 +99,54 @@ int PhysicsWorld::solverIterations() const { return dWorldGetQuickStepNumIterati
 // two runs of the same project drift apart. Measured on two cores it was also
 // several times slower: the islands are small and the pool synchronises
 // every stage of every island.
-void PhysicsWorld::step(double stepSize) { dWorldQuickStep(world_, stepSize); }
+void PhysicsWorld::step(double stepSize) {
+    contacts_.makeJoints(world_, contactGroup_);
+    if (contacts_.lastMade() < contacts_.lastOffered() && !contactsLeftOut_) {
+        contactsLeftOut_ = true;
+        note("More than " + std::to_string(contacts_.limit()) +
+             " contacts in one step (shapes overlap): the deepest are kept");
+    }
+    dWorldQuickStep(world_, stepSize);
+}
 
-void PhysicsWorld::clearContacts() { dJointGroupEmpty(contactGroup_); }
+void PhysicsWorld::clearContacts() {
+    contacts_.clear();
+    dJointGroupEmpty(contactGroup_);
+}
 
 int PhysicsWorld::keepBodiesInWorld() {
-    int putBack = 0;
+    int held = 0;
+    std::vector<std::string> firstHeld;
     for (auto& entry : bodies_) {
-        if (entry.second->keepInWorld(kWorldBound)) {
-            ++putBack;
+        RigidBody& body = *entry.second;
+        if (!body.keepInWorld(kWorldBound)) {
+            continue;
+        }
+        ++held;
+        const std::string owner = body.owner().empty() ? "Body " + body.getName() : body.owner();
+        if (heldOwners_.insert(owner).second) {
+            firstHeld.push_back(owner);
         }
     }
-    return putBack;
+    // The registry's order follows the bodies' addresses: the log's does not.
+    std::sort(firstHeld.begin(), firstHeld.end());
+    for (const std::string& owner : firstHeld) {
+        note(owner + " was thrown out of the world and held");
+    }
+    return held;
+}
+
+void PhysicsWorld::note(const std::string& line) {
+    if (Ogre::LogManager* log = Ogre::LogManager::getSingletonPtr()) {
+        log->logMessage(line);
+    }
+    notes_.push_back(line);
+}
+
+std::vector<std::string> PhysicsWorld::takeNotes() {
+    std::vector<std::string> taken;
+    taken.swap(notes_);
+    return taken;
 }
 
 void PhysicsWorld::synchronise() {

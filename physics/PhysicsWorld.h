@@ -1,13 +1,16 @@
 #pragma once
 
 #include "physics/CollisionSpace.h"
+#include "physics/ContactBudget.h"
 
 #include <OGRE/OgreVector.h>
 #include <ode/ode.h>
 
 #include <memory>
+#include <string>
 #include <unordered_map>
 #include <unordered_set>
+#include <vector>
 
 namespace Ogre {
 class SceneManager;
@@ -54,14 +57,26 @@ public:
     SensorHost* sensorHost() const { return sensorHost_; }
 
     CollisionSpace& defaultSpace() { return *defaultSpace_; }
+    // The contacts the collision of this step found; step makes their joints.
+    ContactBudget& contacts() { return contacts_; }
+    const ContactBudget& contacts() const { return contacts_; }
+    // Makes the contact joints of the step's contacts, then steps.
     void step(double stepSize);
     void clearContacts();
     // Moves every scene node to its body, after keepBodiesInWorld.
     void synchronise();
-    // Puts every body that has left the world (kWorldBound), or lost its
-    // numbers, back at its last good pose and stops it: the collision
-    // library must never see it. Returns how many had to be put back.
+    // Holds every body that has left the world (kWorldBound), whose motion
+    // exploded or that lost its numbers at its last good pose, stopped: the
+    // collision library must never see it (RigidBody::keepInWorld). Returns
+    // how many had to be held. The first time a body of an owner is held
+    // the log says so, once: "Robot R12 was thrown out of the world and
+    // held".
     int keepBodiesInWorld();
+
+    // Writes a line to the engine's log and keeps it for takeNotes.
+    void note(const std::string& line);
+    // The lines noted since the last call, oldest first.
+    std::vector<std::string> takeNotes();
 
     // Expires when this world is destroyed. ODE frees a world's bodies and
     // joints with it, so their owners check this before destroying them.
@@ -97,6 +112,10 @@ private:
     std::unordered_map<dGeomID, CollisionShape*> shapes_;
     std::unordered_map<dSpaceID, CollisionSpace*> spaces_;
     std::unordered_set<dJointID> joints_;
+    ContactBudget contacts_;
+    std::unordered_set<std::string> heldOwners_;
+    bool contactsLeftOut_ = false;
+    std::vector<std::string> notes_;
     // Last: it registers with this world while being made.
     std::unique_ptr<CollisionSpace> defaultSpace_;
 };

@@ -75,6 +75,9 @@ bool PlacedObstacle::build(const Obstacle& obstacle, const Ogre::Vector3& positi
     space_ = std::make_unique<CollisionSpace>(SpaceKind::Simple,
                                               &PhysicsWorld::current()->defaultSpace());
     space_->setInternalCollisions(false);
+    const std::string owner =
+        "Obstacle " + obstacle.id + (obstacle.label.empty() ? "" : " (" + obstacle.label + ")");
+    space_->setOwner(owner);
 
     if ((kind_ == Kind::Box || kind_ == Kind::Sphere) && !isValidMass(obstacle.mass)) {
         message = "Obstacle " + obstacle.id + " (" + obstacle.label + ") has mass " +
@@ -99,6 +102,9 @@ bool PlacedObstacle::build(const Obstacle& obstacle, const Ogre::Vector3& positi
         break;
     case Kind::Visual:
         break;
+    }
+    if (dynamic_.body) {
+        dynamic_.body->setOwner(owner);
     }
     if ((kind_ == Kind::Box || kind_ == Kind::Sphere) && !dynamic_.body) {
         message = "Obstacle " + obstacle.id + " (" + obstacle.label +

@@ -47,6 +47,8 @@ public:
     Ogre::Entity* entity() const { return entity_; }
     RigidBody* body() const { return dynamic_.body.get(); }
     CollisionShape* shape() const;
+    // Null for an obstacle without physics.
+    const CollisionSpace* space() const { return shape() ? space_.get() : nullptr; }
 
 private:
     PlacedObstacle(Ogre::SceneManager* sceneManager, Kind kind);

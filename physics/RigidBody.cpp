@@ -4,11 +4,10 @@
 #include "physics/FiniteValue.h"
 #include "physics/PhysicsWorld.h"
 
-#include <OGRE/OgreLogManager.h>
 #include <OGRE/OgreSceneNode.h>
 
+#include <algorithm>
 #include <cmath>
-#include <sstream>
 
 namespace vandu {
 
@@ -31,6 +30,7 @@ RigidBody::RigidBody(const Ogre::String& name)
     if (world_) {
         worldLifetime_ = world_->lifetime();
         dBodySetData(body_, this);
+        dBodySetMaxAngularSpeed(body_, 2.0 * kMaxBodySpin);
         world_->registerBody(body_, this);
     }
 }
@@ -184,6 +184,13 @@ bool inside(const dReal* values, int count, double bound) {
     return true;
 }
 
+// Also false for NaN and for a length past what a double holds.
+bool slowerThan(const dReal* v, double bound) {
+    return v[0] * v[0] + v[1] * v[1] + v[2] * v[2] <= bound * bound;
+}
+
+bool finite(const dReal* v) { return std::isfinite(v[0] + v[1] + v[2]); }
+
 }  // namespace
 
 void RigidBody::rememberPose() {
@@ -212,8 +219,9 @@ bool RigidBody::keepInWorld(double bound) {
     const dReal* q = dBodyGetQuaternion(body_);
     const bool good = inside(p, 3, bound) && inside(q, 4, 1.0e3) &&
                       (q[0] != 0 || q[1] != 0 || q[2] != 0 || q[3] != 0) &&
-                      inside(dBodyGetLinearVel(body_), 3, bound) &&
-                      inside(dBodyGetAngularVel(body_), 3, bound);
+                      slowerThan(dBodyGetLinearVel(body_), std::min(bound, kMaxBodySpeed)) &&
+                      slowerThan(dBodyGetAngularVel(body_), std::min(bound, kMaxBodySpin)) &&
+                      finite(dBodyGetForce(body_)) && finite(dBodyGetTorque(body_));
     if (good) {
         // Within the world's bound the pose has passed rememberPose's test
         // already; this runs for every body before every step.
@@ -232,12 +240,6 @@ bool RigidBody::keepInWorld(double bound) {
     dBodySetAngularVel(body_, 0, 0, 0);
     dBodySetForce(body_, 0, 0, 0);
     dBodySetTorque(body_, 0, 0, 0);
-    if (Ogre::LogManager* log = Ogre::LogManager::getSingletonPtr()) {
-        std::ostringstream line;
-        line << "Body " << getName() << " left the world; put back at (" << lastPosition_[0]
-             << ", " << lastPosition_[1] << ", " << lastPosition_[2] << ") and stopped";
-        log->logMessage(line.str());
-    }
     return true;
 }
 

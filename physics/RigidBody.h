@@ -4,6 +4,7 @@
 #include <ode/ode.h>
 
 #include <memory>
+#include <string>
 
 namespace Ogre {
 class SceneNode;
@@ -54,11 +55,19 @@ public:
 
     // The collision library aborts the process on a body far out or with a
     // state that is no longer a number. A body that has left the box of
-    // -bound..bound on any axis, moves faster than bound per second, or
-    // whose pose or velocity is not finite, is put back at its last pose
-    // inside (its first pose, or the origin) and stopped; true then. Any
-    // other body's pose is remembered as the last good one.
+    // -bound..bound on any axis, moves faster than kMaxBodySpeed or spins
+    // faster than kMaxBodySpin, or whose pose, velocity, force or torque is
+    // not finite, is held: put back at its last pose inside (its first
+    // pose, or the origin) and stopped; true then. Any other body's pose is
+    // remembered as the last good one. The solver cannot spin a body past
+    // twice kMaxBodySpin within a step (the integrator caps it first), so a
+    // step never turns a finite rotation into one that is not a number.
     bool keepInWorld(double bound);
+
+    // What the body belongs to, as the log names it ("Robot R12"); empty
+    // for a body of its own.
+    void setOwner(const std::string& owner) { owner_ = owner; }
+    const std::string& owner() const { return owner_; }
 
     // Null once the world that held the body is gone.
     dBodyID id() const { return worldLifetime_.expired() ? nullptr : body_; }
@@ -78,6 +87,7 @@ private:
     // The last pose that was inside the world, with w first in the rotation.
     double lastPosition_[3] = {0.0, 0.0, 0.0};
     double lastOrientation_[4] = {1.0, 0.0, 0.0, 0.0};
+    std::string owner_;
 
     dBodyID body_;
     PhysicsWorld* world_;

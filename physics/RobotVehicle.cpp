@@ -114,6 +114,14 @@ bool RobotVehicle::build(std::string& error, std::string& warnings) {
         wheels_.push_back(std::move(wheel));
     }
     createHullShapes();
+    // A new robot is named "Robot: 17" already.
+    const std::string owner =
+        settings_.name.rfind("Robot", 0) == 0 ? settings_.name : "Robot " + settings_.name;
+    space_->setOwner(owner);
+    chassis_->setOwner(owner);
+    for (auto& wheel : wheels_) {
+        wheel->body().setOwner(owner);
+    }
     return true;
 }
 

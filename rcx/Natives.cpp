@@ -213,9 +213,13 @@ void Machine::runNative(int signature, const std::uint32_t* args, int count) {
         if (thread(a[0])) joinThread(a[0], 0);
         break;
     case kNativeJoinTimeout:
-        // A timeout of 0 waits for good, as on a JVM; a negative one is
-        // refused there, and returns at once here.
-        if (!thread(a[0]) || std::int32_t(a[1]) < 0) break;
+        // A timeout of 0 waits for good and a negative one is refused, as on
+        // a JVM.
+        if (!thread(a[0])) break;
+        if (std::int32_t(a[1]) < 0) {
+            throwPrebuilt(kIllegalArgumentException);
+            break;
+        }
         if (a[1] != 0 || a[2] != 0) joinThread(a[0], a[1] != 0 || std::int32_t(a[2]) < 0 ? 0x7FFFFFFFu : a[2]);
         else joinThread(a[0], 0);
         break;

@@ -678,7 +678,10 @@ void SimulationScene::placeRobot(Robot& robot) {
         }
         vehicle = made.get();
     }
-    const Ogre::Vector3 at = markerNode_->getPosition();
+    // Where another robot, an obstacle or the maze stands at the marker, the
+    // robot goes to the nearest free spot beside it.
+    const Ogre::Vector3 at =
+        physics_->freeSpotNear(markerNode_->getPosition(), vehicle->space(), vehicle->chassis().position());
     robot.setPosition(Vector3f{at.x, at.y, at.z});
     vehicle->setPosition(at);
     // The body is handed over last: whoever sees it also sees the position.
@@ -757,6 +760,10 @@ void SimulationScene::buildObstacles() {
         physics_->buildObstacle(*obstacle, message);
         if (!message.empty()) RenderEngine::log("buildObstacles: " + message);
     }
+    // An opened simulation builds its robots first, its obstacles last: now
+    // everything stands where the file put it.
+    const std::string overlaps = PhysicsScene::overlapLine(physics_->overlapping());
+    if (!overlaps.empty()) RenderEngine::log(overlaps);
 }
 
 void SimulationScene::setGravity(double x, double y, double z) {

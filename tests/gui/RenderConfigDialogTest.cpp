@@ -6,6 +6,7 @@
 #include "tests/gui/WorldTestSupport.h"
 
 #include <gtest/gtest.h>
+#include <wx/checkbox.h>
 #include <wx/choice.h>
 #include <wx/grid.h>
 #include <wx/listbox.h>
@@ -224,6 +225,41 @@ TEST_F(RenderConfigDialogTest, OkWritesBothPathsAndCancelOrClosingWritesNothing)
     EXPECT_EQ(stored(ConfigStore::kLejosHome), "/new/lejos");
     EXPECT_EQ(stored(ConfigStore::kJavac), "");
     EXPECT_EQ(stored(ConfigStore::kMedia), VANDU_MEDIA_DIR);
+}
+
+// The strict-link check box shows the stored choice (off without one) and
+// Ok stores it; Cancel keeps what was stored.
+TEST_F(RenderConfigDialogTest, TheStrictLinkBoxShowsAndStoresTheChoiceOnOk) {
+    struct Case {
+        const char* storedBefore;  // nullptr: no key
+        bool shown;
+        bool ticked;
+        bool ok;
+        const char* storedAfter;
+    };
+    const Case cases[] = {
+        {nullptr, false, true, true, "1"},  // first: the fresh store has no key
+        {"1", true, false, true, "0"},
+        {"0", false, true, false, "0"},
+        {"yes", false, false, true, "0"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.storedBefore != nullptr ? c.storedBefore : "none");
+        if (c.storedBefore != nullptr) {
+            ASSERT_TRUE(ConfigStore::write(ConfigStore::kStrictLink, c.storedBefore));
+        } else {
+            ASSERT_FALSE(stored(ConfigStore::kStrictLink));  // the first case, in the test's fresh store
+        }
+        RenderConfigDialog dialog(nullptr);
+        auto* box = dynamic_cast<wxCheckBox*>(dialog.FindWindow(XRCID("CHECKBOX_STRICT_LINK")));
+        ASSERT_NE(box, nullptr);
+        EXPECT_EQ(box->GetValue(), c.shown);
+        runModal(dialog, [&] {
+            box->SetValue(c.ticked);
+            click(dialog, c.ok ? "buttonOK" : "buttonCancel");
+        });
+        EXPECT_EQ(stored(ConfigStore::kStrictLink), c.storedAfter);
+    }
 }
 
 TEST_F(RenderConfigDialogTest, OkWithARenderSystemTheEngineDoesNotKnowStillWritesThePaths) {

@@ -17,6 +17,7 @@
 #include <wx/frame.h>
 #include <wx/log.h>
 #include <wx/notebook.h>
+#include <wx/settings.h>
 #include <wx/textctrl.h>
 #include <wx/tokenzr.h>
 #include <wx/xrc/xmlres.h>
@@ -161,6 +162,16 @@ TEST_F(RobotPanelTest, ReadyShowsTheProgramImageAndTheStartPosition) {
     EXPECT_EQ(text("TEXT_PROGRAM_BINARY"), "/some/where/Program.emu");
     EXPECT_EQ(text("TEXT_POSITION_X"), "12.500000");
     EXPECT_EQ(text("TEXT_POSITON_Z"), "-3.250000");
+    // Place sets the start position: the fields take no typing and look it,
+    // in the panel's colour and with a tip that says where it comes from.
+    for (const char* name : {"TEXT_POSITION_X", "TEXT_POSITON_Z"}) {
+        SCOPED_TRACE(name);
+        auto* field = dynamic_cast<wxTextCtrl*>(control(*panel, name));
+        ASSERT_NE(field, nullptr);
+        EXPECT_FALSE(field->IsEditable());
+        EXPECT_EQ(field->GetBackgroundColour(), wxSystemSettings::GetColour(wxSYS_COLOUR_BTNFACE));
+        EXPECT_NE(field->GetToolTipText().Find("Place"), wxNOT_FOUND);
+    }
 }
 
 // While running, Start, Stop and Pause follow the program's own state, told

@@ -74,6 +74,11 @@ TEST_F(WorldTest, BodiesThatLeaveTheWorldAreBroughtBackAndStopped) {
         {"speed not a number", [nan](RigidBody& b) { dBodySetLinearVel(b.id(), nan, 0, 0); }},
         {"pose not a number", [nan](RigidBody& b) { dBodySetPosition(b.id(), 0, nan, 0); }},
         {"thrown by a force", [](RigidBody& b) { dBodyAddForce(b.id(), 1e300, 0, 0); }},
+        {"twisted by a torque", [](RigidBody& b) { dBodyAddTorque(b.id(), 0, 1e308, 1e308); }},
+        {"force not a number", [nan](RigidBody& b) { dBodyAddForce(b.id(), 0, nan, 0); }},
+        {"torque without end", [](RigidBody& b) { dBodyAddTorque(b.id(), 0, 0, HUGE_VAL); }},
+        {"faster than anything thrown", [](RigidBody& b) { dBodySetLinearVel(b.id(), 0, 0, 2e5); }},
+        {"spinning past any wheel", [](RigidBody& b) { dBodySetAngularVel(b.id(), 2e4, 0, 0); }},
     };
     world->setGravity(0, 0, 0);
     int n = 0;
@@ -99,6 +104,27 @@ TEST_F(WorldTest, BodiesThatLeaveTheWorldAreBroughtBackAndStopped) {
         EXPECT_EQ(node->getPosition(), Ogre::Vector3(5, 6, 7));
         EXPECT_FALSE(node->getOrientation().isNaN());
     }
+}
+
+// A body held once or many times: the log says so once for its owner, and
+// bodies of no owner by their own name.
+TEST_F(WorldTest, HeldBodiesAreReportedOncePerOwner) {
+    world->setGravity(0, 0, 0);
+    RigidBody chassis("chassis"), wheel("wheel"), loose("loose");
+    chassis.setOwner("Robot R12");
+    wheel.setOwner("Robot R12");
+    for (RigidBody* body : {&chassis, &wheel, &loose}) ASSERT_TRUE(body->setSphereMass(1, 1));
+    FixedStepper stepper(*world, 0.01);
+    world->takeNotes();
+    for (int fling = 0; fling < 3; ++fling) {
+        for (RigidBody* body : {&chassis, &wheel, &loose}) dBodySetLinearVel(body->id(), 1e9, 0, 0);
+        stepper.step(0.01);
+        EXPECT_EQ(chassis.linearVelocity(), Ogre::Vector3::ZERO);
+    }
+    EXPECT_EQ(world->takeNotes(), (std::vector<std::string>{"Body loose was thrown out of the world and held",
+                                                            "Robot R12 was thrown out of the world and held"}));
+    stepper.step(0.01);
+    EXPECT_TRUE(world->takeNotes().empty());
 }
 
 // Counts the steps that ran; refuses every other one when asked to.
@@ -157,6 +183,44 @@ TEST_F(WorldTest, AStallIsCaughtUpOnlyATenthOfASecondAndTheRestFallsBehind) {
     FixedStepper tight(*world, 0.01, 0.05);
     EXPECT_EQ(tight.step(1.0), 5);
     EXPECT_NEAR(tight.behindTime(), 0.95, 1e-9);
+}
+
+// Steps as slow as a crowded world's: a call ends once its real time is
+// spent (after one step at least), and what it did not run falls behind.
+TEST_F(WorldTest, ACallEndsOnceItsRealTimeIsSpent) {
+    const struct {
+        const char* what;
+        double secondsPerStep;  // of the fake clock
+        double elapsed;
+        int steps;
+    } cases[] = {
+        {"fast steps run all the frame owes", 0.001, 0.05, 5},
+        {"a step of a second ends the call", 1.0, 0.05, 1},
+        {"steps of a tenth: three fit a quarter", 0.1, 0.1, 3},
+    };
+    // Each step costs the fake clock its seconds.
+    class SlowListener : public StepListener {
+    public:
+        SlowListener(double& now, double cost) : now_(now), cost_(cost) {}
+        bool preStep(double) override {
+            now_ += cost_;
+            return true;
+        }
+
+    private:
+        double& now_;
+        double cost_;
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        FixedStepper stepper(*world, 0.01);
+        double now = 0.0;
+        SlowListener listener(now, c.secondsPerStep);
+        stepper.setStepListener(&listener);
+        stepper.setWallBudget(0.25, [&now] { return now; });
+        EXPECT_EQ(stepper.step(c.elapsed), c.steps);
+        EXPECT_NEAR(stepper.behindTime(), c.elapsed - 0.01 * c.steps, 1e-9);
+    }
 }
 
 TEST_F(WorldTest, RefusedStepsStillConsumeTheirTime) {

@@ -314,8 +314,9 @@ TEST(ThreadStart, StartingTwiceThrowsAndKeepsTheIdAndBadPrioritiesAreRefused) {
 }
 
 // join waits until the thread has ended (its body runs far longer than one
-// time slice), join with a timeout at most that long, and isAlive tells a
-// started thread that has not ended from a new or an ended one.
+// time slice), join with a timeout at most that long (a negative one is
+// refused), and isAlive tells a started thread that has not ended from a new
+// or an ended one.
 TEST(Join, WaitsForTheThreadsEndOrTheTimeout) {
     ThreadProgram p;
     const int m = p.mainClass;
@@ -328,6 +329,7 @@ TEST(Join, WaitsForTheThreadsEndOrTheTimeout) {
     int aliveDuring = p.image.addStatic(kInt);
     int aliveAfter = p.image.addStatic(kInt);
     int timedOut = p.image.addStatic(kInt);
+    int refused = p.image.addStatic(kInt);
     Code run;  // 2000 rounds of counter++, then a long sleep if the counter was preset
     run.iconst(0).store(1).mark("loop").getstatic(m, counter).iconst(1).op(op::iadd).putstatic(m, counter)
         .op(op::iinc).u8(1).u8(1).load(1).ldc(p.image.addInt(2000)).branchTo(op::if_icmplt, "loop").op(op::return_);
@@ -350,8 +352,16 @@ TEST(Join, WaitsForTheThreadsEndOrTheTimeout) {
     c.load(2).invokestatic(m, p.start);
     c.load(2).iconst(0).iconst(20).invokestatic(m, joinTimeout);
     c.load(2).invokestatic(m, isAlive).putstatic(m, timedOut);
+    const std::size_t negativeFrom = c.size();
+    c.load(2).iconst(-1).iconst(-5).invokestatic(m, joinTimeout);  // join(-5)
+    const std::size_t negativeTo = c.size();
+    c.op(op::return_);
+    const std::size_t handler = c.size();
+    c.op(op::pop).iconst(1).putstatic(m, refused);
     c.load(2).invokestatic(m, join).op(op::return_);
-    p.addMain(c, 4);
+    p.addMain(c, 4, 16,
+              {{std::uint16_t(negativeFrom), std::uint16_t(negativeTo), std::uint16_t(handler),
+                std::uint8_t(kIllegalArgumentException)}});
     EngineHarness h;
     auto lines = EngineHarness::programLines(h.run(p.image));
     EXPECT_TRUE(lines.empty()) << lines.front();
@@ -360,6 +370,7 @@ TEST(Join, WaitsForTheThreadsEndOrTheTimeout) {
     EXPECT_EQ(h.staticInt(p.image, aliveDuring), 1);
     EXPECT_EQ(h.staticInt(p.image, aliveAfter), 0);
     EXPECT_EQ(h.staticInt(p.image, timedOut), 1);
+    EXPECT_EQ(h.staticInt(p.image, refused), 1) << "join with a negative timeout throws";
 }
 
 }  // namespace

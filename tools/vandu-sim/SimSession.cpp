@@ -6,6 +6,8 @@
 #include "model/Robot.h"
 #include "model/Simulation.h"
 #include "model/SimulationFile.h"
+#include "physics/PhysicsScene.h"
+#include "physics/PhysicsWorld.h"
 #include "tools/vandu-sim/LockstepRun.h"
 #include "tools/vandu-sim/RunMap.h"
 #include "tools/vandu-sim/RunRecord.h"
@@ -109,6 +111,7 @@ int runSimulation(const SimOptions& options, std::FILE* summary) {
     for (std::uint64_t i = 0; i < steps; ++i) {
         run.step();
         record.record(run.nowMs(), LockstepRun::kStepMs);
+        for (const std::string& note : world->physics().world()->takeNotes()) record.logNote(run.nowMs(), note);
         if (options.untilEnded && run.allEnded()) break;
         if (options.realtime) std::this_thread::sleep_until(wallStart + std::chrono::milliseconds(run.nowMs()));
     }

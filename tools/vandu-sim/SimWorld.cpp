@@ -100,6 +100,9 @@ bool SimWorld::build(const std::string& mediaFolder, std::string& error) {
         robot->setBody(std::move(vehicle));
     }
 
+    const std::string overlaps = PhysicsScene::overlapLine(physics_->overlapping());
+    if (!overlaps.empty()) notes_.push_back(overlaps);
+
     // Sensors once the vehicles stand, as when a simulation opens.
     PluginManager::instance().loadPlugins(mediaFolder + "/plugins/release");
     Robot::setSensorAttacher(this);
