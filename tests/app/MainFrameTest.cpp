@@ -384,7 +384,9 @@ TEST_F(MainFrameTest, StatusLineTellsTheStateTheRunsTimeAndTheSelectedRobot) {
     ASSERT_NO_FATAL_FAILURE(newSimulation());
     Robot* robot = controller().addRobot();
     ASSERT_NE(robot, nullptr);
-    robot->settings().name = "Bumper";
+    // The render thread writes the names over the robots: renamed where no
+    // frame runs, as the robot page does it.
+    controller().runExclusive([robot] { robot->settings().name = "Bumper"; });
     robot->settings().programBinary = VANDU_EXAMPLES_DIR "/BumperCar.emu";
     ASSERT_TRUE(robot->loadProgram());
     ASSERT_TRUE(pumpUntil([&] { return robot->body() != nullptr && field(2) == "Robot: Bumper"; })) << field(2);
