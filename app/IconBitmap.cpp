@@ -1,6 +1,6 @@
 #include "app/IconBitmap.h"
 
-#include "app/IconCatalogue.h"
+#include "base/IconCatalogue.h"
 
 #include <wx/filename.h>
 #include <wx/image.h>

@@ -1,7 +1,7 @@
 #include "app/RenderConfigDialog.h"
 
-#include "app/ConfigStore.h"
-#include "app/PluginManager.h"
+#include "base/ConfigStore.h"
+#include "base/PluginManager.h"
 #include "model/SimulationController.h"
 #include "render/RenderConfiguration.h"
 

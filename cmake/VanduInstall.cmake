@@ -20,7 +20,7 @@ include(GNUInstallDirs)
 
 set(vandu_share share/vandu)
 set(vandu_libdir ${CMAKE_INSTALL_LIBDIR}/vandu)
-set(vandu_shared_libs vandu_model_records vandu_model vandu_app_core vandu_physics vandu_rcx)
+set(vandu_shared_libs vandu_model_records vandu_model vandu_base vandu_physics vandu_rcx)
 
 set(vandu_programs vandu vandu-sim vandu-emu)
 set_target_properties(${vandu_programs} PROPERTIES INSTALL_RPATH "$ORIGIN/../${vandu_libdir}")

@@ -1,6 +1,6 @@
 #include "editor/BuildSettings.h"
 
-#include "app/ConfigStore.h"
+#include "base/ConfigStore.h"
 
 #include <string>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/RecoveryFolder.h"
+#include "base/RecoveryFolder.h"
 
 #include <string>
 #include <vector>

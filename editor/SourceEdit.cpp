@@ -1,7 +1,7 @@
 #include "editor/SourceEdit.h"
 
-#include "app/AtomicFile.h"
-#include "app/RecoveryFolder.h"
+#include "base/AtomicFile.h"
+#include "base/RecoveryFolder.h"
 #include "editor/EditorCommands.h"
 #include "gui/UserPrompts.h"
 

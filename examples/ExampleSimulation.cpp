@@ -10,8 +10,8 @@
 // terrain, when the one read while writing is not where the program will
 // find it (an installation staged under another root); by default
 // MEDIA_FOLDER.
-#include "app/ConfigStore.h"
-#include "app/MediaPaths.h"
+#include "base/ConfigStore.h"
+#include "base/MediaPaths.h"
 #include "model/ObstacleLibrary.h"
 #include "model/Robot.h"
 #include "model/Simulation.h"

@@ -1,6 +1,6 @@
 #include "gui/RobotPanel.h"
 
-#include "app/AtomicFile.h"
+#include "base/AtomicFile.h"
 #include "gui/NumberText.h"
 #include "gui/RobotProgramLoad.h"
 #include "gui/RobotSettingsDialog.h"

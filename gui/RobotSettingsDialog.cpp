@@ -1,6 +1,6 @@
 #include "gui/RobotSettingsDialog.h"
 
-#include "app/PluginManager.h"
+#include "base/PluginManager.h"
 #include "gui/NumberText.h"
 #include "gui/RobotProgramLoad.h"
 #include "gui/RobotSettingsEdit.h"

@@ -1,6 +1,6 @@
 #include "model/ObstacleLibrary.h"
 
-#include "app/MediaPaths.h"
+#include "base/MediaPaths.h"
 #include "model/MessageSink.h"
 #include "model/ObstaclePicture.h"
 #include "model/XmlDocumentLoader.h"

@@ -1,6 +1,6 @@
 #include "model/ObstaclePicture.h"
 
-#include "app/RegularFile.h"
+#include "base/RegularFile.h"
 
 #include <wx/image.h>
 #include <wx/log.h>

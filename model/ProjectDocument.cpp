@@ -1,6 +1,6 @@
 #include "model/ProjectDocument.h"
 
-#include "app/AtomicFile.h"
+#include "base/AtomicFile.h"
 #include "model/MessageSink.h"
 #include "model/NumberLimits.h"
 #include "model/XmlDocumentLoader.h"

@@ -1,6 +1,6 @@
 #include "model/Robot.h"
 
-#include "app/PluginManager.h"
+#include "base/PluginManager.h"
 #include "model/SensorAttacher.h"
 
 #include <atomic>

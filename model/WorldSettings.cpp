@@ -1,6 +1,6 @@
 #include "model/WorldSettings.h"
 
-#include "app/MediaPaths.h"
+#include "base/MediaPaths.h"
 #include "model/MessageSink.h"
 #include "model/XmlFields.h"
 

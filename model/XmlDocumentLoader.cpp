@@ -1,6 +1,6 @@
 #include "model/XmlDocumentLoader.h"
 
-#include "app/RegularFile.h"
+#include "base/RegularFile.h"
 
 #include <wx/xml/xml.h>
 

@@ -1,6 +1,6 @@
 #include "physics/TerrainConfig.h"
 
-#include "app/RegularFile.h"
+#include "base/RegularFile.h"
 
 #include <cmath>
 #include <cstdlib>

@@ -1,6 +1,6 @@
 #include "rcx/DebugMap.h"
 
-#include "app/RegularFile.h"
+#include "base/RegularFile.h"
 
 #include <charconv>
 #include <cstdio>

@@ -7,7 +7,7 @@
 #include "Machine.h"
 #include "PauseGate.h"
 #include "ProgramImage.h"
-#include "app/RegularFile.h"
+#include "base/RegularFile.h"
 
 #include <atomic>
 #include <cstdio>

@@ -1,6 +1,6 @@
 #include "ProgramImage.h"
 
-#include "app/RegularFile.h"
+#include "base/RegularFile.h"
 
 #include <sys/stat.h>
 

@@ -1,7 +1,7 @@
 #include "render/EngineRenderSide.h"
 
-#include "app/ConfigStore.h"
-#include "app/SensorPlugin.h"
+#include "base/ConfigStore.h"
+#include "base/SensorPlugin.h"
 #include "model/MessageBoxSink.h"
 #include "model/RobotBody.h"
 #include "physics/PhysicsScene.h"

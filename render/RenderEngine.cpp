@@ -13,7 +13,7 @@
 
 #include <vector>
 
-#include "app/ResourceLocations.h"
+#include "base/ResourceLocations.h"
 #include "render/EngineLog.h"
 #include "render/ShaderSchemeResolver.h"
 

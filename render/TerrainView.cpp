@@ -2,7 +2,7 @@
 
 #include <optional>
 
-#include "app/RegularFile.h"
+#include "base/RegularFile.h"
 
 #include <OgreException.h>
 #include <OgreCamera.h>

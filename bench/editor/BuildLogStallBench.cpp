@@ -2,7 +2,7 @@
 // while a build tool writes many lines into the build log: the longest gap
 // between two moments the GUI thread handles a timer tick or an idle event
 // (a measuring timer ticks every millisecond).
-#include "app/ConfigStore.h"
+#include "base/ConfigStore.h"
 #include "editor/BuildLogPanel.h"
 #include "tests/support/WindowSystem.h"
 

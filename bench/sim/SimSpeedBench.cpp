@@ -1,7 +1,7 @@
 // How fast vandu-sim's lockstep run goes: simulated seconds per wall second
 // for 1, 10 and 25 bumper cars in the example world (its terrain and maze)
 // at the default brick rate, engines in parallel.
-#include "app/MediaPaths.h"
+#include "base/MediaPaths.h"
 #include "model/Robot.h"
 #include "model/Simulation.h"
 #include "rcx/Console.h"

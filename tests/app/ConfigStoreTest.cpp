@@ -1,4 +1,4 @@
-#include "app/ConfigStore.h"
+#include "base/ConfigStore.h"
 #include "tests/app/TempFolder.h"
 
 #include <gtest/gtest.h>

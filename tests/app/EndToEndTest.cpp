@@ -12,9 +12,9 @@
 #include <thread>
 #include <vector>
 
-#include "app/ConfigStore.h"
 #include "app/VanduApp.h"
 #include "app/VanduMainFrame.h"
+#include "base/ConfigStore.h"
 #include "gui/RobotPanel.h"
 #include "gui/UserPrompts.h"
 #include "model/Robot.h"

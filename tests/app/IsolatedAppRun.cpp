@@ -1,7 +1,7 @@
 #include "tests/app/IsolatedAppRun.h"
 
-#include "app/ConfigStore.h"
 #include "app/VanduMainFrame.h"
+#include "base/ConfigStore.h"
 #include "tests/support/MediaCopy.h"
 #include "tests/support/WindowSystem.h"
 

@@ -15,10 +15,10 @@
 #include <string>
 #include <vector>
 
-#include "app/ConfigStore.h"
-#include "app/MediaPaths.h"
 #include "app/VanduApp.h"
 #include "app/VanduMainFrame.h"
+#include "base/ConfigStore.h"
+#include "base/MediaPaths.h"
 #include "editor/BuildLogPanel.h"
 #include "editor/EditorCommands.h"
 #include "editor/SourceEdit.h"

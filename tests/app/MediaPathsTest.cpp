@@ -1,6 +1,6 @@
-#include "app/ConfigStore.h"
-#include "app/IconCatalogue.h"
-#include "app/MediaPaths.h"
+#include "base/ConfigStore.h"
+#include "base/IconCatalogue.h"
+#include "base/MediaPaths.h"
 #include "tests/app/TempFolder.h"
 
 #include <gtest/gtest.h>

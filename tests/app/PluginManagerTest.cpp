@@ -1,4 +1,4 @@
-#include "app/PluginManager.h"
+#include "base/PluginManager.h"
 #include "tests/app/TempFolder.h"
 #include "tests/app/TestSensorPlugin.h"
 

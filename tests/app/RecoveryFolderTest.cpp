@@ -1,4 +1,4 @@
-#include "app/RecoveryFolder.h"
+#include "base/RecoveryFolder.h"
 #include "tests/app/TempFolder.h"
 
 #include <gtest/gtest.h>

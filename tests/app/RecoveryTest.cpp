@@ -19,10 +19,10 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include "app/ConfigStore.h"
-#include "app/RecoveryFolder.h"
 #include "app/VanduApp.h"
 #include "app/VanduMainFrame.h"
+#include "base/ConfigStore.h"
+#include "base/RecoveryFolder.h"
 #include "editor/SourceEdit.h"
 #include "editor/SourceEditorFrame.h"
 #include "gui/RobotPanel.h"

@@ -1,4 +1,4 @@
-#include "app/ResourceLocations.h"
+#include "base/ResourceLocations.h"
 #include "tests/app/TempFolder.h"
 
 #include <gtest/gtest.h>

@@ -14,10 +14,10 @@
 #include <string>
 #include <vector>
 
-#include "app/ConfigStore.h"
-#include "app/MediaPaths.h"
 #include "app/VanduApp.h"
 #include "app/VanduMainFrame.h"
+#include "base/ConfigStore.h"
+#include "base/MediaPaths.h"
 #include "gui/ObstaclesPanel.h"
 #include "model/Robot.h"
 #include "model/Simulation.h"

@@ -1,6 +1,6 @@
 // One library per test plug-in: TEST_PLUGIN_NAME, TEST_PLUGIN_AUTHOR and
 // TEST_PLUGIN_READING are given at compile time.
-#include "app/SensorPlugin.h"
+#include "base/SensorPlugin.h"
 #include "tests/app/TestSensorPlugin.h"
 
 namespace vandu::testing {

@@ -1,6 +1,6 @@
 #include "editor/BuildActions.h"
 
-#include "app/ConfigStore.h"
+#include "base/ConfigStore.h"
 #include "editor/BuildLogPanel.h"
 #include "editor/BuildSettings.h"
 #include "editor/EditorCommands.h"

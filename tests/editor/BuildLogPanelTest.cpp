@@ -1,6 +1,6 @@
 #include "editor/BuildLogPanel.h"
 
-#include "app/ConfigStore.h"
+#include "base/ConfigStore.h"
 #include "tests/editor/BuildTestSupport.h"
 #include "tests/gui/RobotWindowWorld.h"
 

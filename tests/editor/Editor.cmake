@@ -17,7 +17,7 @@ if(TARGET vandu_controller AND TARGET gui_test_sensor_gamma)
   vandu_add_window_test(NAME editor_frame_tests
     SOURCES ${CMAKE_CURRENT_LIST_DIR}/SourceEditorFrameTest.cpp ${gui_tests}/GuiTestMain.cpp
             ${gui_tests}/WindowLayouts.cpp ${gui_tests}/RobotWindowWorld.cpp
-    LIBS vandu_editor vandu_controller vandu_app_core)
+    LIBS vandu_editor vandu_controller vandu_base)
   target_compile_definitions(editor_frame_tests PRIVATE
     VANDU_EXAMPLES_DIR="${CMAKE_BINARY_DIR}/examples"
     VANDU_ROBOT_WINDOW_TEST_DIR="${CMAKE_CURRENT_BINARY_DIR}/editor-frame-test"

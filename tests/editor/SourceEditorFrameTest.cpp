@@ -1,4 +1,4 @@
-#include "app/RecoveryFolder.h"
+#include "base/RecoveryFolder.h"
 #include "editor/BuildLogPanel.h"
 #include "editor/EditorCommands.h"
 #include "editor/SourceEdit.h"

@@ -1,5 +1,5 @@
+#include "base/PluginManager.h"
 #include "gui/RobotSettingsDialog.h"
-#include "app/PluginManager.h"
 #include "model/Robot.h"
 #include "tests/gui/RobotWindowWorld.h"
 

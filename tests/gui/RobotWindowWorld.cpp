@@ -1,8 +1,8 @@
 #include "tests/gui/RobotWindowWorld.h"
 
-#include "app/ConfigStore.h"
-#include "app/MediaPaths.h"
-#include "app/PluginManager.h"
+#include "base/ConfigStore.h"
+#include "base/MediaPaths.h"
+#include "base/PluginManager.h"
 #include "model/Robot.h"
 #include "model/SimulationController.h"
 #include "model/WorldSettings.h"

@@ -1,6 +1,6 @@
 #include "tests/gui/WindowLayouts.h"
 
-#include "app/MediaPaths.h"
+#include "base/MediaPaths.h"
 
 #include <wx/image.h>
 #include <wx/xrc/xmlres.h>

@@ -1,4 +1,4 @@
-#include "app/MediaPaths.h"
+#include "base/MediaPaths.h"
 #include "gui/WorldSettingsDialog.h"
 #include "model/WorldSettings.h"
 #include "tests/gui/WorldTestSupport.h"

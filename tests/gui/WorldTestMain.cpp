@@ -1,6 +1,6 @@
-#include "app/ConfigStore.h"
-#include "app/MediaPaths.h"
-#include "app/PluginManager.h"
+#include "base/ConfigStore.h"
+#include "base/MediaPaths.h"
+#include "base/PluginManager.h"
 #ifdef VANDU_WORLD_TEST_CONTROLLER
 #include "model/SimulationController.h"
 #endif

@@ -1,4 +1,4 @@
-#include "app/PluginManager.h"
+#include "base/PluginManager.h"
 #include "model/ControllerCore.h"
 #include "model/Obstacle.h"
 #include "model/Robot.h"

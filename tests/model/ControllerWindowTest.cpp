@@ -13,8 +13,8 @@
 #include <string>
 #include <vector>
 
-#include "app/ConfigStore.h"
-#include "app/MediaPaths.h"
+#include "base/ConfigStore.h"
+#include "base/MediaPaths.h"
 #include "model/Robot.h"
 #include "model/RobotBody.h"
 #include "model/Simulation.h"

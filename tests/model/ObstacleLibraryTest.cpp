@@ -1,5 +1,5 @@
-#include "app/ConfigStore.h"
-#include "app/MediaPaths.h"
+#include "base/ConfigStore.h"
+#include "base/MediaPaths.h"
 #include "model/ObstacleLibrary.h"
 #include "model/ObstaclePicture.h"
 #include "tests/app/TempFolder.h"

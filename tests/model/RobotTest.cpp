@@ -1,4 +1,4 @@
-#include "app/PluginManager.h"
+#include "base/PluginManager.h"
 #include "model/Robot.h"
 #include "model/SensorAttacher.h"
 #include "model/Simulation.h"

@@ -1,4 +1,4 @@
-#include "app/SensorPlugin.h"
+#include "base/SensorPlugin.h"
 #include "model/Obstacle.h"
 #include "physics/MotorOutputs.h"
 #include "tests/physics/PhysicsFixture.h"

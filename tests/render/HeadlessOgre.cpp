@@ -5,7 +5,7 @@
 #include <OgreResourceGroupManager.h>
 #include <OgreTextureManager.h>
 
-#include "app/ResourceLocations.h"
+#include "base/ResourceLocations.h"
 
 namespace vandu::test {
 

@@ -12,8 +12,8 @@
 #include <string>
 #include <vector>
 
-#include "app/IconCatalogue.h"
-#include "app/ResourceLocations.h"
+#include "base/IconCatalogue.h"
+#include "base/ResourceLocations.h"
 #include "model/ObstacleLibrary.h"
 
 namespace vandu::test {

@@ -7,7 +7,7 @@
 
 #include <algorithm>
 
-#include "app/PluginManager.h"
+#include "base/PluginManager.h"
 #include "physics/RobotVehicle.h"
 #include "render/TerrainView.h"
 

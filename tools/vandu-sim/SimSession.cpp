@@ -1,7 +1,7 @@
 #include "tools/vandu-sim/SimSession.h"
 
-#include "app/ConfigStore.h"
-#include "app/MediaPaths.h"
+#include "base/ConfigStore.h"
+#include "base/MediaPaths.h"
 #include "model/MessageSink.h"
 #include "model/Robot.h"
 #include "model/Simulation.h"

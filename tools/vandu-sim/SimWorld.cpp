@@ -1,7 +1,7 @@
 #include "tools/vandu-sim/SimWorld.h"
 
-#include "app/PluginManager.h"
-#include "app/ResourceLocations.h"
+#include "base/PluginManager.h"
+#include "base/ResourceLocations.h"
 #include "model/Robot.h"
 #include "model/Simulation.h"
 #include "physics/PhysicsScene.h"

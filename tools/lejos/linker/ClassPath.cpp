@@ -1,6 +1,6 @@
 #include "tools/lejos/linker/ClassPath.h"
 
-#include "app/RegularFile.h"
+#include "base/RegularFile.h"
 
 namespace vandu::lejos {
 

@@ -1,6 +1,6 @@
-#include "app/IconCatalogue.h"
+#include "base/IconCatalogue.h"
 
-#include "app/MediaPaths.h"
+#include "base/MediaPaths.h"
 
 #include <array>
 

@@ -1,6 +1,6 @@
-#include "app/ResourceLocations.h"
+#include "base/ResourceLocations.h"
 
-#include "app/RegularFile.h"
+#include "base/RegularFile.h"
 
 #include <sstream>
 

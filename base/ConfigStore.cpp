@@ -1,6 +1,6 @@
-#include "app/ConfigStore.h"
+#include "base/ConfigStore.h"
 
-#include "app/AtomicFile.h"
+#include "base/AtomicFile.h"
 
 #include <wx/fileconf.h>
 #include <wx/filename.h>

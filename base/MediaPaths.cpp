@@ -1,6 +1,6 @@
-#include "app/MediaPaths.h"
+#include "base/MediaPaths.h"
 
-#include "app/ConfigStore.h"
+#include "base/ConfigStore.h"
 
 #include <wx/filename.h>
 

@@ -1,4 +1,4 @@
-#include "app/PluginManager.h"
+#include "base/PluginManager.h"
 
 #include <algorithm>
 #include <dirent.h>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/SensorPlugin.h"
+#include "base/SensorPlugin.h"
 
 #include <string>
 #include <vector>

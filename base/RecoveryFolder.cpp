@@ -1,6 +1,6 @@
-#include "app/RecoveryFolder.h"
+#include "base/RecoveryFolder.h"
 
-#include "app/AtomicFile.h"
+#include "base/AtomicFile.h"
 
 #include <algorithm>
 #include <atomic>
