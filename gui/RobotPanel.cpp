@@ -2,6 +2,7 @@
 
 #include "base/AtomicFile.h"
 #include "gui/NumberText.h"
+#include "gui/RcxLcdView.h"
 #include "gui/RobotProgramLoad.h"
 #include "gui/RobotSettingsDialog.h"
 #include "gui/RobotSettingsEdit.h"
@@ -9,7 +10,6 @@
 #include "model/Robot.h"
 #include "model/SimulationController.h"
 #include "rcx/DebugMap.h"
-#include "rcx/RcxLcdView.h"
 
 #include <wx/bookctrl.h>
 #include <wx/button.h>

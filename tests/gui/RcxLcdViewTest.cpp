@@ -1,4 +1,4 @@
-#include "rcx/RcxLcdView.h"
+#include "gui/RcxLcdView.h"
 #include "rcx/Emulator.h"
 
 #include <gtest/gtest.h>

@@ -1,10 +1,10 @@
 #include "base/MediaPaths.h"
 #include "gui/NumberText.h"
+#include "gui/RcxLcdView.h"
 #include "gui/RobotPanel.h"
 #include "gui/RobotSettingsDialog.h"
 #include "model/Robot.h"
 #include "model/SimulationController.h"
-#include "rcx/RcxLcdView.h"
 #include "tests/gui/RobotWindowWorld.h"
 
 #include <OgreEntity.h>
