@@ -1,12 +1,12 @@
 #include "editor/SourceEditorFrame.h"
 
-#include "app/IconBitmap.h"
 #include "editor/BuildActions.h"
 #include "editor/BuildLogPanel.h"
 #include "editor/EditorCommands.h"
 #include "editor/EditorPrinting.h"
 #include "editor/RecoveredPages.h"
 #include "editor/SourceEdit.h"
+#include "gui/IconBitmap.h"
 #include "gui/RobotPanel.h"
 #include "gui/RobotSettingsEdit.h"
 #include "gui/UserPrompts.h"

@@ -19,11 +19,11 @@
 #include <thread>
 #include <vector>
 
-#include "app/IconBitmap.h"
 #include "app/VanduApp.h"
 #include "app/VanduMainFrame.h"
 #include "base/ConfigStore.h"
 #include "base/MediaPaths.h"
+#include "gui/IconBitmap.h"
 #include "gui/RobotPanel.h"
 #include "model/Robot.h"
 #include "model/Simulation.h"

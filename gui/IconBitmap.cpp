@@ -1,4 +1,4 @@
-#include "app/IconBitmap.h"
+#include "gui/IconBitmap.h"
 
 #include "base/IconCatalogue.h"
 
