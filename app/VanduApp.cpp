@@ -1,6 +1,5 @@
 #include "app/VanduApp.h"
 
-#include "app/RenderConfigDialog.h"
 #include "app/VanduMainFrame.h"
 #include "base/ConfigStore.h"
 #include "base/MediaPaths.h"
@@ -9,6 +8,7 @@
 #include "editor/RecoveredPages.h"
 #include "editor/SourceEditorOpener.h"
 #include "gui/ObstaclesPanel.h"
+#include "gui/RenderConfigDialog.h"
 #include "gui/UserPrompts.h"
 #include "model/SimulationController.h"
 

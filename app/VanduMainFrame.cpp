@@ -1,11 +1,11 @@
 #include "app/VanduMainFrame.h"
 
-#include "app/RenderConfigDialog.h"
 #include "app/StatusLine.h"
 #include "base/ConfigStore.h"
 #include "base/MediaPaths.h"
 #include "base/RecoveryFolder.h"
 #include "gui/IconBitmap.h"
+#include "gui/RenderConfigDialog.h"
 #include "gui/RobotPanel.h"
 #include "gui/WorldSettingsDialog.h"
 #include "model/Robot.h"

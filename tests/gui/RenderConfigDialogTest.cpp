@@ -1,6 +1,6 @@
-#include "app/RenderConfigDialog.h"
 #include "base/ConfigStore.h"
 #include "base/PluginManager.h"
+#include "gui/RenderConfigDialog.h"
 #include "model/SimulationController.h"
 #include "render/RenderConfiguration.h"
 #include "tests/gui/WorldTestSupport.h"

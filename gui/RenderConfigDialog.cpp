@@ -1,4 +1,4 @@
-#include "app/RenderConfigDialog.h"
+#include "gui/RenderConfigDialog.h"
 
 #include "base/ConfigStore.h"
 #include "base/PluginManager.h"
