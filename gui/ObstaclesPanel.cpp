@@ -109,6 +109,12 @@ void ObstaclesPanel::refresh() {
         break;
     }
     if (wxWindow* grandParent = GetGrandParent()) {
+        // The main frame's host below the 3D view gives its room to the
+        // view while there is nothing to place, instead of standing empty.
+        if (grandParent->GetName() == "PANEL_OBSTACLES" && grandParent->IsShown() != IsShown()) {
+            grandParent->Show(IsShown());
+            if (wxWindow* view = grandParent->GetParent()) view->Layout();
+        }
         if (wxSizer* sizer = grandParent->GetSizer()) sizer->Layout();
     }
     controller.resizeRenderWindow();

@@ -10,7 +10,7 @@
 
 #include <cstdio>
 #include <filesystem>
-#include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -26,6 +26,7 @@
 #include "model/WorldSettings.h"
 #include "tests/app/GuiTestSupport.h"
 #include "tests/app/TempFolder.h"
+#include "tests/support/FileLines.h"
 #include "tests/support/MediaCopy.h"
 
 // The application's start-up and exit, run in-process with a configuration
@@ -260,6 +261,49 @@ TEST_F(StartUpTest, CommandLineOpensTheNamedProjectFile) {
         }
         pumpEvents(300);
         exitApplication();
+    }
+}
+
+// Starting hides the obstacles panel below the 3D view and configuring
+// shows it again: each time the view is refitted to the panel's new size,
+// with no strip left undrawn.
+TEST_F(StartUpTest, TheViewFollowsThePanelWhenTheObstaclesComeAndGo) {
+    ASSERT_NO_FATAL_FAILURE(configure());
+    ASSERT_TRUE(startUp({"-f", writeProject()}));
+    SimulationController& controller = SimulationController::get();
+    ASSERT_TRUE(testing::pumpUntil([&] { return controller.hasRenderWindow(); }, 10000));
+    wxWindow* panel = wxWindow::FindWindowByName("PANEL_RENDER_WINDOW", app().mainFrame());
+    ASSERT_NE(panel, nullptr);
+    const std::string log = media_ + "/config/VanduMain.log";
+    auto lastFitted = [&] {
+        std::string last;
+        for (const std::string& line : testing::readLines(log)) {
+            const std::size_t at = line.find("width: ");
+            if (at != std::string::npos) last = line.substr(at);
+        }
+        return last;
+    };
+    auto panelSize = [&] {
+        const wxSize size = panel->GetClientSize();
+        return "width: " + std::to_string(size.GetWidth()) + "height: " + std::to_string(size.GetHeight());
+    };
+    ASSERT_TRUE(testing::pumpUntil([&] { return lastFitted().rfind(panelSize(), 0) == 0; }, 5000))
+        << "opened: fitted " << lastFitted() << ", panel " << panelSize();
+    const struct {
+        const char* step;
+        std::function<bool()> act;
+    } steps[] = {
+        {"start", [&] { return controller.startSimulation(); }},
+        {"configure", [&] { controller.configureWorld(); return true; }},
+    };
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.step);
+        const wxSize before = panel->GetClientSize();
+        ASSERT_TRUE(step.act());
+        ASSERT_TRUE(testing::pumpUntil([&] { return panel->GetClientSize() != before; }, 5000))
+            << "the panel keeps its size";
+        EXPECT_TRUE(testing::pumpUntil([&] { return lastFitted().rfind(panelSize(), 0) == 0; }, 5000))
+            << "fitted " << lastFitted() << ", panel " << panelSize();
     }
 }
 
