@@ -337,7 +337,15 @@ TEST_F(RobotPanelTest, LogShowsTheProgramsOutputOrEverythingAndCanBeSavedAndClea
     ASSERT_TRUE(sendCommand(*panel, "CHECKBOX_LOG_TRACE", wxEVT_CHECKBOX));
     ASSERT_TRUE(pumpUntil([&] { return panel->log()->GetValue().Contains("Engine finished."); }))
         << panel->log()->GetValue();
-    const wxString everything = panel->log()->GetValue();
+    // The reload after the program's end goes on logging for a moment (and
+    // longer on a slow or sanitized build): take the log once it is quiet.
+    wxString everything = panel->log()->GetValue();
+    for (int quiet = 0, round = 0; quiet < 3 && round < 50; ++round) {
+        pumpEvents(300ms);
+        const wxString now = panel->log()->GetValue();
+        quiet = now == everything ? quiet + 1 : 0;
+        everything = now;
+    }
     EXPECT_GT(linesOf(everything).size(), output.size());
     trace->SetValue(false);
     ASSERT_TRUE(sendCommand(*panel, "CHECKBOX_LOG_TRACE", wxEVT_CHECKBOX));
