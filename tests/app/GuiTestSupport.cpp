@@ -5,6 +5,7 @@
 #include <wx/dialog.h>
 #include <wx/dirdlg.h>
 #include <wx/filedlg.h>
+#include <wx/image.h>
 #include <wx/msgdlg.h>
 #include <wx/xrc/xmlres.h>
 
@@ -16,6 +17,13 @@ std::string TestVanduApp::chosenFolder(const wxDirDialog& chooser) const {
 
 std::string TestMainFrame::chosenPath(const wxFileDialog& dialog) const {
     return pathChoice.empty() ? VanduMainFrame::chosenPath(dialog) : pathChoice;
+}
+
+void loadMainFrameLayouts(const char* mediaFolder) {
+    wxInitAllImageHandlers();
+    wxXmlResource::Get()->InitAllHandlers();
+    for (const char* file : VanduApp::kLayoutFiles)
+        wxXmlResource::Get()->Load(wxString::FromUTF8(mediaFolder) + "/xrc/" + file);
 }
 
 void sendCommand(wxWindow& window, const char* xrcName) {

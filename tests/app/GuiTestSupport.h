@@ -42,6 +42,10 @@ protected:
     std::string chosenFolder(const wxDirDialog& chooser) const override;
 };
 
+// Loads the main frame's layouts from the build's media folder, with the
+// image and layout handlers they need (once per test suite).
+void loadMainFrameLayouts(const char* mediaFolder);
+
 // Sends a menu or tool command to the window, as a click would.
 void sendCommand(wxWindow& window, const char* xrcName);
 // Clicks the button of that XRC name below the window (a real button event

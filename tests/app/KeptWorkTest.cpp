@@ -53,12 +53,7 @@ using Answer = UserPrompts::Answer;
 
 class KeptWorkTest : public ::testing::Test {
 protected:
-    static void SetUpTestSuite() {
-        wxInitAllImageHandlers();
-        wxXmlResource::Get()->InitAllHandlers();
-        for (const char* file : VanduApp::kLayoutFiles)
-            wxXmlResource::Get()->Load(wxString::FromUTF8(VANDU_MEDIA_DIR "/xrc/") + file);
-    }
+    static void SetUpTestSuite() { testing::loadMainFrameLayouts(VANDU_MEDIA_DIR); }
 
     void SetUp() override {
         ASSERT_TRUE(testing::makeMediaCopy(VANDU_MEDIA_DIR, temp_.file("media")));
