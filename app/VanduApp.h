@@ -2,6 +2,7 @@
 
 #include <wx/app.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -9,6 +10,7 @@ class wxDirDialog;
 
 namespace vandu {
 
+class TimedRun;
 class VanduMainFrame;
 
 // The application object: start-up from the configuration store to the
@@ -36,7 +38,11 @@ public:
     // user cancels the folder chooser, or when the main window's layout is
     // missing.
     bool OnInit() override;
+    // The event loop's status, or a timed run's (--seconds).
+    int OnRun() override;
     int OnExit() override;
+    VanduApp();
+    ~VanduApp() override;
 
     // The main frame start-up made; null before. The frame deletes itself
     // when closed.
@@ -62,6 +68,7 @@ private:
     std::vector<std::string> commandLine() const;
 
     VanduMainFrame* mainFrame_ = nullptr;
+    std::unique_ptr<TimedRun> timedRun_;
     bool commandLineSet_ = false;
     std::vector<std::string> arguments_;
 };

@@ -227,7 +227,13 @@ bool ControllerCore::startSimulation() {
     if (open == nullptr || robots().empty()) return false;
     {
         std::lock_guard<std::mutex> lock(listMutex_);
-        open->startAll();
+        // On simulated time the render side starts them in lockstep with
+        // the world; a program started from its page on the host's clock
+        // would run beside the lockstep run.
+        if (runPlan_.simulatedTime)
+            open->stopAll();
+        else
+            open->startAll();
     }
     render_.queueView(ViewCommand::ToggleRun);
     setState(ControllerState::Running);
@@ -321,6 +327,15 @@ Obstacle* ControllerCore::addObstacle() {
     notifyListeners();
     return obstacle;
 }
+
+void ControllerCore::setRunPlan(const RunPlan& plan) {
+    runPlan_ = plan;
+    render_.setRunPlan(plan);
+}
+
+void ControllerCore::setRunSpeed(RunSpeed speed) { render_.setRunSpeed(speed); }
+
+void ControllerCore::stepOnce() { render_.stepOnce(); }
 
 void ControllerCore::setRenderFocus(bool focused) {
     render_.queueView(focused ? ViewCommand::FocusOn : ViewCommand::FocusOff);

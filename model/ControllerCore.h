@@ -2,6 +2,8 @@
 
 #include "model/ControllerState.h"
 #include "model/RemovalEvents.h"
+#include "model/RunPlan.h"
+#include "model/RunSpeed.h"
 
 #include <atomic>
 #include <functional>
@@ -83,6 +85,14 @@ public:
     const Obstacle* selectedObstacle() const { return selectedObstacleTemplate_; }
     Obstacle* addObstacle();
 
+    // How the runs keep time (host clock or simulated time), from the next
+    // start on. On simulated time the start leaves the programs to the
+    // render side, which starts them in lockstep.
+    void setRunPlan(const RunPlan& plan);
+    const RunPlan& runPlan() const { return runPlan_; }
+    void setRunSpeed(RunSpeed speed);
+    void stepOnce();
+
     void setRenderFocus(bool focused);
     void resizeRenderWindow();
     void requestRenderStop();
@@ -134,6 +144,7 @@ private:
     bool renderWindowPending_ = true;
     bool closePending_ = false;
     bool modified_ = false;
+    RunPlan runPlan_;
     std::string filePath_;
     MessageSink* messages_ = nullptr;
     std::unique_ptr<RemovalEvents> removals_;

@@ -79,6 +79,10 @@ public:
     void robotSettingsChanged(Robot& robot) { core_.robotSettingsChanged(robot); }
     void setRobotColour(Robot& robot, float r, float g, float b) { core_.setRobotColour(robot, r, g, b); }
     void setGravity(double x, double y, double z) { core_.setGravity(x, y, z); }
+    void setRunPlan(const RunPlan& plan) { core_.setRunPlan(plan); }
+    const RunPlan& runPlan() const { return core_.runPlan(); }
+    void setRunSpeed(RunSpeed speed) { core_.setRunSpeed(speed); }
+    void stepOnce() { core_.stepOnce(); }
     void setSelectedObstacle(const Obstacle* obstacleTemplate) { core_.setSelectedObstacle(obstacleTemplate); }
     const Obstacle* selectedObstacle() const { return core_.selectedObstacle(); }
     Obstacle* addObstacle() { return core_.addObstacle(); }
