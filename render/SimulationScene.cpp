@@ -23,6 +23,7 @@
 #include "physics/PhysicsScene.h"
 #include "physics/RobotVehicle.h"
 #include "physics/SceneObjects.h"
+#include "physics/SensorVehicles.h"
 #include "render/ManualDriveListener.h"
 #include "render/RenderEngine.h"
 #include "render/RobotColourMaterial.h"
@@ -92,10 +93,7 @@ Obstacle* SimulationScene::obstacleById(const std::string& id) const {
     return nullptr;
 }
 
-RobotVehicle* SimulationScene::vehicleOf(Robot& robot) {
-    RobotBody* body = robot.body();
-    return body != nullptr ? body->vehicle() : nullptr;
-}
+RobotVehicle* SimulationScene::vehicleOf(Robot& robot) { return SensorVehicles::vehicleOf(robot); }
 
 RobotVehicle* SimulationScene::selectedVehicle() const {
     Robot* selected = controller_.selectedRobot();
@@ -129,7 +127,6 @@ bool SimulationScene::sceneIntact() const {
 void SimulationScene::destroyScene() {
     forgetListeners();
     nameLabels_.clear();
-    sensorVehicles_.clear();
     if (sceneManager_ != nullptr && sceneIntact()) {
         physics_.reset();
         if (terrainView_) terrainView_->unload();
@@ -169,7 +166,6 @@ void SimulationScene::createScene() {
     const Vector3f gravity = simulation != nullptr ? simulation->world().gravity : WorldSettings::kDefaultGravity;
     physics_ = std::make_unique<PhysicsScene>(sceneManager_);
     physics_->createWorld(Ogre::Vector3(gravity.x, gravity.y, gravity.z));
-    physics_->setVehicleLookup([this](const Sensor* sensor) { return vehicleOfSensor(sensor); });
 
     createTerrain();
     createSky();
@@ -820,23 +816,11 @@ void SimulationScene::setGravity(double x, double y, double z) {
 
 void SimulationScene::pushSensorValues() {
     const std::vector<Robot*> all = robots();
-    sensorVehicles_.clear();
-    for (Robot* robot : all) {
-        RobotVehicle* vehicle = vehicleOf(*robot);
-        for (int port = 0; port < RobotSettings::kSensorPortCount; ++port) {
-            if (const Sensor* sensor = robot->sensor(port)) sensorVehicles_.emplace_back(sensor, vehicle);
-        }
+    if (physics_) {
+        physics_->sensorVehicles().pushSensorValues(all);
+    } else {
+        for (Robot* robot : all) robot->pushSensorValues();
     }
-    for (Robot* robot : all) robot->pushSensorValues();
-    // Vehicles may go before the next readings: answer no stale ones.
-    sensorVehicles_.clear();
-}
-
-RobotVehicle* SimulationScene::vehicleOfSensor(const Sensor* sensor) const {
-    for (const auto& [known, vehicle] : sensorVehicles_) {
-        if (known == sensor) return vehicle;
-    }
-    return nullptr;
 }
 
 }  // namespace vandu
