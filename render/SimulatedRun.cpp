@@ -34,7 +34,13 @@ SimulatedRun::~SimulatedRun() {
     finish(ignored);
     record_.reset();
     run_.reset();
+    if (abandoned_) return;
     for (Robot* robot : robots_) robot->emulator().runInLockstep(0);
+}
+
+void SimulatedRun::abandon() {
+    abandoned_ = true;
+    finished_ = true;
 }
 
 bool SimulatedRun::start(std::string& error) {

@@ -41,6 +41,9 @@ public:
     // Writes the last sample (at an end that is no sample time) and closes
     // the trace; false (with the reason) when writing it failed. Once.
     bool finish(std::string& error);
+    // The robots are gone or going (the program ends): the run lets go of
+    // them untouched; what the trace holds so far is kept.
+    void abandon();
 
 private:
     void stepOnce();
@@ -51,6 +54,7 @@ private:
     std::unique_ptr<LockstepRun> run_;
     std::unique_ptr<RunRecord> record_;
     bool finished_ = false;
+    bool abandoned_ = false;
 };
 
 }  // namespace vandu

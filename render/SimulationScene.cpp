@@ -109,7 +109,10 @@ void SimulationScene::unregisterListener(SceneFrameListener* listener) {
 }
 
 void SimulationScene::forgetListeners() {
-    endSimulatedRun();
+    // A run still under way here is left by the program's end, whose robots
+    // may be gone already; every other way out of running mode has ended it.
+    if (simulatedRun_) simulatedRun_->abandon();
+    simulatedRun_.reset();
     unregisterListener(confListener_.get());
     unregisterListener(runListener_.get());
     unregisterListener(driveListener_.get());
