@@ -33,6 +33,7 @@
 #include "render/SimulatedRun.h"
 #include "render/SimulationConfListener.h"
 #include "render/TerrainView.h"
+#include "world/WorldBuilder.h"
 
 namespace vandu {
 
@@ -742,27 +743,16 @@ void SimulationScene::placeRobot(Robot& robot) {
 
 void SimulationScene::buildRobots() {
     if (physics_ == nullptr) return;
-    for (Robot* robot : robots()) {
-        const Vector3f stored = robot->position();
-        RobotVehicle* vehicle = vehicleOf(*robot);
-        if (vehicle == nullptr) {
-            std::string error;
-            std::string warnings;
-            std::unique_ptr<RobotVehicle> made = RobotVehicle::create(robot->settings(), error, &warnings);
-            if (!warnings.empty()) RenderEngine::log("buildRobots: " + warnings);
-            if (!made) {
-                RenderEngine::log("buildRobots: " + error);
-                continue;
-            }
-            vehicle = made.get();
-            robot->setBody(std::move(made));
-            // An opened world shows each robot in the colour it was saved
-            // with, not only the one last coloured in the studio.
-            paintRobot(*robot, true);
-        }
-        // Built anew or built before (a reset): at its start, at rest.
-        vehicle->resetPose(Ogre::Vector3(stored.x, stored.y, stored.z));
-    }
+    WorldBuilder builder(*physics_);
+    const std::vector<Robot*> made = builder.buildRobots(robots());
+    // An opened world shows each robot in the colour it was saved with, not
+    // only the one last coloured in the studio.
+    for (Robot* robot : made) paintRobot(*robot, true);
+    // An opened simulation builds its obstacles first, its robots last: now
+    // everything stands where the file put it (after a reset, the robots at
+    // their starts and the obstacles where they went).
+    builder.noteOverlaps();
+    for (const std::string& note : builder.takeNotes()) RenderEngine::log(note);
 }
 
 void SimulationScene::removeRobot(Robot& robot) {
@@ -802,15 +792,9 @@ void SimulationScene::placeObstacle(Obstacle& obstacle) {
 void SimulationScene::buildObstacles() {
     Simulation* simulation = controller_.simulation();
     if (physics_ == nullptr || simulation == nullptr) return;
-    for (Obstacle* obstacle : simulation->obstacles()) {
-        std::string message;
-        physics_->buildObstacle(*obstacle, message);
-        if (!message.empty()) RenderEngine::log("buildObstacles: " + message);
-    }
-    // An opened simulation builds its robots first, its obstacles last: now
-    // everything stands where the file put it.
-    const std::string overlaps = PhysicsScene::overlapLine(physics_->overlapping());
-    if (!overlaps.empty()) RenderEngine::log(overlaps);
+    WorldBuilder builder(*physics_);
+    builder.buildObstacles(simulation->obstacles());
+    for (const std::string& note : builder.takeNotes()) RenderEngine::log(note);
 }
 
 void SimulationScene::setGravity(double x, double y, double z) {
