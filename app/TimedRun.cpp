@@ -1,8 +1,9 @@
 #include "app/TimedRun.h"
 
 #include "app/CommandLine.h"
+#include "app/ControllerOwner.h"
 #include "model/RunTime.h"
-#include "model/SimulationController.h"
+#include "render/EngineRenderSide.h"
 
 #include <wx/frame.h>
 
@@ -10,7 +11,8 @@
 
 namespace vandu {
 
-TimedRun::TimedRun(wxFrame& frame, std::string tracePath) : frame_(frame), tracePath_(std::move(tracePath)), timer_(this) {
+TimedRun::TimedRun(wxFrame& frame, ControllerOwner& controller, std::string tracePath)
+    : frame_(frame), controller_(controller), tracePath_(std::move(tracePath)), timer_(this) {
     Bind(wxEVT_TIMER, &TimedRun::onTimer, this, timer_.GetId());
     timer_.Start(kPollMilliseconds);
 }
@@ -31,10 +33,9 @@ void TimedRun::end(int status) {
 }
 
 void TimedRun::onTimer(wxTimerEvent&) {
-    if (exitStatus_ >= 0 || !SimulationController::exists()) return;
-    SimulationController& controller = SimulationController::get();
-    const RunTime run = controller.runTime();
-    const bool running = controller.state() == ControllerState::Running;
+    if (exitStatus_ >= 0) return;
+    const RunTime run = controller_.engine().runTime();
+    const bool running = controller_.core().state() == ControllerState::Running;
     if (running && run.simulatedTime) started_ = true;
     if (started_ && run.ended) {
         if (run.recordFailed)

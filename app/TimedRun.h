@@ -9,6 +9,8 @@ class wxFrame;
 
 namespace vandu {
 
+class ControllerOwner;
+
 // The run the command line asked for with --seconds: it waits for the
 // simulation to start and reach its end on simulated time, then closes the
 // main window without asking (the run changes nothing) and leaves the exit
@@ -21,7 +23,7 @@ public:
     // How long the start may take: the robots are built first.
     static constexpr int kStartLimitMilliseconds = 60000;
 
-    TimedRun(wxFrame& frame, std::string tracePath);
+    TimedRun(wxFrame& frame, ControllerOwner& controller, std::string tracePath);
     ~TimedRun() override;
     TimedRun(const TimedRun&) = delete;
     TimedRun& operator=(const TimedRun&) = delete;
@@ -36,6 +38,7 @@ private:
     void end(int status);
 
     wxFrame& frame_;
+    ControllerOwner& controller_;
     std::string tracePath_;
     wxTimer timer_;
     int waitedMilliseconds_ = 0;

@@ -1,6 +1,7 @@
 #include "app/VanduApp.h"
 
 #include "app/CommandLine.h"
+#include "app/ControllerOwner.h"
 #include "app/TimedRun.h"
 #include "app/VanduMainFrame.h"
 #include "base/ConfigStore.h"
@@ -12,7 +13,7 @@
 #include "gui/ObstaclesPanel.h"
 #include "gui/RenderConfigDialog.h"
 #include "gui/UserPrompts.h"
-#include "model/SimulationController.h"
+#include "render/EngineRenderSide.h"
 
 #include <wx/cmdline.h>
 #include <wx/dirdlg.h>
@@ -35,6 +36,8 @@ wxString toWx(const std::string& text) { return wxString::FromUTF8(text.c_str())
 }  // namespace
 
 VanduApp::VanduApp() = default;
+
+// The toolkit has deleted every window by now.
 VanduApp::~VanduApp() = default;
 
 void VanduApp::setCommandLine(std::vector<std::string> arguments) {
@@ -52,14 +55,17 @@ bool VanduApp::OnInit() {
     installSourceEditorOpener();
     showSplash();
 
-    VanduMainFrame* frame = createMainFrame();
+    controller_ = std::make_unique<ControllerOwner>();
+    VanduMainFrame* frame = createMainFrame(*controller_);
     if (!frame->isLoaded()) {
         delete frame;
+        controller_.reset();
         // Ending without a word would look like a crash.
         wxMessageBox(toWx(std::string(kLayoutsMissing) + xrcPath("")), "Message", wxOK | wxCENTRE);
         return false;
     }
     mainFrame_ = frame;
+    liveFrame_ = frame;
     checkSettings();
     setUpObstaclesPanel();
     showMainFrame();
@@ -78,12 +84,21 @@ int VanduApp::OnRun() {
 
 int VanduApp::OnExit() {
     timedRun_.reset();
-    // The render thread has ended: closing the main frame waited for it.
-    SimulationController::get();
-    SimulationController::destroy();
+    deleteController();
     mainFrame_ = nullptr;
     wxApp::OnExit();
     return 0;
+}
+
+void VanduApp::deleteController() {
+    if (!controller_) return;
+    // Closing the main frame has ended the render loop and destroyed the
+    // frame; a frame that was never closed goes here, after the loop, while
+    // the controller its pages listen to still exists.
+    controller_->core().requestRenderStop();
+    DeletePendingObjects();
+    if (liveFrame_) delete liveFrame_.get();
+    controller_.reset();
 }
 
 bool VanduApp::findMediaFolder() {
@@ -109,7 +124,7 @@ bool VanduApp::findMediaFolder() {
     return true;
 }
 
-VanduMainFrame* VanduApp::createMainFrame() { return new VanduMainFrame(); }
+VanduMainFrame* VanduApp::createMainFrame(ControllerOwner& controller) { return new VanduMainFrame(controller); }
 
 std::string VanduApp::chosenFolder(const wxDirDialog& chooser) const { return chooser.GetPath().utf8_string(); }
 
@@ -149,7 +164,7 @@ void VanduApp::checkSettings() {
     if (!installed.empty() && ConfigStore::write(ConfigStore::kLejosHome, installed)) return;
     // The only way on is OK.
     for (;;) {
-        RenderConfigDialog preferences(mainFrame_);
+        RenderConfigDialog preferences(mainFrame_, controller_->engine());
         if (preferences.ShowModal() == wxID_OK) return;
         wxMessageBox(kSettingsNeeded, "Message", wxOK | wxCENTRE, mainFrame_);
     }
@@ -160,7 +175,7 @@ void VanduApp::setUpObstaclesPanel() {
     if (host == nullptr) return;
     auto* scrolled = new wxScrolledWindow(host, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxHSCROLL | wxVSCROLL,
                                           "panel");
-    auto* obstacles = new ObstaclesPanel(scrolled, wxID_ANY);
+    auto* obstacles = new ObstaclesPanel(scrolled, wxID_ANY, controller_->core());
     auto* inner = new wxBoxSizer(wxVERTICAL);
     inner->Add(obstacles, 0, 0);
     scrolled->SetSizer(inner);
@@ -251,7 +266,7 @@ void VanduApp::openFromCommandLine() {
     if (request.simulatedTime) mainFrame_->useSimulatedTime(true, false);
     if (request.endMs != 0) {
         mainFrame_->planRunEnd(request.endMs, request.tracePath);
-        timedRun_ = std::make_unique<TimedRun>(*mainFrame_, request.tracePath);
+        timedRun_ = std::make_unique<TimedRun>(*mainFrame_, *controller_, request.tracePath);
     }
     wxString file;
     if (!parser.Found("f", &file)) {

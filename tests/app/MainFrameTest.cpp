@@ -28,7 +28,9 @@
 #include "gui/RobotPanel.h"
 #include "model/Robot.h"
 #include "model/Simulation.h"
-#include "model/SimulationController.h"
+#include "app/ControllerOwner.h"
+#include "model/ControllerCore.h"
+#include "render/EngineRenderSide.h"
 #include "model/SimulationFile.h"
 #include "tests/app/GuiTestSupport.h"
 #include "tests/app/TempFolder.h"
@@ -76,7 +78,8 @@ protected:
         ConfigStore::setLocation(temp_.file("VANDU.conf"));
         ASSERT_TRUE(ConfigStore::write(ConfigStore::kLejosHome, VANDU_LEJOS_HOME));
         setMediaFolder(temp_.file("media"));
-        frame_ = new testing::TestMainFrame();
+        owner_ = std::make_unique<ControllerOwner>();
+        frame_ = new testing::TestMainFrame(*owner_);
         ASSERT_TRUE(frame_->isLoaded());
         frame_->SetSize(0, 0, 1280, 800);
         frame_->Show();
@@ -90,12 +93,12 @@ protected:
             frame_->Close(true);
             pumpEvents(200);
         }
-        SimulationController::destroy();
+        owner_.reset();
         ConfigStore::setLocation("");
         EXPECT_EQ(script_.unexpected(), 0) << "a dialog nobody expected";
     }
 
-    SimulationController& controller() { return SimulationController::get(); }
+    ControllerCore& controller() { return owner_->core(); }
 
     void newSimulation() {
         script_.expect(DialogScript::pressLater("BUTTON_WORLD_SETTINGS_DONE"));
@@ -127,6 +130,7 @@ protected:
 
     testing::TempFolder temp_;
     DialogScript script_;
+    std::unique_ptr<ControllerOwner> owner_;
     VanduMainFrame* frame_ = nullptr;
 };
 
@@ -150,7 +154,7 @@ TEST_F(MainFrameTest, CommandsFollowTheControllerStateAndRobotCount) {
     EXPECT_EQ(frame_->splitter()->GetSashPosition(), 1);
 
     ASSERT_NO_FATAL_FAILURE(newSimulation());
-    EXPECT_TRUE(controller().hasRenderWindow());
+    EXPECT_TRUE(owner_->engine().hasRenderWindow());
     EXPECT_EQ(enabledCommands(), readyEmpty) << "after New without robots; Preferences off for good";
     EXPECT_EQ(frame_->robotNotebook()->GetPageCount(), 0u);
 
@@ -448,7 +452,7 @@ TEST_F(MainFrameTest, SimulatedTimeIsRememberedAndItsSpeedsServeOnlyARunOnIt) {
         std::string text;
         return ConfigStore::read(ConfigStore::kSimulatedTime, text) ? text : std::string("(none)");
     };
-    auto simulatedMs = [&] { return std::lround(controller().runTime().simulatedSeconds * 1000.0); };
+    auto simulatedMs = [&] { return std::lround(owner_->engine().runTime().simulatedSeconds * 1000.0); };
 
     // The host's clock at first; the choice is kept in the configuration.
     EXPECT_FALSE(checked());
@@ -460,8 +464,8 @@ TEST_F(MainFrameTest, SimulatedTimeIsRememberedAndItsSpeedsServeOnlyARunOnIt) {
     // The next start of the program finds it.
     frame_->Close(true);
     pumpEvents(200);
-    SimulationController::destroy();
-    frame_ = new testing::TestMainFrame();
+    owner_ = std::make_unique<ControllerOwner>();
+    frame_ = new testing::TestMainFrame(*owner_);
     ASSERT_TRUE(frame_->isLoaded());
     frame_->SetSize(0, 0, 1280, 800);
     frame_->Show();
@@ -485,7 +489,7 @@ TEST_F(MainFrameTest, SimulatedTimeIsRememberedAndItsSpeedsServeOnlyARunOnIt) {
     EXPECT_TRUE(speedsEnabled());
     // The clock of a run is chosen before it starts.
     EXPECT_FALSE(isEnabled("MENU_SIMULATION_SIMULATED_TIME"));
-    ASSERT_TRUE(pumpUntil([&] { return controller().runTime().simulatedTime && simulatedMs() > 200; }));
+    ASSERT_TRUE(pumpUntil([&] { return owner_->engine().runTime().simulatedTime && simulatedMs() > 200; }));
     EXPECT_TRUE(robot->emulator().inLockstep());
 
     wxStatusBar* bar = frame_->GetStatusBar();
@@ -494,7 +498,7 @@ TEST_F(MainFrameTest, SimulatedTimeIsRememberedAndItsSpeedsServeOnlyARunOnIt) {
     EXPECT_TRUE(frame_->GetMenuBar()->IsChecked(XRCID("MENU_SIMULATION_DOUBLE_SPEED")));
 
     sendCommand(*frame_, "MENU_SIMULATION_PAUSE");
-    ASSERT_TRUE(pumpUntil([&] { return controller().runTime().speed == RunSpeed::Paused; }));
+    ASSERT_TRUE(pumpUntil([&] { return owner_->engine().runTime().speed == RunSpeed::Paused; }));
     const long held = simulatedMs();
     pumpEvents(300);
     EXPECT_EQ(simulatedMs(), held) << "paused";
@@ -773,7 +777,8 @@ TEST_F(MainFrameTest, CloseStopsTheRenderThreadFirst) {
     pumpEvents(300);
     EXPECT_FALSE(alive) << "the frame destroyed itself";
     frame_ = nullptr;
-    EXPECT_TRUE(SimulationController::exists());
+    EXPECT_FALSE(owner_->engine().rendering());
+    EXPECT_NE(controller().simulation(), nullptr) << "the controller keeps its simulation";
 }
 
 }  // namespace
