@@ -464,6 +464,7 @@ TEST_F(MainFrameTest, SimulatedTimeIsRememberedAndItsSpeedsServeOnlyARunOnIt) {
     // The next start of the program finds it.
     frame_->Close(true);
     pumpEvents(200);
+    owner_.reset();
     owner_ = std::make_unique<ControllerOwner>();
     frame_ = new testing::TestMainFrame(*owner_);
     ASSERT_TRUE(frame_->isLoaded());
