@@ -32,7 +32,6 @@ class RunListener;
 class SceneController;
 class SceneFrameListener;
 class SceneRegistry;
-class Sensor;
 class SimulationConfListener;
 class TerrainView;
 
