@@ -65,6 +65,11 @@ constexpr int kEndPc = 2;       // u16, inclusive
 constexpr int kHandlerPc = 4;   // u16
 constexpr int kCatchClass = 6;  // u8
 constexpr int kSize = 8;
+// The engine compares the position after the opcode (or a callee's return
+// address) with the inclusive range kStartPc..kEndPc: an instruction at p is
+// covered when p+1 .. p+length lies within it. So the range starts one after
+// the class file's start and ends at its (exclusive) end.
+constexpr std::uint16_t startPcFor(int classFileStartPc) { return std::uint16_t(classFileStartPc + 1); }
 }  // namespace exceptionrec
 
 // Constant record (4 bytes).

@@ -194,9 +194,10 @@ std::uint32_t Machine::pop() {
     return v;
 }
 
-// Services the scheduling requests before an instruction, in the order of the
-// original engine: tick (poller), exit, stop, time slice and scheduler.
-// Returns false when the interpreter must be left.
+// Services the scheduling requests before an instruction: tick (poller),
+// exit, stop, time slice and scheduler, in that order, which decides what a
+// program sees when several come at once (a poller still wakes before an
+// exit). Returns false when the interpreter must be left.
 bool Machine::serviceRequests() {
     requestPending_ = true;
     for (;;) {

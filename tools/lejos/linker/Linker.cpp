@@ -981,11 +981,8 @@ LinkedMethod Linker::linkMethod(LoadedClass* cls, std::size_t index) {
     }
     if (m.exceptions.size() > 255) error(site, "more than 255 exception handlers in one method");
     for (const ExceptionEntry& x : m.exceptions) {
-        // The engine compares the position after the opcode (or a callee's
-        // return address) with an inclusive range: an instruction at p is
-        // covered when p+1 .. p+length lies within startPc .. endPc.
         LinkedHandler h;
-        h.startPc = static_cast<std::uint16_t>(x.startPc + 1);
+        h.startPc = img::exceptionrec::startPcFor(x.startPc);
         h.endPc = x.endPc;
         h.handlerPc = x.handlerPc;
         if (x.catchType != 0) {
