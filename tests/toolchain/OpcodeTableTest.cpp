@@ -13,7 +13,6 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
-#include <regex>
 #include <set>
 
 namespace vandu::lejos {
@@ -25,6 +24,20 @@ using test::ToolchainPaths;
 
 using Listing = std::vector<std::pair<std::size_t, std::string>>;  // position, mnemonic
 
+// "  12: invokevirtual #5 ...": the position and the mnemonic. A switch's
+// cases ("  3: 28") and "default:" lines have no mnemonic after a position.
+bool instructionLine(const std::string& line, std::size_t& pc, std::string& mnemonic) {
+    std::size_t at = line.find_first_not_of(' ');
+    const std::size_t digits = at == std::string::npos ? at : line.find_first_not_of("0123456789", at);
+    if (digits == std::string::npos || digits == at || line.compare(digits, 2, ": ") != 0) return false;
+    pc = std::stoul(line.substr(at, digits - at));
+    at = line.find_first_not_of(' ', digits + 2);
+    if (at == std::string::npos || line[at] < 'a' || line[at] > 'z') return false;
+    const std::size_t end = line.find_first_not_of("abcdefghijklmnopqrstuvwxyz0123456789_", at);
+    mnemonic = line.substr(at, end == std::string::npos ? std::string::npos : end - at);
+    return true;
+}
+
 // The instructions of each method with code, as javap -c -p lists them, in
 // the order of the class file; one list of methods per class file, in the
 // order given (javap runs once: it takes a while to start).
@@ -34,18 +47,16 @@ std::vector<std::vector<Listing>> javapListings(const std::vector<std::string>& 
     test::ProcessResult r = test::runProcess(argv);
     EXPECT_EQ(r.exitCode, 0) << r.err;
     std::vector<std::vector<Listing>> classes;
-    // "  12: invokevirtual #5 ..."; a switch's cases ("  3: 28") and
-    // "default:" lines have no mnemonic after the position.
-    const std::regex instruction(R"(^\s*(\d+): ([a-z][a-z0-9_]*)\b.*)");
     for (const std::string& line : test::splitLines(r.out)) {
-        std::smatch m;
+        std::size_t pc = 0;
+        std::string mnemonic;
         if (!line.empty() && line[0] != ' ' && line.back() == '{') {
             classes.emplace_back();  // "public class java.lang.Object {"
         } else if (line.find_first_not_of(' ') != std::string::npos &&
                    line.substr(line.find_first_not_of(' ')) == "Code:") {
             if (!classes.empty()) classes.back().emplace_back();
-        } else if (!classes.empty() && !classes.back().empty() && std::regex_match(line, m, instruction)) {
-            classes.back().back().emplace_back(std::stoul(m[1]), m[2]);
+        } else if (!classes.empty() && !classes.back().empty() && instructionLine(line, pc, mnemonic)) {
+            classes.back().back().emplace_back(pc, mnemonic);
         }
     }
     return classes;
