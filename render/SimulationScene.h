@@ -34,7 +34,6 @@ class RunListener;
 class SceneController;
 class SceneFrameListener;
 class SceneRegistry;
-class Sensor;
 class SimulationConfListener;
 class SimulatedRun;
 class TerrainView;
