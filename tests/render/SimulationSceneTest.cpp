@@ -16,6 +16,7 @@
 #include "render/RunListener.h"
 #include "render/SimulationConfListener.h"
 #include "render/TerrainView.h"
+#include "render/WorldCommands.h"
 #include "tests/render/SimulationSceneFixture.h"
 
 namespace vandu::test {
@@ -264,7 +265,7 @@ TEST_F(SimulationSceneTest, FirstPlacementMakesTheVehicleAtTheMarkerAndSelectsIt
 // the focus: what is placed lands where the start view looks, on the ground
 // in the middle, not at the origin off the terrain.
 TEST_F(SimulationSceneTest, PlacingBeforeTheViewHadTheFocusUsesWhereTheStartViewLooks) {
-    scene->setInputFocus(false);
+    input.setFocused(false);
     frame(0.01);
     const double middle = scene->terrainView()->sideLength() * 0.5;
     Robot& robot = addRobot();
@@ -394,11 +395,11 @@ TEST_F(SimulationSceneTest, GravityCommandReachesTheWorld) {
     EXPECT_LT(falling, -0.5);
 
     // Weightless, the robot keeps the speed it had.
-    scene->confListener()->queue().push([listener = scene->confListener()] { listener->setGravity(0, 0, 0); });
+    queueWorldCall(*scene, [](SimulationScene& in) { in.setGravity(0, 0, 0); });
     for (int i = 0; i < 5; ++i) frame(0.02);
     EXPECT_NEAR(vehicleOf(robot)->chassis().linearVelocity().y, falling, 0.05);
 
-    scene->confListener()->queue().push([listener = scene->confListener()] { listener->setGravity(0, -20, 0); });
+    queueWorldCall(*scene, [](SimulationScene& in) { in.setGravity(0, -20, 0); });
     for (int i = 0; i < 5; ++i) frame(0.02);
     EXPECT_LT(vehicleOf(robot)->chassis().linearVelocity().y, falling - 1.5);
 }
