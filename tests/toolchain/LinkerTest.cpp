@@ -5,6 +5,7 @@
 #include "tests/toolchain/JavaWorkspace.h"
 #include "tools/lejos/linker/Bytecode.h"
 #include "tools/lejos/linker/ClassFile.h"
+#include "tools/lejos/linker/Descriptor.h"
 #include "tools/lejos/linker/Linker.h"
 
 #include <gtest/gtest.h>
@@ -587,6 +588,26 @@ TEST_F(LinkerTest, ReportsProgramsBeyondTheFormatsLimits) {
     r = link("BigProgram");
     ASSERT_FALSE(r.ok);
     EXPECT_NE(joined(r.errors).find("too large for a program image"), std::string::npos) << joined(r.errors);
+}
+
+// The class library has every class the engine knows by index, so none
+// becomes a placeholder: the exceptions the engine throws are the ones a
+// program catches, and they are throwables.
+TEST_F(LinkerTest, EveryWellKnownClassComesFromTheClassLibrary) {
+    compile({{"Plain", "public class Plain { public static void main(String[] args) { int x = 1; } }\n"}});
+    LinkResult r = link("Plain");
+    ASSERT_TRUE(r.ok) << joined(r.errors);
+    ASSERT_GT(r.debugMap.classes.size(), std::size_t(img::kLastWellKnownClass));
+    for (int i = 0; i <= img::kLastWellKnownClass; ++i) {
+        const DebugMap::Class& named = r.debugMap.classes[std::size_t(i)];
+        EXPECT_EQ(named.name, dotted(img::kWellKnownClassNames[i])) << i;
+        EXPECT_FALSE(named.sourceFile.empty()) << named.name << " is a placeholder";
+        if (i < img::kThrowableClass) continue;
+        int c = i;
+        for (int steps = 0; c != img::kThrowableClass && c != img::kRootClass && steps < 256; ++steps)
+            c = r.program.classes.at(std::size_t(c)).superclass;
+        EXPECT_EQ(c, img::kThrowableClass) << named.name << " is no throwable";
+    }
 }
 
 TEST_F(LinkerTest, MissingWellKnownClassesGetPlaceholdersExceptTheEssentialOnes) {
