@@ -34,6 +34,7 @@ class SceneFrameListener;
 class SceneRegistry;
 class SimulationConfListener;
 class TerrainView;
+class WorldBuilder;
 
 // Scene 1: the terrain world with sky, light, maze, obstacles, robots, the
 // placement marker and the selection ring. It owns the physics side and the
@@ -187,7 +188,9 @@ private:
     void forgetListeners();
     void createLights();
     void createSky();
-    void createTerrain();
+    void createTerrain(WorldBuilder& builder);
+    // What building the world had to say, into the program's log.
+    static void logNotes(WorldBuilder& builder);
     void createCamera();
     // Gives the robot's entity its colour's material; makeMaterial makes a
     // missing one instead of leaving the entity as it is.
