@@ -131,8 +131,10 @@ bool ControllerCore::openSimulation(const std::string& path) {
             for (Robot* robot : opened) robot->makeSensors();
         });
     });
-    render_.buildRobots();
+    // Obstacles before robots, as vandu-sim builds them: the physics steps
+    // bodies in the order they were made, and the two must run alike.
     render_.buildObstacles();
+    render_.buildRobots();
     for (Robot* robot : robots()) robot->loadProgram();
     return true;
 }

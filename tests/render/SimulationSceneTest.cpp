@@ -388,6 +388,34 @@ TEST_F(SimulationSceneTest, ObstaclesStartAboveTheMarkerWhenPlacedAndAtTheirPosi
     expectNear(scene->physics()->obstacles()[0]->body()->position(), at);
 }
 
+// An opened world builds its obstacles, then its robots (as vandu-sim
+// does); what starts inside what is said once the robots stand too.
+TEST_F(SimulationSceneTest, AnOpenedWorldSaysWhatOverlapsOnceItsRobotsStand) {
+    Obstacle crate;
+    crate.type = "box";
+    crate.mesh = "box.mesh";
+    crate.mass = 5.0f;
+    crate.position = Vector3f{600, static_cast<float>(groundAt(600, 600)), 600};
+    controller.simulation()->addObstacle(crate);
+    Robot& robot = addRobot();
+    robot.settings().position = Vector3f{600, static_cast<float>(groundAt(600, 600) + 3), 600};
+    const auto overlapLines = [this] {
+        std::lock_guard<std::mutex> guard(logMutex);
+        std::vector<std::string> lines;
+        for (const std::string& line : log)
+            if (line.find("These start overlapping each other") != std::string::npos) lines.push_back(line);
+        return lines;
+    };
+    clearLog();
+    scene->buildObstacles();
+    EXPECT_TRUE(overlapLines().empty());
+    scene->buildRobots();
+    const std::vector<std::string> lines = overlapLines();
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_NE(lines[0].find("(2)"), std::string::npos) << lines[0];
+    EXPECT_NE(lines[0].find("Robot"), std::string::npos) << lines[0];
+}
+
 TEST_F(SimulationSceneTest, GravityCommandReachesTheWorld) {
     Robot& robot = addPlacedRobot(2400, 2400, 200);
     for (int i = 0; i < 5; ++i) frame(0.02);
