@@ -103,7 +103,6 @@ public:
     void setRunSpeed(RunSpeed speed);
     void stepOnce();
 
-    void setRenderFocus(bool focused);
     void resizeRenderWindow();
     void requestRenderStop();
 

@@ -171,16 +171,13 @@ void SimulationScene::createScene() {
     physics_ = std::make_unique<PhysicsScene>(sceneManager_);
     physics_->createWorld(Ogre::Vector3(gravity.x, gravity.y, gravity.z));
 
-    createTerrain();
+    // The ground as vandu-sim builds it, with the view's parts between.
+    WorldBuilder builder(*physics_);
+    createTerrain(builder);
     createSky();
-
-    std::string error;
-    const std::string mazeLine = physics_->buildMaze(PhysicsScene::mazeMesh, error);
-    if (!mazeLine.empty()) {
-        RenderEngine::log(mazeLine);
-    } else {
-        RenderEngine::log("SimulationScene: no maze: " + error);
-    }
+    const std::string mazeLine = builder.buildMaze();
+    if (!mazeLine.empty()) RenderEngine::log(mazeLine);
+    logNotes(builder);
 
     createCamera();
     createMarkerAndRing();
@@ -216,7 +213,11 @@ void SimulationScene::createSky() {
     }
 }
 
-void SimulationScene::createTerrain() {
+void SimulationScene::logNotes(WorldBuilder& builder) {
+    for (const std::string& note : builder.takeNotes()) RenderEngine::log("SimulationScene: " + note);
+}
+
+void SimulationScene::createTerrain(WorldBuilder& builder) {
     Simulation* simulation = controller_.simulation();
     const std::string terrainFile = simulation != nullptr ? simulation->world().terrain : std::string();
 
@@ -233,10 +234,8 @@ void SimulationScene::createTerrain() {
         camera_->setFarClipDistance(0);
     }
 
-    error.clear();
-    if (!physics_->buildTerrain(terrainFile, error) || !error.empty()) {
-        RenderEngine::log("SimulationScene: terrain shape: " + error);
-    }
+    builder.buildTerrain(terrainFile);
+    logNotes(builder);
     RenderEngine::log("terrain geometry");
 }
 
@@ -612,12 +611,6 @@ void SimulationScene::leaveManualDrive() {
     }
 }
 
-void SimulationScene::setInputFocus(bool enabled) {
-    if (confListener_) confListener_->setInputEnabled(enabled);
-    if (runListener_) runListener_->setInputEnabled(enabled);
-    if (driveListener_) driveListener_->setInputEnabled(enabled);
-}
-
 bool SimulationScene::hostClockSteps() const {
     if (simulatedRun_) return false;
     return !runPlan_.simulatedTime || manualDriveOn_;
@@ -752,7 +745,7 @@ void SimulationScene::buildRobots() {
     // everything stands where the file put it (after a reset, the robots at
     // their starts and the obstacles where they went).
     builder.noteOverlaps();
-    for (const std::string& note : builder.takeNotes()) RenderEngine::log(note);
+    logNotes(builder);
 }
 
 void SimulationScene::removeRobot(Robot& robot) {
@@ -794,7 +787,7 @@ void SimulationScene::buildObstacles() {
     if (physics_ == nullptr || simulation == nullptr) return;
     WorldBuilder builder(*physics_);
     builder.buildObstacles(simulation->obstacles());
-    for (const std::string& note : builder.takeNotes()) RenderEngine::log(note);
+    logNotes(builder);
 }
 
 void SimulationScene::setGravity(double x, double y, double z) {

@@ -37,6 +37,7 @@ class SceneRegistry;
 class SimulationConfListener;
 class SimulatedRun;
 class TerrainView;
+class WorldBuilder;
 
 // Scene 1: the terrain world with sky, light, maze, obstacles, robots, the
 // placement marker and the selection ring. It owns the physics side and the
@@ -93,7 +94,6 @@ public:
     void removeListeners() override;
     void toggleRun() override;
     void switchToManualDrive() override;
-    void setInputFocus(bool enabled) override;
     void stopListeners() override;
     void colourRobots() override;
     // Every robot shows its colour as its settings now hold it (a colour
@@ -207,7 +207,9 @@ private:
     void forgetListeners();
     void createLights();
     void createSky();
-    void createTerrain();
+    void createTerrain(WorldBuilder& builder);
+    // What building the world had to say, into the program's log.
+    static void logNotes(WorldBuilder& builder);
     void createCamera();
     // Gives the robot's entity its colour's material; makeMaterial makes a
     // missing one instead of leaving the entity as it is.

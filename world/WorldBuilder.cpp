@@ -20,11 +20,21 @@ void WorldBuilder::build(Simulation& simulation) {
 }
 
 void WorldBuilder::buildGround(const WorldSettings& world) {
+    buildTerrain(world.terrain);
+    const std::string mazeLine = buildMaze();
+    if (!mazeLine.empty()) notes_.push_back("maze " + mazeLine);
+}
+
+void WorldBuilder::buildTerrain(const std::string& terrainFile) {
     std::string problem;
-    if (!physics_.buildTerrain(world.terrain, problem) || !problem.empty()) notes_.push_back("terrain: " + problem);
-    problem.clear();
+    if (!physics_.buildTerrain(terrainFile, problem) || !problem.empty()) notes_.push_back("terrain: " + problem);
+}
+
+std::string WorldBuilder::buildMaze() {
+    std::string problem;
     const std::string mazeLine = physics_.buildMaze(PhysicsScene::mazeMesh, problem);
-    notes_.push_back(mazeLine.empty() ? "no maze: " + problem : "maze " + mazeLine);
+    if (mazeLine.empty()) notes_.push_back("no maze: " + problem);
+    return mazeLine;
 }
 
 void WorldBuilder::buildObstacles(const std::vector<Obstacle*>& obstacles) {

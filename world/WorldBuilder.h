@@ -24,8 +24,13 @@ public:
     // Every stage in order, for an opened simulation.
     void build(Simulation& simulation);
 
-    // The stages, for a caller that builds the world in parts.
+    // The stages, for a caller that builds the world in parts. The ground
+    // is the terrain, then the maze (noted with its size).
     void buildGround(const WorldSettings& world);
+    void buildTerrain(const std::string& terrainFile);
+    // Returns the maze's size line ("Size: x y z"), unnoted; empty, noted,
+    // when the maze cannot be built.
+    std::string buildMaze();
     void buildObstacles(const std::vector<Obstacle*>& obstacles);
     // Each robot's vehicle at its start, at rest: made for a robot that has
     // none, put back for one that has (a reset). Returns the robots whose
