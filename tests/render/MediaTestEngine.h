@@ -1,28 +1,25 @@
 #pragma once
 
-#include <OgreDefaultHardwareBufferManager.h>
 #include <OgreLog.h>
-#include <OgreLogManager.h>
-#include <OgreRoot.h>
 #include <OgreSceneManager.h>
-#include <OgreTextureManager.h>
-#include <Overlay/OgreOverlaySystem.h>
 
-#include <memory>
 #include <string>
 #include <vector>
 
+#include "tests/support/HeadlessEngine.h"
+
 namespace vandu::test {
 
-// An OGRE root without a render system (nothing needs a display), with the
-// overlay system, the image codec plug-in and the media folder's "General"
-// resource group initialised, as the program's scenes will find them. Every
-// log line at error level and every script compiler complaint is kept, so
-// a test can show that the media's scripts parsed cleanly.
-class HeadlessOgre : public Ogre::LogListener {
+// OGRE without a render system (testing::HeadlessEngine: nothing needs a
+// display), with the overlay system, the image codec plug-in and the media
+// folder's "General" resource group initialised, as the program's scenes
+// will find them, and one scene manager. Every log line at error level and
+// every script compiler complaint is kept, so a test can show that the
+// media's scripts parsed cleanly.
+class MediaTestEngine : public Ogre::LogListener {
 public:
-    explicit HeadlessOgre(const std::string& mediaFolder);
-    ~HeadlessOgre() override;
+    explicit MediaTestEngine(const std::string& mediaFolder);
+    ~MediaTestEngine() override;
 
     const std::vector<std::string>& errors() const { return errors_; }
     Ogre::SceneManager& scene() { return *scene_; }
@@ -32,11 +29,7 @@ public:
 
 private:
     std::vector<std::string> errors_;
-    std::unique_ptr<Ogre::LogManager> logs_;
-    std::unique_ptr<Ogre::DefaultHardwareBufferManager> buffers_;
-    std::unique_ptr<Ogre::Root> root_;
-    std::unique_ptr<Ogre::DefaultTextureManager> textures_;
-    std::unique_ptr<Ogre::OverlaySystem> overlays_;
+    testing::HeadlessEngine headless_;
     Ogre::SceneManager* scene_ = nullptr;
 };
 

@@ -1,7 +1,7 @@
 // One library per test plug-in: TEST_PLUGIN_NAME, TEST_PLUGIN_AUTHOR and
 // TEST_PLUGIN_READING are given at compile time.
 #include "base/SensorPlugin.h"
-#include "tests/app/TestSensorPlugin.h"
+#include "tests/support/TestSensorPlugin.h"
 
 namespace vandu::testing {
 namespace {
