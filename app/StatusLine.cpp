@@ -1,7 +1,8 @@
 #include "app/StatusLine.h"
 
+#include "app/ControllerOwner.h"
 #include "model/Robot.h"
-#include "model/SimulationController.h"
+#include "render/EngineRenderSide.h"
 #include "render/StatisticsOverlay.h"
 
 #include <wx/frame.h>
@@ -34,7 +35,7 @@ std::string stateText(const StatusFacts& facts) {
 
 }  // namespace
 
-StatusLine::StatusLine(wxFrame& frame) : timer_(this) {
+StatusLine::StatusLine(wxFrame& frame, ControllerOwner& controller) : controller_(controller), timer_(this) {
     bar_ = frame.GetStatusBar() != nullptr ? frame.GetStatusBar() : frame.CreateStatusBar(kFields);
     if (bar_ != nullptr && bar_->GetFieldsCount() != kFields) bar_->SetFieldsCount(kFields);
     if (bar_ != nullptr) {
@@ -58,10 +59,9 @@ std::array<std::string, StatusLine::kFields> StatusLine::texts(const StatusFacts
     return fields;
 }
 
-StatusFacts StatusLine::currentFacts() {
+StatusFacts StatusLine::currentFacts() const {
     StatusFacts facts;
-    if (!SimulationController::exists()) return facts;
-    SimulationController& controller = SimulationController::get();
+    ControllerCore& controller = controller_.core();
     facts.state = controller.state();
     if (facts.state == ControllerState::NoSimulation) return facts;
     for (Robot* robot : controller.robots()) {
@@ -69,7 +69,7 @@ StatusFacts StatusLine::currentFacts() {
         facts.anyProgramRunning = facts.anyProgramRunning || program == EmulatorState::ProgramRunning;
         facts.anyProgramPaused = facts.anyProgramPaused || program == EmulatorState::ProgramPaused;
     }
-    const RunTime run = controller.runTime();
+    const RunTime run = controller_.engine().runTime();
     facts.simulatedSeconds = run.simulatedSeconds;
     facts.behindSeconds = run.behindSeconds;
     if (Robot* selected = controller.selectedRobot()) {

@@ -13,6 +13,8 @@ class wxStatusBar;
 
 namespace vandu {
 
+class ControllerOwner;
+
 // What the status line tells, read from the controller.
 struct StatusFacts {
     ControllerState state = ControllerState::NoSimulation;
@@ -34,7 +36,7 @@ public:
     static constexpr int kFields = 4;
     static constexpr int kRefreshMilliseconds = 250;
 
-    explicit StatusLine(wxFrame& frame);
+    StatusLine(wxFrame& frame, ControllerOwner& controller);
     ~StatusLine() override;
     StatusLine(const StatusLine&) = delete;
     StatusLine& operator=(const StatusLine&) = delete;
@@ -44,11 +46,12 @@ public:
     // The texts of the fields for these facts.
     static std::array<std::string, kFields> texts(const StatusFacts& facts);
     // The facts as the controller has them now.
-    static StatusFacts currentFacts();
+    StatusFacts currentFacts() const;
 
 private:
     void onTimer(wxTimerEvent& event);
 
+    ControllerOwner& controller_;
     wxStatusBar* bar_ = nullptr;
     wxTimer timer_;
     std::array<std::string, kFields> shown_;

@@ -1,5 +1,6 @@
 #include "app/VanduApp.h"
 
+#include "app/ControllerOwner.h"
 #include "app/VanduMainFrame.h"
 #include "base/ConfigStore.h"
 #include "base/MediaPaths.h"
@@ -10,7 +11,7 @@
 #include "gui/ObstaclesPanel.h"
 #include "gui/RenderConfigDialog.h"
 #include "gui/UserPrompts.h"
-#include "model/SimulationController.h"
+#include "render/EngineRenderSide.h"
 
 #include <wx/cmdline.h>
 #include <wx/dirdlg.h>
@@ -32,6 +33,11 @@ wxString toWx(const std::string& text) { return wxString::FromUTF8(text.c_str())
 
 }  // namespace
 
+VanduApp::VanduApp() = default;
+
+// The toolkit has deleted every window by now.
+VanduApp::~VanduApp() = default;
+
 void VanduApp::setCommandLine(std::vector<std::string> arguments) {
     arguments_ = std::move(arguments);
     commandLineSet_ = true;
@@ -47,14 +53,17 @@ bool VanduApp::OnInit() {
     installSourceEditorOpener();
     showSplash();
 
-    VanduMainFrame* frame = createMainFrame();
+    controller_ = std::make_unique<ControllerOwner>();
+    VanduMainFrame* frame = createMainFrame(*controller_);
     if (!frame->isLoaded()) {
         delete frame;
+        controller_.reset();
         // Ending without a word would look like a crash.
         wxMessageBox(toWx(std::string(kLayoutsMissing) + xrcPath("")), "Message", wxOK | wxCENTRE);
         return false;
     }
     mainFrame_ = frame;
+    liveFrame_ = frame;
     checkSettings();
     setUpObstaclesPanel();
     showMainFrame();
@@ -66,12 +75,21 @@ bool VanduApp::OnInit() {
 }
 
 int VanduApp::OnExit() {
-    // The render thread has ended: closing the main frame waited for it.
-    SimulationController::get();
-    SimulationController::destroy();
+    deleteController();
     mainFrame_ = nullptr;
     wxApp::OnExit();
     return 0;
+}
+
+void VanduApp::deleteController() {
+    if (!controller_) return;
+    // Closing the main frame has ended the render loop and destroyed the
+    // frame; a frame that was never closed goes here, after the loop, while
+    // the controller its pages listen to still exists.
+    controller_->core().requestRenderStop();
+    DeletePendingObjects();
+    if (liveFrame_) delete liveFrame_.get();
+    controller_.reset();
 }
 
 bool VanduApp::findMediaFolder() {
@@ -97,7 +115,7 @@ bool VanduApp::findMediaFolder() {
     return true;
 }
 
-VanduMainFrame* VanduApp::createMainFrame() { return new VanduMainFrame(); }
+VanduMainFrame* VanduApp::createMainFrame(ControllerOwner& controller) { return new VanduMainFrame(controller); }
 
 std::string VanduApp::chosenFolder(const wxDirDialog& chooser) const { return chooser.GetPath().utf8_string(); }
 
@@ -137,7 +155,7 @@ void VanduApp::checkSettings() {
     if (!installed.empty() && ConfigStore::write(ConfigStore::kLejosHome, installed)) return;
     // The only way on is OK.
     for (;;) {
-        RenderConfigDialog preferences(mainFrame_);
+        RenderConfigDialog preferences(mainFrame_, controller_->engine());
         if (preferences.ShowModal() == wxID_OK) return;
         wxMessageBox(kSettingsNeeded, "Message", wxOK | wxCENTRE, mainFrame_);
     }
@@ -148,7 +166,7 @@ void VanduApp::setUpObstaclesPanel() {
     if (host == nullptr) return;
     auto* scrolled = new wxScrolledWindow(host, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxHSCROLL | wxVSCROLL,
                                           "panel");
-    auto* obstacles = new ObstaclesPanel(scrolled, wxID_ANY);
+    auto* obstacles = new ObstaclesPanel(scrolled, wxID_ANY, controller_->core());
     auto* inner = new wxBoxSizer(wxVERTICAL);
     inner->Add(obstacles, 0, 0);
     scrolled->SetSizer(inner);

@@ -1,7 +1,9 @@
 #pragma once
 
 #include <wx/app.h>
+#include <wx/weakref.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -9,11 +11,14 @@ class wxDirDialog;
 
 namespace vandu {
 
+class ControllerOwner;
 class VanduMainFrame;
 
 // The application object: start-up from the configuration store to the
 // shown main window (and the project file named on the command line), and
-// the exit that destroys the simulation controller.
+// the exit that destroys the simulation controller. It owns the controller:
+// made once the media folder is known, handed to the windows, and deleted
+// after them.
 class VanduApp : public wxApp {
 public:
     static constexpr const char* kMediaChooserTitle =
@@ -41,9 +46,17 @@ public:
     // The main frame start-up made; null before. The frame deletes itself
     // when closed.
     VanduMainFrame* mainFrame() const { return mainFrame_; }
+    // The simulation controller start-up made; null before and after the run.
+    ControllerOwner* controller() const { return controller_.get(); }
+
+    VanduApp();
+    ~VanduApp() override;
+    VanduApp(const VanduApp&) = delete;
+    VanduApp& operator=(const VanduApp&) = delete;
 
 protected:
-    virtual VanduMainFrame* createMainFrame();
+    // A main frame driving the controller.
+    virtual VanduMainFrame* createMainFrame(ControllerOwner& controller);
     // The folder the media chooser's OK chose.
     virtual std::string chosenFolder(const wxDirDialog& chooser) const;
 
@@ -61,7 +74,12 @@ private:
     void offerRecovery();
     std::vector<std::string> commandLine() const;
 
+    // Deletes the controller after the windows that use it.
+    void deleteController();
+
+    std::unique_ptr<ControllerOwner> controller_;
     VanduMainFrame* mainFrame_ = nullptr;
+    wxWeakRef<VanduMainFrame> liveFrame_;
     bool commandLineSet_ = false;
     std::vector<std::string> arguments_;
 };

@@ -1,5 +1,6 @@
 #include "app/VanduMainFrame.h"
 
+#include "app/ControllerOwner.h"
 #include "app/StatusLine.h"
 #include "base/ConfigStore.h"
 #include "base/MediaPaths.h"
@@ -9,10 +10,10 @@
 #include "gui/RobotPanel.h"
 #include "gui/WorldSettingsDialog.h"
 #include "model/Robot.h"
-#include "model/SimulationController.h"
+#include "model/ControllerCore.h"
 #include "model/WorldSettings.h"
+#include "render/EngineRenderSide.h"
 #include "render/RenderEngine.h"
-#include "render/RenderFocusHandler.h"
 #include "render/RenderPanel.h"
 #include "render/RenderThread.h"
 
@@ -121,13 +122,8 @@ std::string withProjectExtension(const std::string& path) {
 
 }  // namespace
 
-// The render panel's focus changes, passed to the controller.
-class VanduMainFrame::FocusForwarder : public RenderFocusListener {
-public:
-    void setRenderFocus(bool focused) override { SimulationController::get().setRenderFocus(focused); }
-};
-
-VanduMainFrame::VanduMainFrame() {
+VanduMainFrame::VanduMainFrame(ControllerOwner& controller)
+    : controller_(controller.core()), engine_(controller.engine()) {
     loaded_ = wxXmlResource::Get()->LoadFrame(this, nullptr, kResourceName);
     if (!loaded_) return;
     notebook_ = XRCCTRL(*this, "RoboTabHolder", wxNotebook);
@@ -141,24 +137,23 @@ VanduMainFrame::VanduMainFrame() {
     Bind(wxEVT_TIMER, [this](wxTimerEvent&) { updateProjectCopy(); }, projectCopyTimer_.GetId());
     projectCopyTimer_.Start(kProjectCopyMilliseconds);
 
-    SimulationController::get().addListener(this);
-    SimulationController::get().setFrameRateLimit(configuredFrameRateLimit());
+    controller_.addListener(this);
+    engine_.setFrameRateLimit(configuredFrameRateLimit());
     listening_ = true;
     pagesReady_ = false;
     resizePending_ = false;
     bindCommands();
     setMenuIcons();
-    statusLine_ = std::make_unique<StatusLine>(*this);
+    statusLine_ = std::make_unique<StatusLine>(*this, controller);
     refresh();
 }
 
 VanduMainFrame::~VanduMainFrame() {
     projectCopyTimer_.Stop();
     statusLine_.reset();
-    if (listening_ && SimulationController::exists()) {
-        SimulationController& controller = SimulationController::get();
-        controller.removeListener(this);
-        if (renderPanel_) controller.setRenderPanel(nullptr);
+    if (listening_) {
+        controller_.removeListener(this);
+        if (renderPanel_) engine_.setRenderPanel(nullptr);
     }
     renderPanel_.reset();
 }
@@ -225,9 +220,9 @@ void VanduMainFrame::setCommandEnabled(const char* name, bool enabled) {
 void VanduMainFrame::refresh() {
     if (statusLine_) statusLine_->update();
     if (!loaded_) return;
-    SimulationController& controller = SimulationController::get();
+    ControllerCore& controller = controller_;
     // The render system is fixed once the render window exists.
-    if (controller.hasRenderWindow()) setCommandEnabled("MENU_FILE_OPEN_SETTINGS", false);
+    if (engine_.hasRenderWindow()) setCommandEnabled("MENU_FILE_OPEN_SETTINGS", false);
     enableCommands();
 
     const ControllerState state = controller.state();
@@ -251,7 +246,7 @@ void VanduMainFrame::refresh() {
 }
 
 void VanduMainFrame::enableCommands() {
-    SimulationController& controller = SimulationController::get();
+    ControllerCore& controller = controller_;
     const ControllerState state = controller.state();
     const std::size_t robotCount = controller.robots().size();
     for (const CommandRule& rule : kCommandRules)
@@ -274,7 +269,7 @@ void VanduMainFrame::addRobotPages(const std::vector<Robot*>& robots) {
     pagesReady_ = false;
     for (std::size_t i = 0; i < robots.size(); ++i) {
         if (panelOf(*robots[i]) != nullptr) continue;
-        auto* panel = new RobotPanel(notebook_, *robots[i]);
+        auto* panel = new RobotPanel(notebook_, *robots[i], controller_);
         const std::size_t at = std::min(i, robotPanels_.size());
         robotPanels_.insert(robotPanels_.begin() + static_cast<std::ptrdiff_t>(at), panel);
         // Each added page is selected: only the last one's selection is
@@ -306,10 +301,10 @@ void VanduMainFrame::moveSash(int position) {
     resizePending_ = true;
 }
 
-bool VanduMainFrame::openFile(const std::string& path) { return SimulationController::get().openSimulation(path); }
+bool VanduMainFrame::openFile(const std::string& path) { return controller_.openSimulation(path); }
 
 void VanduMainFrame::updateProjectCopy() {
-    SimulationController& controller = SimulationController::get();
+    ControllerCore& controller = controller_;
     if (controller.simulation() == nullptr || !controller.modified()) {
         // Saved, or the changes were discarded: nothing to recover.
         dropProjectCopy();
@@ -340,7 +335,7 @@ bool VanduMainFrame::openRecoveredProject(const RecoveryCopy& copy) {
             return false;
         }
     }
-    SimulationController& controller = SimulationController::get();
+    ControllerCore& controller = controller_;
     const bool opened = controller.openSimulation(readable);
     RecoveryFolder::remove(readable);
     if (!opened) return false;
@@ -376,7 +371,7 @@ void VanduMainFrame::startWhenBuilt() {
 // Started once every robot's vehicle is in the world (or after a while, when
 // one of them cannot be built), so that none drives off before the others.
 void VanduMainFrame::onStartTimer(wxTimerEvent&) {
-    SimulationController& controller = SimulationController::get();
+    ControllerCore& controller = controller_;
     if (controller.state() != ControllerState::Ready) {
         startTimer_.Stop();
         return;
@@ -390,7 +385,7 @@ void VanduMainFrame::onStartTimer(wxTimerEvent&) {
 }
 
 bool VanduMainFrame::askToSaveChanges() {
-    SimulationController& controller = SimulationController::get();
+    ControllerCore& controller = controller_;
     if (controller.simulation() == nullptr || !controller.modified()) return closeSourceEditors();
     wxMessageDialog question(this, kSaveChangesQuestion, "VANDU", wxYES_NO | wxCANCEL | wxICON_QUESTION);
     switch (question.ShowModal()) {
@@ -421,14 +416,14 @@ bool VanduMainFrame::closeSourceEditors() {
 }
 
 wxString VanduMainFrame::projectFolder() const {
-    const std::string& file = SimulationController::get().filePath();
+    const std::string& file = controller_.filePath();
     if (file.empty()) return wxEmptyString;
     const wxString folder = wxFileName(toWx(file)).GetPath();
     return wxFileName::DirExists(folder) ? folder : wxString();
 }
 
 bool VanduMainFrame::save() {
-    SimulationController& controller = SimulationController::get();
+    ControllerCore& controller = controller_;
     const bool saved = !controller.filePath().empty() ? controller.saveSimulation(controller.filePath()) : saveAs();
     if (saved) dropProjectCopy();
     return saved;
@@ -445,7 +440,7 @@ bool VanduMainFrame::saveAs() {
                                  wxYES_NO | wxNO_DEFAULT | wxICON_QUESTION);
         if (question.ShowModal() != wxID_YES) return false;
     }
-    if (!SimulationController::get().saveSimulation(path)) return false;
+    if (!controller_.saveSimulation(path)) return false;
     dropProjectCopy();
     return true;
 }
@@ -463,12 +458,11 @@ void VanduMainFrame::attachRenderPanel() {
         splitter_->UpdateSize();
         if (wxWindow* pane = splitter_->GetWindow2()) pane->Layout();
     }
-    focusForwarder_ = std::make_unique<FocusForwarder>();
-    renderPanel_ = std::make_unique<RenderPanel>(*panel, focusForwarder_.get());
-    SimulationController::get().setRenderPanel(renderPanel_.get());
+    renderPanel_ = std::make_unique<RenderPanel>(*panel, &engine_.focusListener());
+    engine_.setRenderPanel(renderPanel_.get());
 }
 
-void VanduMainFrame::onAddRobot(wxCommandEvent&) { SimulationController::get().addRobot(); }
+void VanduMainFrame::onAddRobot(wxCommandEvent&) { controller_.addRobot(); }
 
 void VanduMainFrame::onRemoveRobot(wxCommandEvent&) {
     const int page = notebook_ != nullptr ? notebook_->GetSelection() : wxNOT_FOUND;
@@ -479,14 +473,14 @@ void VanduMainFrame::onRemoveRobot(wxCommandEvent&) {
             // Text typed into the robot's source editor is not dropped
             // without asking; Cancel keeps the robot.
             if (!panel->closeEditor()) return;
-            SimulationController::get().removeRobot(panel->robot());
+            controller_.removeRobot(panel->robot());
             return;
         }
     }
 }
 
 void VanduMainFrame::onWorldSettings(wxCommandEvent&) {
-    SimulationController& controller = SimulationController::get();
+    ControllerCore& controller = controller_;
     WorldSettings* world = controller.world();
     if (world == nullptr) return;
     {
@@ -498,20 +492,20 @@ void VanduMainFrame::onWorldSettings(wxCommandEvent&) {
 
 void VanduMainFrame::onConfigureWorld(wxCommandEvent&) {
     RenderEngine::log("Configure World button has been pressed");
-    SimulationController::get().configureWorld();
+    controller_.configureWorld();
 }
 
 void VanduMainFrame::onConfigureRobot(wxCommandEvent&) {
     RenderEngine::log("Configure Robot button has been pressed");
-    SimulationController::get().configureRobot();
+    controller_.configureRobot();
 }
 
 void VanduMainFrame::onStartSimulation(wxCommandEvent&) {
     RenderEngine::log("Start Simulatin button has been pressed");
-    SimulationController::get().startSimulation();
+    controller_.startSimulation();
 }
 
-void VanduMainFrame::onResetSimulation(wxCommandEvent&) { SimulationController::get().resetSimulation(); }
+void VanduMainFrame::onResetSimulation(wxCommandEvent&) { controller_.resetSimulation(); }
 
 void VanduMainFrame::onNewSimulation(wxCommandEvent&) {
     if (!askToSaveChanges()) return;
@@ -521,7 +515,7 @@ void VanduMainFrame::onNewSimulation(wxCommandEvent&) {
         WorldSettingsDialog dialog(this, *world, true);
         if (dialog.ShowModal() != 0) return;
     }
-    SimulationController::get().newSimulation(std::move(world));
+    controller_.newSimulation(std::move(world));
 }
 
 void VanduMainFrame::onOpenSimulation(wxCommandEvent&) {
@@ -539,11 +533,11 @@ void VanduMainFrame::onSaveSimulation(wxCommandEvent&) { save(); }
 
 void VanduMainFrame::onCloseSimulation(wxCommandEvent&) {
     if (!askToSaveChanges()) return;
-    SimulationController::get().closeSimulation();
+    controller_.closeSimulation();
 }
 
 void VanduMainFrame::onPreferences(wxCommandEvent&) {
-    RenderConfigDialog dialog(this);
+    RenderConfigDialog dialog(this, engine_);
     dialog.ShowModal();
 }
 
@@ -568,7 +562,7 @@ void VanduMainFrame::onClose(wxCloseEvent& event) {
     // A close nobody was asked about (the session ends) keeps the copy.
     projectCopyTimer_.Stop();
     // The render loop ends (and its thread is joined) before any window goes.
-    SimulationController::get().requestRenderStop();
+    controller_.requestRenderStop();
     Destroy();
 }
 
@@ -580,13 +574,13 @@ void VanduMainFrame::onSize(wxSizeEvent& event) {
 void VanduMainFrame::onIdle(wxIdleEvent& event) {
     if (resizePending_) {
         resizePending_ = false;
-        SimulationController::get().resizeRenderWindow();
+        controller_.resizeRenderWindow();
     }
     event.Skip();
 }
 
 void VanduMainFrame::onSashMoved(wxSplitterEvent& event) {
-    SimulationController::get().resizeRenderWindow();
+    controller_.resizeRenderWindow();
     event.Skip();
 }
 
@@ -601,7 +595,7 @@ void VanduMainFrame::onPageChanged(wxBookCtrlEvent& event) {
                                     [window](RobotPanel* panel) { return panel == window; });
     if (found == robotPanels_.end()) return;
     (*found)->refresh();
-    if (pagesReady_) SimulationController::get().selectRobot(&(*found)->robot());
+    if (pagesReady_) controller_.selectRobot(&(*found)->robot());
 }
 
 }  // namespace vandu

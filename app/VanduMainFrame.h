@@ -23,6 +23,9 @@ class wxToolBar;
 
 namespace vandu {
 
+class ControllerCore;
+class ControllerOwner;
+class EngineRenderSide;
 class RenderPanel;
 class Robot;
 class StatusLine;
@@ -54,9 +57,10 @@ public:
 
     // Loads the layout "VanduMainFrame" with no parent. When the layout is
     // missing the frame stays uncreated (isLoaded() false) and touches
-    // nothing else; otherwise it registers with the controller (creating
-    // it), gives the menu items their icons and refreshes once.
-    VanduMainFrame();
+    // nothing else; otherwise it registers with the controller, gives the
+    // menu items their icons and refreshes once. The controller outlives
+    // the frame.
+    explicit VanduMainFrame(ControllerOwner& controller);
     ~VanduMainFrame() override;
     VanduMainFrame(const VanduMainFrame&) = delete;
     VanduMainFrame& operator=(const VanduMainFrame&) = delete;
@@ -111,8 +115,6 @@ protected:
     virtual std::string chosenPath(const wxFileDialog& dialog) const;
 
 private:
-    class FocusForwarder;
-
     void bindCommands();
     void setMenuIcons();
     void enableCommands();
@@ -152,6 +154,8 @@ private:
     void onSashMoved(wxSplitterEvent& event);
     void onPageChanged(wxBookCtrlEvent& event);
 
+    ControllerCore& controller_;
+    EngineRenderSide& engine_;
     bool loaded_ = false;
     bool listening_ = false;
     std::vector<RobotPanel*> robotPanels_;  // owned by the notebook
@@ -168,7 +172,6 @@ private:
     wxTimer projectCopyTimer_;
     std::string projectCopyPath_;
     std::string projectCopyText_;  // what the copy holds
-    std::unique_ptr<FocusForwarder> focusForwarder_;
     std::unique_ptr<RenderPanel> renderPanel_;
     std::unique_ptr<StatusLine> statusLine_;
 };

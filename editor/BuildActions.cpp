@@ -6,7 +6,7 @@
 #include "gui/RobotProgramLoad.h"
 #include "gui/UserPrompts.h"
 #include "model/Robot.h"
-#include "model/SimulationController.h"
+#include "model/ControllerCore.h"
 
 #include <wx/dir.h>
 #include <wx/filename.h>
@@ -91,7 +91,7 @@ void linkSource(BuildLogPanel& log, const wxString& sourceFile) {
 }
 
 void uploadProgram(BuildLogPanel& log, RobotPanel& panel, const wxString& sourceFile) {
-    SimulationController& controller = SimulationController::get();
+    ControllerCore& controller = panel.controller();
     if (controller.state() == ControllerState::Configure) {
         tell(log, "Error: The Simulation is running!\n Cannot load binary into a running Robot!");
         return;
@@ -132,7 +132,7 @@ void uploadProgram(BuildLogPanel& log, RobotPanel& panel, const wxString& source
     }
     // Through the robot windows' own road: the project knows of the change,
     // and an image that does not load leaves the robot's program as it was.
-    const std::string problem = loadRobotProgram(robot, toStd(image));
+    const std::string problem = loadRobotProgram(controller, robot, toStd(image));
     controller.notifyListeners();
     if (!problem.empty()) {
         tell(log, "Unknown Error while loading Binary.\n" + wxString::FromUTF8(problem));

@@ -8,11 +8,10 @@
 #include "editor/SourceEdit.h"
 #include "gui/IconBitmap.h"
 #include "gui/RobotPanel.h"
-#include "gui/RobotSettingsEdit.h"
 #include "gui/UserPrompts.h"
 #include "model/Robot.h"
 #include "model/RobotSettings.h"
-#include "model/SimulationController.h"
+#include "model/ControllerCore.h"
 
 #include <wx/display.h>
 #include <wx/file.h>
@@ -322,7 +321,7 @@ wxString SourceEditorFrame::dialogFolder() const {
         const wxString folder = wxFileName(edit->fileName()).GetPath();
         if (!folder.empty() && wxFileName::DirExists(folder)) return folder;
     }
-    const std::string project = SimulationController::get().filePath();
+    const std::string project = robotPanel_.controller().filePath();
     if (!project.empty()) {
         const wxString folder = wxFileName(wxString::FromUTF8(project)).GetPath();
         if (!folder.empty() && wxFileName::DirExists(folder)) return folder;
@@ -370,7 +369,8 @@ void SourceEditorFrame::addToSimulation(const wxString& path) {
                                    false) != Answer::Yes)
         return;
     // A change of the project, made as the robot windows make theirs.
-    editRobotSettings(robot, [&source](RobotSettings& settings) { settings.programSources.push_back(source); });
+    robotPanel_.controller().editRobotSettings(
+        robot, [&source](RobotSettings& settings) { settings.programSources.push_back(source); });
 }
 
 void SourceEditorFrame::onNewFile(wxCommandEvent&) {

@@ -3,7 +3,7 @@
 #include "model/ControllerState.h"
 #include "model/Obstacle.h"
 #include "model/ObstacleLibrary.h"
-#include "model/SimulationController.h"
+#include "model/ControllerCore.h"
 
 #include <wx/bmpbuttn.h>
 #include <wx/clntdata.h>
@@ -34,18 +34,15 @@ wxBitmap pictureOf(const Obstacle& obstacleTemplate, int size) {
 
 const wxColour ObstaclesPanel::kHighlightColour(88, 88, 88);
 
-ObstaclesPanel::ObstaclesPanel(wxWindow* parent, wxWindowID id)
-    : wxPanel(parent, id, wxDefaultPosition, wxDefaultSize, wxTAB_TRAVERSAL, "panel") {
+ObstaclesPanel::ObstaclesPanel(wxWindow* parent, wxWindowID id, ControllerCore& controller)
+    : wxPanel(parent, id, wxDefaultPosition, wxDefaultSize, wxTAB_TRAVERSAL, "panel"), controller_(controller) {
     SetLabel("Obstacles");
-    SimulationController::get().addListener(this);
+    controller_.addListener(this);
     createButtons();
     refresh();
 }
 
-ObstaclesPanel::~ObstaclesPanel() {
-    // The controller may already be gone at the very end of the process.
-    if (SimulationController::exists()) SimulationController::get().removeListener(this);
-}
+ObstaclesPanel::~ObstaclesPanel() { controller_.removeListener(this); }
 
 const Obstacle* ObstaclesPanel::templateOf(const wxWindow& button) {
     const auto* data = dynamic_cast<const TemplateData*>(button.GetClientObject());
@@ -82,7 +79,7 @@ void ObstaclesPanel::createButtons() {
 }
 
 void ObstaclesPanel::refresh() {
-    SimulationController& controller = SimulationController::get();
+    ControllerCore& controller = controller_;
     switch (controller.state()) {
     case ControllerState::NoSimulation:
     case ControllerState::Configure:
@@ -123,7 +120,7 @@ void ObstaclesPanel::refresh() {
 void ObstaclesPanel::onButton(wxCommandEvent& event) {
     auto* clicked = dynamic_cast<wxBitmapButton*>(event.GetEventObject());
     if (clicked == nullptr) return;
-    SimulationController::get().setSelectedObstacle(templateOf(*clicked));
+    controller_.setSelectedObstacle(templateOf(*clicked));
     if (selected_ != nullptr) showPlain(*selected_);
     selected_ = clicked;
     highlight(*clicked);

@@ -12,12 +12,14 @@ class wxCommandEvent;
 
 namespace vandu {
 
+class ControllerCore;
 class Obstacle;
 
 // One picture button per obstacle template of the obstacle library. While
 // the simulation is Ready the user picks the obstacle to place by clicking
 // its button; the controller then adds one obstacle of that kind. Hidden,
-// with its buttons disabled, in every other state.
+// with its buttons disabled, in every other state. Goes before the
+// controller it listens to.
 class ObstaclesPanel : public wxPanel, public StateListener {
 public:
     // The panel's background colour of the chosen button.
@@ -26,7 +28,7 @@ public:
     static constexpr int kButtonSize = 85;
     static constexpr int kPictureSize = 80;
 
-    ObstaclesPanel(wxWindow* parent, wxWindowID id);
+    ObstaclesPanel(wxWindow* parent, wxWindowID id, ControllerCore& controller);
     ~ObstaclesPanel() override;
     ObstaclesPanel(const ObstaclesPanel&) = delete;
     ObstaclesPanel& operator=(const ObstaclesPanel&) = delete;
@@ -47,6 +49,7 @@ private:
     void highlight(wxBitmapButton& button);
     wxBitmapButton* buttonFor(const Obstacle* obstacleTemplate) const;
 
+    ControllerCore& controller_;
     wxColour buttonColour_;
     wxBitmapButton* selected_ = nullptr;
     std::vector<const Obstacle*> templates_;

@@ -2,8 +2,8 @@
 
 #include "base/ConfigStore.h"
 #include "base/PluginManager.h"
-#include "model/SimulationController.h"
 #include "render/RenderConfiguration.h"
+#include "render/RenderSystemChoice.h"
 
 #include <wx/button.h>
 #include <wx/checkbox.h>
@@ -41,7 +41,8 @@ std::string configuredOr(const char* key, const std::string& fallback) {
 
 }  // namespace
 
-RenderConfigDialog::RenderConfigDialog(wxWindow* parent) {
+RenderConfigDialog::RenderConfigDialog(wxWindow* parent, RenderSystemChoice& renderSystems)
+    : renderSystems_(renderSystems) {
     wxXmlResource::Get()->LoadDialog(this, parent, "RenderConfigDialog");
     optionList_ = XRCCTRL(*this, "listBoxRender", wxListBox);
     renderSystemChoice_ = XRCCTRL(*this, "choiceRenderSub", wxChoice);
@@ -51,7 +52,7 @@ RenderConfigDialog::RenderConfigDialog(wxWindow* parent) {
     javacField_ = XRCCTRL(*this, "TEXT_JAVAC_PATH", wxTextCtrl);
     strictLinkBox_ = XRCCTRL(*this, "CHECKBOX_STRICT_LINK", wxCheckBox);
 
-    renderConfig_ = &SimulationController::get().renderConfiguration();
+    renderConfig_ = &renderSystems_.renderConfiguration();
     if (renderSystemChoice_ != nullptr) {
         for (const RenderSystemOptions& system : renderConfig_->systems) renderSystemChoice_->Append(toWx(system.name));
         if (renderConfig_->selected() != nullptr) renderSystemChoice_->SetSelection(renderConfig_->selectedIndex);
@@ -176,7 +177,7 @@ void RenderConfigDialog::onChooseLejosHome(wxCommandEvent&) {
 void RenderConfigDialog::onOk(wxCommandEvent&) {
     // A render system the engine does not know is not applied; the paths are
     // written all the same.
-    SimulationController::get().setRenderSystem(*renderConfig_);
+    renderSystems_.setRenderSystem(*renderConfig_);
     ConfigStore::write(ConfigStore::kLejosHome, textOf(lejosHomeField_));
     ConfigStore::write(ConfigStore::kJavac, textOf(javacField_));
     if (strictLinkBox_ != nullptr) ConfigStore::write(ConfigStore::kStrictLink, strictLinkBox_->GetValue() ? "1" : "0");

@@ -15,16 +15,17 @@ class wxTextCtrl;
 namespace vandu {
 
 struct RenderConfiguration;
+class RenderSystemChoice;
 
 // The preferences: the 3D engine's render system and its options, the
 // leJOS folder and the javac program the build tools use, and the loaded
 // sensor plug-ins. Run modally; OK hands the render choice to the
-// controller and writes both paths to the configuration store, Cancel
-// writes nothing (render choices already made stay in the controller's
-// render configuration).
+// 3D side and writes both paths to the configuration store, Cancel writes
+// nothing (render choices already made stay in the 3D side's render
+// configuration).
 class RenderConfigDialog : public wxDialog {
 public:
-    explicit RenderConfigDialog(wxWindow* parent);
+    RenderConfigDialog(wxWindow* parent, RenderSystemChoice& renderSystems);
 
     // The plug-in table (null when the layout has no place for it).
     wxGrid* pluginGrid() const { return pluginGrid_; }
@@ -52,6 +53,7 @@ private:
     wxChoice* renderSystemChoice_ = nullptr;
     wxChoice* valueChoice_ = nullptr;
     wxStaticText* optionLabel_ = nullptr;
+    RenderSystemChoice& renderSystems_;
     RenderConfiguration* renderConfig_ = nullptr;
     wxTextCtrl* lejosHomeField_ = nullptr;
     wxTextCtrl* javacField_ = nullptr;

@@ -5,10 +5,9 @@
 #include "gui/RcxLcdView.h"
 #include "gui/RobotProgramLoad.h"
 #include "gui/RobotSettingsDialog.h"
-#include "gui/RobotSettingsEdit.h"
 #include "gui/UserPrompts.h"
 #include "model/Robot.h"
-#include "model/SimulationController.h"
+#include "model/ControllerCore.h"
 #include "rcx/DebugMap.h"
 
 #include <wx/bookctrl.h>
@@ -94,11 +93,11 @@ void RobotPanel::setSourceEditorOpener(SourceEditorOpener opener) { sourceEditor
 
 void RobotPanel::setSourceLineOpener(SourceLineOpener opener) { sourceLineOpener() = std::move(opener); }
 
-RobotPanel::RobotPanel(wxWindow* parent, Robot& robot)
-    : robot_(robot), poster_(*this), placeTimer_(this), logTimer_(this) {
+RobotPanel::RobotPanel(wxWindow* parent, Robot& robot, ControllerCore& controller)
+    : robot_(robot), controller_(controller), poster_(*this), placeTimer_(this), logTimer_(this) {
     robot_.emulator().subscribe(&poster_, kSubscribeAll);
     if (!wxXmlResource::Get()->LoadPanel(this, parent, "RobotPanel")) Create(parent);
-    SimulationController::get().addListener(this);
+    controller_.addListener(this);
 
     wxSize placeholderSize(RcxLcdView::kWidth, RcxLcdView::kViewHeight);
     replaceLogPlaceholder(placeholderSize);
@@ -145,7 +144,7 @@ RobotPanel::~RobotPanel() {
     robot_.emulator().unsubscribe(&poster_);
     if (auto* name = control<wxTextCtrl>("TEXT_ROBOT_NAME")) name->Unbind(wxEVT_KILL_FOCUS, &RobotPanel::onNameLeft, this);
     if (lcdView_ != nullptr) lcdView_->setKeyPressed(nullptr);
-    if (SimulationController::exists()) SimulationController::get().removeListener(this);
+    controller_.removeListener(this);
     placeTimer_.Stop();
     logTimer_.Stop();
     // Deleted at once rather than at idle time: the frame unregisters from
@@ -205,7 +204,7 @@ bool RobotPanel::closeEditor() {
 }
 
 void RobotPanel::refresh() {
-    showState(SimulationController::get().state());
+    showState(controller_.state());
     // The page may have just been selected: its log catches up.
     showLog(false);
     showUncaughtException();
@@ -280,7 +279,7 @@ void RobotPanel::applyProgramState(ControllerState state) {
 }
 
 void RobotPanel::onPlaceRobot(wxCommandEvent&) {
-    SimulationController::get().placeRobot(robot_);
+    controller_.placeRobot(robot_);
     // What placing changes on the render thread (the start position) shows
     // a second later.
     placeTimer_.StartOnce(1000);
@@ -289,10 +288,10 @@ void RobotPanel::onPlaceRobot(wxCommandEvent&) {
 void RobotPanel::onPlaceTimer(wxTimerEvent&) { refresh(); }
 
 void RobotPanel::onShowRobot(wxCommandEvent&) {
-    if (robot_.body() != nullptr) SimulationController::get().showRobot(robot_);
+    if (robot_.body() != nullptr) controller_.showRobot(robot_);
 }
 
-void RobotPanel::onManualDrive(wxCommandEvent&) { SimulationController::get().manualDrive(); }
+void RobotPanel::onManualDrive(wxCommandEvent&) { controller_.manualDrive(); }
 
 void RobotPanel::onChooseColour(wxCommandEvent&) {
     const Colour& current = robot_.settings().colour;
@@ -302,8 +301,8 @@ void RobotPanel::onChooseColour(wxCommandEvent&) {
     const float red = chosen.Red() * toUnit;
     const float green = chosen.Green() * toUnit;
     const float blue = chosen.Blue() * toUnit;
-    editRobotSettings(robot_, [&](RobotSettings& settings) { settings.colour = Colour{red, green, blue, 1.0f}; });
-    SimulationController::get().setRobotColour(robot_, red, green, blue);
+    controller_.editRobotSettings(robot_, [&](RobotSettings& settings) { settings.colour = Colour{red, green, blue, 1.0f}; });
+    controller_.setRobotColour(robot_, red, green, blue);
     refresh();
 }
 
@@ -311,14 +310,14 @@ void RobotPanel::onLoadBinary(wxCommandEvent&) {
     std::string path;
     if (!UserPrompts::current().chooseFile(this, "Open file", "LeJos Binary|*.emu|All Files|*.*", path)) return;
     // A file that does not load leaves the robot's program as it was.
-    const std::string problem = loadRobotProgram(robot_, path);
+    const std::string problem = loadRobotProgram(controller_, robot_, path);
     if (!problem.empty()) UserPrompts::current().showMessage(this, programLoadFailureText(problem));
     refresh();
 }
 
 void RobotPanel::onEditSettings(wxCommandEvent&) {
     {
-        RobotSettingsDialog dialog(this, robot_);
+        RobotSettingsDialog dialog(this, robot_, controller_);
         dialog.ShowModal();
     }
     // The dialog may have renamed the robot or changed its program image.
@@ -351,7 +350,7 @@ void RobotPanel::onNameLeft(wxFocusEvent& event) {
 void RobotPanel::commitName() {
     if (auto* field = control<wxTextCtrl>("TEXT_ROBOT_NAME")) {
         const std::string name = field->GetValue().utf8_string();
-        editRobotSettings(robot_, [&name](RobotSettings& settings) { settings.name = name; });
+        controller_.editRobotSettings(robot_, [&name](RobotSettings& settings) { settings.name = name; });
     }
     refresh();
 }
@@ -359,7 +358,7 @@ void RobotPanel::commitName() {
 // As on the brick: Run starts the loaded program, On-Off stops the one that
 // runs. Only while the simulation runs; the program sees the key either way.
 void RobotPanel::onBrickKey(unsigned key) {
-    if (SimulationController::get().state() != ControllerState::Running) return;
+    if (controller_.state() != ControllerState::Running) return;
     const EmulatorState program = robot_.emulator().state();
     if (key == kButtonRun && program == EmulatorState::ProgramLoaded) {
         robot_.start();
@@ -438,7 +437,7 @@ void RobotPanel::onSaveLog(wxCommandEvent&) {
 }
 
 void RobotPanel::onStateEvent(wxCommandEvent&) {
-    applyProgramState(SimulationController::get().state());
+    applyProgramState(controller_.state());
     showUncaughtException();
 }
 

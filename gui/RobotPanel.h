@@ -17,6 +17,7 @@ class wxTextCtrl;
 
 namespace vandu {
 
+class ControllerCore;
 class RcxLcdView;
 class Robot;
 
@@ -26,7 +27,8 @@ class Robot;
 // simulation controller's state and, while the simulation runs, the state
 // of the robot's program. The layout is the XRC panel "RobotPanel"; the code
 // finds its controls by name only. GUI thread only; the panel goes before
-// its robot (it unsubscribes from the robot's Emulator).
+// its robot (it unsubscribes from the robot's Emulator) and before the
+// controller it listens to.
 class RobotPanel : public wxPanel, public StateListener {
 public:
     // Opens the source editor for a panel (creating it when panel.editor()
@@ -36,7 +38,7 @@ public:
     // as an uncaught exception's report names it ("Robot.java").
     using SourceLineOpener = std::function<void(RobotPanel&, const std::string& file, int line)>;
 
-    RobotPanel(wxWindow* parent, Robot& robot);
+    RobotPanel(wxWindow* parent, Robot& robot, ControllerCore& controller);
     ~RobotPanel() override;
     RobotPanel(const RobotPanel&) = delete;
     RobotPanel& operator=(const RobotPanel&) = delete;
@@ -47,6 +49,7 @@ public:
     void showState(ControllerState state);
 
     Robot& robot() { return robot_; }
+    ControllerCore& controller() { return controller_; }
     // The robot's source editor frame registers itself (open true) when it is
     // built and unregisters (open false) when it is destroyed.
     void setEditor(wxWindow* frame, bool open);
@@ -114,6 +117,7 @@ private:
     void onStateEvent(wxCommandEvent& event);
 
     Robot& robot_;
+    ControllerCore& controller_;
     EmulatorEventPoster poster_;
     wxWindow* editor_ = nullptr;
     wxTextCtrl* log_ = nullptr;

@@ -3,10 +3,9 @@
 #include "base/PluginManager.h"
 #include "gui/NumberText.h"
 #include "gui/RobotProgramLoad.h"
-#include "gui/RobotSettingsEdit.h"
 #include "gui/UserPrompts.h"
 #include "model/Robot.h"
-#include "model/SimulationController.h"
+#include "model/ControllerCore.h"
 
 #include <wx/choice.h>
 #include <wx/listbox.h>
@@ -64,7 +63,8 @@ std::string selectedText(const wxChoice* choice) {
 
 }  // namespace
 
-RobotSettingsDialog::RobotSettingsDialog(wxWindow* parent, Robot& robot) : robot_(robot) {
+RobotSettingsDialog::RobotSettingsDialog(wxWindow* parent, Robot& robot, ControllerCore& controller)
+    : robot_(robot), controller_(controller) {
     if (!wxXmlResource::Get()->LoadDialog(this, parent, "DIALOG_ROBOT_SETTINGS"))
         Create(parent, wxID_ANY, "Robot Settings");
     showRobotPage();
@@ -241,14 +241,14 @@ bool RobotSettingsDialog::readWheel(int index, std::optional<WheelSettings>& rea
 bool RobotSettingsDialog::saveMotor(int index) {
     std::optional<MotorSettings> motor;
     if (!readMotor(index, motor)) return false;
-    if (motor) editRobotSettings(robot_, [&](RobotSettings& settings) { *settings.motor(index) = *motor; });
+    if (motor) controller_.editRobotSettings(robot_, [&](RobotSettings& settings) { *settings.motor(index) = *motor; });
     return true;
 }
 
 bool RobotSettingsDialog::saveWheel(int index) {
     std::optional<WheelSettings> wheel;
     if (!readWheel(index, wheel)) return false;
-    if (wheel) editRobotSettings(robot_, [&](RobotSettings& settings) { *settings.wheel(index) = *wheel; });
+    if (wheel) controller_.editRobotSettings(robot_, [&](RobotSettings& settings) { *settings.wheel(index) = *wheel; });
     return true;
 }
 
@@ -256,7 +256,7 @@ void RobotSettingsDialog::saveSensors() {
     std::array<std::string, RobotSettings::kSensorPortCount> names;
     for (int port = 0; port < RobotSettings::kSensorPortCount; ++port)
         names[static_cast<std::size_t>(port)] = selectedText(control<wxChoice>(kSensorChoices[static_cast<std::size_t>(port)]));
-    editRobotSettings(robot_, [&names](RobotSettings& settings) {
+    controller_.editRobotSettings(robot_, [&names](RobotSettings& settings) {
         for (int port = 0; port < RobotSettings::kSensorPortCount; ++port)
             settings.setSensorName(port, names[static_cast<std::size_t>(port)]);
     });
@@ -287,21 +287,21 @@ void RobotSettingsDialog::onChooseWheel(wxCommandEvent&) {
 }
 
 void RobotSettingsDialog::onMotorDefaults(wxCommandEvent&) {
-    editRobotSettings(robot_, [](RobotSettings& settings) {
+    controller_.editRobotSettings(robot_, [](RobotSettings& settings) {
         for (MotorSettings& motor : settings.motors) motor.restoreDefaults();
     });
     showMotor(currentMotor_);
 }
 
 void RobotSettingsDialog::onWheelDefaults(wxCommandEvent&) {
-    editRobotSettings(robot_, [](RobotSettings& settings) {
+    controller_.editRobotSettings(robot_, [](RobotSettings& settings) {
         for (WheelSettings& wheel : settings.wheels) wheel.restoreDefaults();
     });
     showWheel(currentWheel_);
 }
 
 void RobotSettingsDialog::onRobotDefaults(wxCommandEvent&) {
-    editRobotSettings(robot_, [](RobotSettings& settings) { settings.restoreDefaults(); });
+    controller_.editRobotSettings(robot_, [](RobotSettings& settings) { settings.restoreDefaults(); });
     // The defaults cover the sensors, motors and wheels too: every page
     // shows them, so that Done does not write the old values back.
     showRobotPage();
@@ -314,7 +314,7 @@ void RobotSettingsDialog::onOpenBinary(wxCommandEvent&) {
     std::string path;
     if (!UserPrompts::current().chooseFile(this, "Open file", "LeJos Binary|*.emu|All Files|*.*", path)) return;
     // A file that does not load leaves the robot's program as it was.
-    const std::string problem = loadRobotProgram(robot_, path);
+    const std::string problem = loadRobotProgram(controller_, robot_, path);
     if (!problem.empty()) showMessage(programLoadFailureText(problem));
     if (auto* field = control<wxTextCtrl>("TEXT_ROBOT_BINARY_PROGRAM_PATH"))
         field->ChangeValue(fromUtf8(robot_.settings().programBinary));
@@ -328,7 +328,7 @@ void RobotSettingsDialog::onAddSource(wxCommandEvent&) {
         showMessage("This File was already added.");
         return;
     }
-    editRobotSettings(robot_, [&path](RobotSettings& settings) { settings.programSources.push_back(path); });
+    controller_.editRobotSettings(robot_, [&path](RobotSettings& settings) { settings.programSources.push_back(path); });
     if (auto* list = control<wxListBox>("LISTBOX_ROBOT_SOURCE_FILES")) list->Append(sourceEntry(path));
 }
 
@@ -338,7 +338,7 @@ void RobotSettingsDialog::onRemoveSource(wxCommandEvent&) {
     const int selected = list->GetSelection();
     const std::vector<std::string>& sources = robot_.settings().programSources;
     if (selected == wxNOT_FOUND || static_cast<std::size_t>(selected) >= sources.size()) return;
-    editRobotSettings(robot_, [selected](RobotSettings& settings) {
+    controller_.editRobotSettings(robot_, [selected](RobotSettings& settings) {
         settings.programSources.erase(settings.programSources.begin() + selected);
     });
     list->Delete(static_cast<unsigned int>(selected));
@@ -356,7 +356,7 @@ void RobotSettingsDialog::onDone(wxCommandEvent&) {
     std::optional<WheelSettings> wheel;
     if (!readRobotPage(page) || !readMotor(motorIndex, motor) || !readWheel(wheelIndex, wheel)) return;
     robot_.setPosition(page.position);
-    editRobotSettings(robot_, [&](RobotSettings& settings) {
+    controller_.editRobotSettings(robot_, [&](RobotSettings& settings) {
         settings.name = page.name;
         settings.mesh = page.mesh;
         settings.mass = page.mass;
@@ -368,7 +368,7 @@ void RobotSettingsDialog::onDone(wxCommandEvent&) {
         if (wheel) *settings.wheel(wheelIndex) = *wheel;
     });
     saveSensors();
-    SimulationController::get().robotSettingsChanged(robot_);
+    controller_.robotSettingsChanged(robot_);
     robot_.makeSensors();
     if (IsModal()) {
         EndModal(0);

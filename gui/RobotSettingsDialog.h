@@ -13,6 +13,7 @@ class wxCommandEvent;
 
 namespace vandu {
 
+class ControllerCore;
 class Robot;
 
 // Edits one robot's settings in place: robot page, the two motors, the four
@@ -24,7 +25,7 @@ class Robot;
 // only. Run modally; "BUTTON_SETTINGS_DONE" ends it with result 0.
 class RobotSettingsDialog : public wxDialog {
 public:
-    RobotSettingsDialog(wxWindow* parent, Robot& robot);
+    RobotSettingsDialog(wxWindow* parent, Robot& robot, ControllerCore& controller);
     RobotSettingsDialog(const RobotSettingsDialog&) = delete;
     RobotSettingsDialog& operator=(const RobotSettingsDialog&) = delete;
 
@@ -74,6 +75,7 @@ private:
     int currentWheel_ = 0;
     int currentMotor_ = 0;
     Robot& robot_;
+    ControllerCore& controller_;
 };
 
 }  // namespace vandu

@@ -322,6 +322,18 @@ Obstacle* ControllerCore::addObstacle() {
     return obstacle;
 }
 
+void ControllerCore::runExclusive(const std::function<void()>& work) { render_.exclusive(work); }
+
+void ControllerCore::editRobotSettings(Robot& robot, const std::function<void(RobotSettings&)>& edit) {
+    render_.exclusive([&robot, &edit] {
+        // The start position has a lock of its own: a restore of the
+        // defaults writes it too.
+        std::unique_lock<std::mutex> position = robot.lockPosition();
+        edit(robot.settings());
+    });
+    modified_ = true;
+}
+
 void ControllerCore::setRenderFocus(bool focused) {
     render_.queueView(focused ? ViewCommand::FocusOn : ViewCommand::FocusOff);
 }

@@ -16,6 +16,7 @@ class MessageSink;
 class Obstacle;
 class RenderSide;
 class Robot;
+class RobotSettings;
 class Simulation;
 class StateListener;
 class WorldSettings;
@@ -82,6 +83,15 @@ public:
     void setSelectedObstacle(const Obstacle* obstacleTemplate);
     const Obstacle* selectedObstacle() const { return selectedObstacleTemplate_; }
     Obstacle* addObstacle();
+
+    // Runs work where no frame overlaps it: on the render thread while it
+    // runs (the caller waits), else here. For reading the 3D side's state
+    // and for changing what frames read.
+    void runExclusive(const std::function<void()>& work);
+    // Changes a robot's settings, between two frames (the render thread
+    // reads them when it builds, updates or colours the robot's vehicle),
+    // and marks the simulation changed.
+    void editRobotSettings(Robot& robot, const std::function<void(RobotSettings&)>& edit);
 
     void setRenderFocus(bool focused);
     void resizeRenderWindow();

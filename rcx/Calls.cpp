@@ -2,6 +2,7 @@
 // frame and stack arrays.
 
 #include "Machine.h"
+#include "Opcodes.h"
 
 namespace vandu {
 
@@ -159,7 +160,7 @@ void Machine::dispatchVirtual(int argWords, int signature, std::uint32_t opPc) {
         throwPrebuilt(kNoSuchMethodError);
         return;
     }
-    if (dispatchMethod(method, opPc + 3) && (image_.methodFlags(method) & methodrec::kFlagSynchronized)) {
+    if (dispatchMethod(method, opPc + lengthOf(INVOKEVIRTUAL)) && (image_.methodFlags(method) & methodrec::kFlagSynchronized)) {
         int count = field8(currentThread_, threadrec::kFrameCount);
         heap_.store32(frameAddress(currentThread_, count - 1) + frame::kMonitor, receiver);
         enterMonitor(currentThread_, receiver);

@@ -4,7 +4,9 @@ namespace vandu {
 
 void Heap::reset() {
     bytes_.fill(0);
-    store32(0, kSize & ~1u);  // the region's end, as the original first word
+    // The region's end, made even, before the first block, where a program
+    // that reads the brick's memory finds it.
+    store32(0, kSize & ~1u);
     totalWords_ = kTotalWords;
     freeWords_ = kTotalWords;
     store16(kFirstBlock, kTotalWords);

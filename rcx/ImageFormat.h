@@ -5,6 +5,8 @@
 // the natives share. Header and record fields are little-endian; constant
 // values, static values and bytecode operands are big-endian.
 
+#include "WellKnownClasses.h"
+
 #include <cstdint>
 
 namespace vandu::image {
@@ -19,7 +21,7 @@ constexpr int kStaticFieldTableOffset = 4;  // u16
 constexpr int kStaticStateOffset = 6;       // u16
 constexpr int kStaticStateWords = 8;        // u16, 16-bit words
 constexpr int kEntryClassTableOffset = 12;  // u16
-constexpr int kFeatures = 14;               // u8, kFeature bits; 0 in images of the original linker
+constexpr int kFeatures = 14;               // u8, kFeature bits; 0 in strict images and in older ones
 constexpr int kLastClassIndex = 15;         // u8
 constexpr int kSize = 16;
 // The image computes with 64-bit longs as a JVM does: i2l sign-extends, and
@@ -63,6 +65,11 @@ constexpr int kEndPc = 2;       // u16, inclusive
 constexpr int kHandlerPc = 4;   // u16
 constexpr int kCatchClass = 6;  // u8
 constexpr int kSize = 8;
+// The engine compares the position after the opcode (or a callee's return
+// address) with the inclusive range kStartPc..kEndPc: an instruction at p is
+// covered when p+1 .. p+length lies within it. So the range starts one after
+// the class file's start and ends at its (exclusive) end.
+constexpr std::uint16_t startPcFor(int classFileStartPc) { return std::uint16_t(classFileStartPc + 1); }
 }  // namespace exceptionrec
 
 // Constant record (4 bytes).
@@ -76,6 +83,12 @@ constexpr int kSize = 4;
 // Static field record: u16, type code in bits 15..12, byte offset in the
 // static state area in bits 11..0.
 constexpr int kStaticFieldRecordSize = 2;
+constexpr int kMaxStaticOffset = 0x0FFF;
+constexpr std::uint16_t staticFieldRecord(int typeCode, int offset) {
+    return std::uint16_t(typeCode << 12 | (offset & kMaxStaticOffset));
+}
+constexpr int staticFieldType(std::uint16_t record) { return record >> 12; }
+constexpr int staticFieldOffset(std::uint16_t record) { return record & kMaxStaticOffset; }
 
 // Type codes shared by array elements, fields and constants.
 enum TypeCode : std::uint8_t {
@@ -99,33 +112,13 @@ constexpr std::uint8_t kConstantString = 0;
 constexpr std::uint8_t kConstantFloat = 6;
 constexpr std::uint8_t kConstantInt = 10;
 
-// Classes the engine depends on, at fixed indices.
-enum WellKnownClass : std::uint8_t {
-    kRootClass = 0,
-    kThreadClass = 1,
-    kStringClass = 2,
-    kAssertionError = 4,
-    kOutOfMemoryError = 5,
-    kNoSuchMethodError = 6,
-    kStackOverflowError = 7,
-    kNullPointerException = 8,
-    kClassCastException = 9,
-    kArithmeticException = 10,
-    kArrayIndexOutOfBoundsException = 11,
-    kIllegalArgumentException = 12,
-    kInterruptedException = 13,
-    kIllegalStateException = 14,
-    kIllegalMonitorStateException = 15,
-    kThreadDeath = 16,
-};
-constexpr int kFirstPrebuiltException = 4;
-constexpr int kLastPrebuiltException = 15;
-constexpr int kLastWellKnownClass = 16;
-
-// Signature ids with a fixed meaning.
+// Signature ids with a fixed meaning, and the signatures they stand for.
 constexpr std::uint16_t kSigMain = 0;
 constexpr std::uint16_t kSigRun = 1;
 constexpr std::uint16_t kSigClinit = 3;
+constexpr const char* kMainSignature = "main([Ljava/lang/String;)V";
+constexpr const char* kRunSignature = "run()V";
+constexpr const char* kClinitSignature = "<clinit>()V";
 
 // Native operations, selected by the signature id of a native method.
 enum NativeId : std::uint16_t {
@@ -179,6 +172,70 @@ enum NativeId : std::uint16_t {
     // a string object for every line.
     kNativeLogChars = 50,
 };
+// The signature ids from here on are the program's own methods'.
+constexpr std::uint16_t kFirstProgramSignature = kNativeLogChars + 1;
+
+// The operands the linker writes in place of the class file's constant pool
+// indices, and the interpreter reads: the instructions keep their lengths,
+// and a two-byte operand is `high`, then `low`.
+namespace operand {
+struct Bytes {
+    std::uint8_t high;
+    std::uint8_t low;
+};
+
+// ldc (an ldc_w becomes an ldc and a nop): the constant's index in one byte,
+// so only the first constants are reachable; the one-word constants come
+// first in the constant table.
+constexpr int kMaxLdcConstant = 255;
+// ldc2_w: the constant's index.
+constexpr Bytes wideConstant(int index) { return {std::uint8_t(index >> 8), std::uint8_t(index)}; }
+constexpr int wideConstantIndex(std::uint8_t high, std::uint8_t low) { return high << 8 | low; }
+
+// getstatic, putstatic: the declaring class's index and the static field's
+// index in the static field table.
+constexpr Bytes staticField(int classIndex, int fieldIndex) {
+    return {std::uint8_t(classIndex), std::uint8_t(fieldIndex)};
+}
+
+// getfield, putfield: the field's type code in the top 4 bits, its byte
+// offset in the object in the other 12.
+constexpr int kMaxFieldOffset = 0x0FFF;
+constexpr Bytes field(int typeCode, int offset) {
+    return {std::uint8_t(typeCode << 4 | (offset >> 8 & 0x0F)), std::uint8_t(offset)};
+}
+constexpr int fieldType(std::uint8_t high) { return high >> 4; }
+constexpr int fieldOffset(std::uint8_t high, std::uint8_t low) { return (high & 0x0F) << 8 | low; }
+
+// invokevirtual (an invokeinterface becomes an invokevirtual and two nops):
+// the argument words without the receiver in the top 4 bits, the signature
+// id in the other 12. The method is looked up by signature in the
+// receiver's class.
+constexpr int kMaxArgumentWords = 15;
+constexpr int kMaxSignatureId = 0x0FFF;
+constexpr Bytes virtualCall(int argumentWords, int signatureId) {
+    return {std::uint8_t(argumentWords << 4 | (signatureId >> 8 & 0x0F)), std::uint8_t(signatureId)};
+}
+constexpr int argumentWords(std::uint8_t high) { return high >> 4; }
+constexpr int signatureId(std::uint8_t high, std::uint8_t low) { return (high & 0x0F) << 8 | low; }
+
+// invokespecial, invokestatic: the declaring class's index and the method's
+// index in that class's method table.
+constexpr Bytes directCall(int classIndex, int methodIndex) {
+    return {std::uint8_t(classIndex), std::uint8_t(methodIndex)};
+}
+
+// new, checkcast, instanceof: the class's index, in the low byte.
+constexpr Bytes classReference(int classIndex) { return {0, std::uint8_t(classIndex)}; }
+
+// newarray (an anewarray becomes a newarray of references and a nop): the
+// element's type code in one byte.
+// multianewarray: the element's type code and the array's dimensions, then
+// (the class file's third byte) the dimensions given.
+constexpr Bytes multiArray(int elementTypeCode, int dimensions) {
+    return {std::uint8_t(elementTypeCode), std::uint8_t(dimensions)};
+}
+}  // namespace operand
 
 // Thread states kept in a thread record.
 enum ThreadState : std::uint8_t {
@@ -211,9 +268,13 @@ constexpr int kMinInstanceWords = 16;  // covers bytes 0..31
 // A string object keeps its char array reference in its first field.
 constexpr int kStringValueOffset = 4;
 constexpr int kStringMinInstanceWords = 4;
+// A poller keeps the mask of the inputs that changed, a short, in its first
+// field; the engine sets bits in it.
+constexpr int kPollerChangedOffset = 4;
 
-// Status codes of Engine::load. -1 and -3 are those of the original loader;
-// the others reject images whose structure cannot be trusted.
+// Status codes of Engine::load. The console shows the status as a number
+// ("State: -3"), so -1 (cannot open) and -3 (not an image for the brick) keep
+// theirs; the others reject images whose structure cannot be trusted.
 enum LoadStatus : int {
     kLoadOk = 0,
     kLoadCannotOpen = -1,
@@ -232,13 +293,14 @@ enum LoadStatus : int {
                                    // table (the program writes it)
     kLoadBadEntry = -9,            // entry table outside the file, entry class
                                    // out of range or without an entry method
-    kLoadMissingWellKnown = -10,   // classes 0..16 missing, thread or string
+    kLoadMissingWellKnown = -10,   // well-known classes missing, thread or string
                                    // class too small for what the engine writes
     kLoadTooLarge = -11,           // larger than any image the linker writes
 };
 
-// Assertion codes of the engine's consistency checks, besides the ones of the
-// original engine. These end the program: its state can no longer be trusted.
+// Assertion codes of the engine's consistency checks, above those of its
+// instructions and natives (below 60) and below 1000 plus an unsupported
+// opcode. These end the program: its state can no longer be trusted.
 enum GuardCode : int {
     kGuardStack = 60,       // operand stack left its stack array
     kGuardReference = 61,   // a reference that names no block of the right kind

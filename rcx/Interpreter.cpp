@@ -194,9 +194,10 @@ std::uint32_t Machine::pop() {
     return v;
 }
 
-// Services the scheduling requests before an instruction, in the order of the
-// original engine: tick (poller), exit, stop, time slice and scheduler.
-// Returns false when the interpreter must be left.
+// Services the scheduling requests before an instruction: tick (poller),
+// exit, stop, time slice and scheduler, in that order, which decides what a
+// program sees when several come at once (a poller still wakes before an
+// exit). Returns false when the interpreter must be left.
 bool Machine::serviceRequests() {
     requestPending_ = true;
     for (;;) {
@@ -379,7 +380,7 @@ void Machine::interpret() {
         if (__builtin_expect(--countdown < 0, 0)) goto service; \
         ++ip; \
     } while (0)
-    static_assert(ProgramImage::kPaddingByte > IFNONNULL && ProgramImage::kPadding >= 8,
+    static_assert(!isOpcode(ProgramImage::kPaddingByte) && ProgramImage::kPadding >= 8,
                   "the padding after the image must stop a program that walks into it");
 
 #if VANDU_THREADED_DISPATCH
@@ -450,7 +451,7 @@ dispatch:
     OP(LDC2_W) {
         // The common case inline: an 8-byte constant inside the image with
         // room for it on the stack; anything else takes the full road.
-        const std::size_t record = constantTable + 4 * ((std::size_t(ip[0]) << 8) | ip[1]);
+        const std::size_t record = constantTable + 4 * std::size_t(operand::wideConstantIndex(ip[0], ip[1]));
         if (record + 4 <= imageSize && I[record + 3] == 8 && sp <= below[2]) {
             const std::size_t value = std::size_t(I[record]) | std::size_t(I[record + 1]) << 8;
             if (value + 8 <= imageSize) {
@@ -461,7 +462,7 @@ dispatch:
                 NEXT;
             }
         }
-        CALL_OUT(executeConstant(-1 - ((I[opPc + 1] << 8) | I[opPc + 2]), opPc));
+        CALL_OUT(executeConstant(-1 - operand::wideConstantIndex(I[opPc + 1], I[opPc + 2]), opPc));
         NEXT;
     }
     OP(ILOAD) OP(FLOAD) OP(ALOAD) {
@@ -788,7 +789,7 @@ dispatch:
     OP(TABLESWITCH) {
         NEED(1);
         const std::int32_t key = std::int32_t(ld32(W(0)));
-        const std::uint64_t tableAt = (opPc + 4) & ~std::uint64_t(3);
+        const std::uint64_t tableAt = switchTableAt(opPc);
         std::int32_t offset = 0, low = 0, high = 0;
         if (!switchWord(I, imageSize, tableAt, offset) || !switchWord(I, imageSize, tableAt + 4, low) ||
             !switchWord(I, imageSize, tableAt + 8, high))
@@ -805,7 +806,7 @@ dispatch:
     OP(LOOKUPSWITCH) {
         NEED(1);
         const std::int32_t key = std::int32_t(ld32(W(0)));
-        const std::uint64_t tableAt = (opPc + 4) & ~std::uint64_t(3);
+        const std::uint64_t tableAt = switchTableAt(opPc);
         std::int32_t offset = 0, pairs = 0;
         if (!switchWord(I, imageSize, tableAt, offset) || !switchWord(I, imageSize, tableAt + 4, pairs) || pairs < 0 ||
             tableAt + 8 + 8 * std::uint64_t(pairs) > imageSize)
@@ -830,7 +831,7 @@ dispatch:
         ip = I + target;
         NEXT;
     }
-    OP(JSR) PUSH(opPc + 3); BRANCH_IF(true); NEXT;
+    OP(JSR) PUSH(opPc + lengthOf(JSR)); BRANCH_IF(true); NEXT;
     OP(RET) {
         std::uint8_t* a; LOCAL(ip[0], a);
         std::uint32_t target = ld32(a);
@@ -840,24 +841,25 @@ dispatch:
     OP(IRETURN) OP(FRETURN) OP(ARETURN) CALL_OUT(returnFromMethod(1)); NEXT;
     OP(LRETURN) OP(DRETURN) CALL_OUT(returnFromMethod(2)); NEXT;
     OP(RETURN) CALL_OUT(returnFromMethod(0)); NEXT;
+    // Operands as the linker writes them (image::operand).
     OP(GETSTATIC) OP(PUTSTATIC) CALL_OUT(executeStatic(OPCODE == PUTSTATIC, I[opPc + 1], I[opPc + 2], opPc)); NEXT;
     // The common case of the field instructions inline: a field of one word
     // or less of a sound object with its operands on the stack, word fields
     // first. Anything else (a wide field, null, a forged reference, a short
     // stack) takes the full road.
     OP(GETFIELD) {
-        if (kWordFields.is[ip[0] >> 4] && sp >= from[0]) {
+        if (kWordFields.is[operand::fieldType(ip[0])] && sp >= from[0]) {
             const std::uint32_t ref = ld32(W(0));
-            const std::uint32_t offset = (std::uint32_t(ip[0] & 15) << 8) | ip[1];
+            const std::uint32_t offset = std::uint32_t(operand::fieldOffset(ip[0], ip[1]));
             if (offset + 4 <= heap_.objectBytesAt(ref)) {
                 st32(W(0), __builtin_bswap32(ld32(H + ref + offset)));
                 ip += 2;
                 NEXT;
             }
         }
-        const std::uint32_t operand = std::uint16_t(be16s(ip));
-        const std::uint32_t width = std::uint32_t(typeSize(int(operand >> 12)));
-        const std::uint32_t end = (operand & 0xFFF) + width;
+        const int type = operand::fieldType(ip[0]), offset = operand::fieldOffset(ip[0], ip[1]);
+        const std::uint32_t width = std::uint32_t(typeSize(type));
+        const std::uint32_t end = std::uint32_t(offset) + width;
         if (width <= 2 && width != 0 && sp >= from[0]) {
             const std::uint32_t ref = ld32(W(0));
             if (end <= heap_.objectBytesAt(ref)) {
@@ -866,13 +868,13 @@ dispatch:
                 NEXT;
             }
         }
-        CALL_OUT(executeField(false, int(operand >> 12), int(operand & 0xFFF), opPc));
+        CALL_OUT(executeField(false, type, offset, opPc));
         NEXT;
     }
     OP(PUTFIELD) {
-        if (kWordFields.is[ip[0] >> 4] && sp >= from[1]) {
+        if (kWordFields.is[operand::fieldType(ip[0])] && sp >= from[1]) {
             const std::uint32_t ref = ld32(W(1));
-            const std::uint32_t offset = (std::uint32_t(ip[0] & 15) << 8) | ip[1];
+            const std::uint32_t offset = std::uint32_t(operand::fieldOffset(ip[0], ip[1]));
             if (offset + 4 <= heap_.objectBytesAt(ref)) {
                 st32(H + ref + offset, __builtin_bswap32(ld32(W(0))));
                 sp -= 8;
@@ -880,9 +882,9 @@ dispatch:
                 NEXT;
             }
         }
-        const std::uint32_t operand = std::uint16_t(be16s(ip));
-        const std::uint32_t width = std::uint32_t(typeSize(int(operand >> 12)));
-        const std::uint32_t end = (operand & 0xFFF) + width;
+        const int type = operand::fieldType(ip[0]), offset = operand::fieldOffset(ip[0], ip[1]);
+        const std::uint32_t width = std::uint32_t(typeSize(type));
+        const std::uint32_t end = std::uint32_t(offset) + width;
         if (width <= 2 && width != 0 && sp >= from[1]) {
             const std::uint32_t ref = ld32(W(1));
             if (end <= heap_.objectBytesAt(ref)) {
@@ -892,16 +894,19 @@ dispatch:
                 NEXT;
             }
         }
-        CALL_OUT(executeField(true, int(operand >> 12), int(operand & 0xFFF), opPc));
+        CALL_OUT(executeField(true, type, offset, opPc));
         NEXT;
     }
     OP(INVOKEVIRTUAL) {
-        int argWords = ip[0] >> 4;
-        int signature = ((ip[0] & 15) << 8) | ip[1];
+        const int argWords = operand::argumentWords(ip[0]);
+        const int signature = operand::signatureId(ip[0], ip[1]);
         CALL_OUT(dispatchVirtual(argWords, signature, opPc));
         NEXT;
     }
-    OP(INVOKESPECIAL) OP(INVOKESTATIC) CALL_OUT(dispatchSpecial(I[opPc + 1], I[opPc + 2], opPc, opPc + 3)); NEXT;
+    OP(INVOKESPECIAL) OP(INVOKESTATIC) {
+        CALL_OUT(dispatchSpecial(I[opPc + 1], I[opPc + 2], opPc, opPc + lengthOf(INVOKESTATIC)));
+        NEXT;
+    }
     OP(NEW) {
         SYNC_OUT();
         pc_ = opPc + 1;
@@ -910,7 +915,7 @@ dispatch:
             guard(kGuardClass);
         } else if (!initializeClass(cls, opPc)) {
             std::uint32_t ref = newObject(cls);
-            if (ref != 0 && push(ref)) pc_ = opPc + 3;
+            if (ref != 0 && push(ref)) pc_ = opPc + lengthOf(NEW);
         }
         SYNC_IN();
         NEXT;
@@ -922,7 +927,7 @@ dispatch:
         std::uint32_t ref = newArray(I[opPc + 1], std::int32_t(ld32(W(0))));
         if (ref != 0) {
             heap_.store32(sp, ref);
-            pc_ = opPc + 2;
+            pc_ = opPc + lengthOf(NEWARRAY);
         }
         SYNC_IN();
         NEXT;

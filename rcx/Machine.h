@@ -50,15 +50,17 @@ public:
     Machine(const Machine&) = delete;
     Machine& operator=(const Machine&) = delete;
 
-    // Steps 1 to 8 of running the engine: resets the image's run state, makes
-    // the heap, the pre-built exceptions and the boot thread, then interprets
-    // until the program ends, a stop is requested, or `budget` instructions
-    // (and idle scheduler rounds) have passed. Returns 0, or -1 when the boot
-    // thread could not be started.
+    // Runs the program from its start: boot(), then interprets until the
+    // program ends, a stop is requested, or `budget` instructions (and idle
+    // scheduler rounds) have passed. Returns 0, or -1 when the boot thread
+    // could not be started.
     int run(std::uint64_t budget = kUnbounded);
 
-    // Lockstep with a simulation: boot() does steps 1 to 8 up to the first
-    // instruction; then each advance() runs the program from simulated
+    // boot() makes a fresh start: no poller, the ports as at power-up, the
+    // image's static state and class flags reset, a fresh heap with the
+    // pre-built exceptions and the boot thread, which it starts; the program
+    // then stands before its first instruction. Lockstep with a simulation:
+    // boot(), then each advance() runs the program from simulated
     // millisecond `fromMs` to `toMs`, `perMs` instructions (and idle
     // scheduler rounds) to the millisecond. The program's clock reads the
     // simulated time: the start of the slice plus the instructions used so

@@ -2,6 +2,7 @@
 // static fields, instance fields, and multianewarray.
 
 #include "Machine.h"
+#include "Opcodes.h"
 
 namespace vandu {
 
@@ -45,7 +46,7 @@ void Machine::executeConstant(int index, std::uint32_t opPc) {
             guard(kGuardStatic);
             return;
         }
-        if (push(std::uint32_t(image_.be32(value))) && push(std::uint32_t(image_.be32(value + 4)))) pc_ = opPc + 3;
+        if (push(std::uint32_t(image_.be32(value))) && push(std::uint32_t(image_.be32(value + 4)))) pc_ = opPc + lengthOf(LDC2_W);
         return;
     }
     switch (type) {
@@ -60,7 +61,7 @@ void Machine::executeConstant(int index, std::uint32_t opPc) {
             if (initializeClass(kStringClass, opPc)) return;
             string = literalString(int(constant));
         }
-        if (string != 0 && push(string)) pc_ = opPc + 2;
+        if (string != 0 && push(string)) pc_ = opPc + lengthOf(LDC);
         return;
     }
     case kConstantFloat:
@@ -69,11 +70,11 @@ void Machine::executeConstant(int index, std::uint32_t opPc) {
             guard(kGuardStatic);
             return;
         }
-        if (push(std::uint32_t(image_.be32(value)))) pc_ = opPc + 2;
+        if (push(std::uint32_t(image_.be32(value)))) pc_ = opPc + lengthOf(LDC);
         return;
     default:
         assertion(false, 10);
-        pc_ = opPc + 2;
+        pc_ = opPc + lengthOf(LDC);
         return;
     }
 }
@@ -90,8 +91,8 @@ void Machine::executeStatic(bool put, int classIndex, int field, std::uint32_t o
         return;
     }
     const std::uint16_t record = image_.u16(rec);
-    const int width = fieldWidth(record >> 12);
-    const std::uint32_t offset = record & 0xFFF;
+    const int width = fieldWidth(staticFieldType(record));
+    const std::uint32_t offset = std::uint32_t(staticFieldOffset(record));
     if (width == 0 || offset + std::uint32_t(width) > image_.staticStateBytes()) {
         guard(kGuardStatic);
         return;
@@ -114,7 +115,7 @@ void Machine::executeStatic(bool put, int classIndex, int field, std::uint32_t o
     } else if (!push(readBigEndian(p, width))) {
         return;
     }
-    pc_ = opPc + 3;
+    pc_ = opPc + lengthOf(GETSTATIC);
 }
 
 void Machine::executeField(bool put, int type, int offset, std::uint32_t opPc) {
@@ -153,7 +154,7 @@ void Machine::executeField(bool put, int type, int offset, std::uint32_t opPc) {
     } else {
         heap_.store32(stackTop_, readBigEndian(p, width));
     }
-    pc_ = opPc + 3;
+    pc_ = opPc + lengthOf(GETFIELD);
 }
 
 void Machine::executeMultiArray(int type, int total, int given, std::uint32_t opPc) {
@@ -179,7 +180,7 @@ void Machine::executeMultiArray(int type, int total, int given, std::uint32_t op
         stackTop_ -= 4u * std::uint32_t(given - 1);
         heap_.store32(stackTop_, array);
     }
-    pc_ = opPc + 4;
+    pc_ = opPc + lengthOf(MULTIANEWARRAY);
 }
 
 }  // namespace vandu

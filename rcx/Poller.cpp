@@ -34,7 +34,7 @@ void Machine::pollerCheck() {
     if (owner_.irQueuedHint() > 0 && owner_.irAvailable() > 0) changed |= 0x40;
     if (changed == 0) return;
 
-    const std::uint32_t field = poller_ + 4;
+    const std::uint32_t field = poller_ + image::kPollerChangedOffset;
     int mask = (heap_.load8(field) << 8 | heap_.load8(field + 1)) | changed;
     heap_.store8(field, std::uint8_t(mask >> 8));
     heap_.store8(field + 1, std::uint8_t(mask));

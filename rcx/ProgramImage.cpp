@@ -85,7 +85,8 @@ int ProgramImage::validate(std::string& problem) {
         return kLoadTruncatedHeader;
     }
     if (lastClass() < kLastWellKnownClass) {
-        problem = "Fatal: bad image: only " + std::to_string(lastClass() + 1) + " classes, the engine needs 17";
+        problem = "Fatal: bad image: only " + std::to_string(lastClass() + 1) + " classes, the engine needs " +
+                  std::to_string(kWellKnownClassCount);
         return kLoadMissingWellKnown;
     }
     if (instanceWords(kThreadClass) < threadrec::kMinInstanceWords) {

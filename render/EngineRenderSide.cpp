@@ -87,14 +87,20 @@ Ogre::Root* EngineRenderSide::root() { return engine_->ok() ? &engine_->root() :
 
 void EngineRenderSide::setFrameRateLimit(double framesPerSecond) { thread_->setFrameRateLimit(framesPerSecond); }
 
-RenderConfiguration EngineRenderSide::readRenderConfiguration() {
-    RenderConfiguration configuration;
-    if (Ogre::Root* engineRoot = root())
-        exclusive([&] { configuration = vandu::readRenderConfiguration(*engineRoot); });
-    return configuration;
+RunTime EngineRenderSide::runTime() const {
+    return simulationScene_ ? simulationScene_->runClock().read() : RunTime{};
 }
 
-bool EngineRenderSide::applyRenderConfiguration(const RenderConfiguration& configuration) {
+RenderConfiguration& EngineRenderSide::renderConfiguration() {
+    if (!renderConfiguration_) {
+        renderConfiguration_ = std::make_unique<RenderConfiguration>();
+        if (Ogre::Root* engineRoot = root())
+            exclusive([&] { *renderConfiguration_ = vandu::readRenderConfiguration(*engineRoot); });
+    }
+    return *renderConfiguration_;
+}
+
+bool EngineRenderSide::setRenderSystem(const RenderConfiguration& configuration) {
     Ogre::Root* engineRoot = root();
     if (engineRoot == nullptr) return false;
     bool applied = false;

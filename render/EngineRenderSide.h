@@ -1,8 +1,10 @@
 #pragma once
 
 #include "model/RenderSide.h"
+#include "model/RunTime.h"
 #include "model/SensorAttacher.h"
 #include "render/ControllerLink.h"
+#include "render/RenderSystemChoice.h"
 
 #include <memory>
 #include <string>
@@ -33,7 +35,7 @@ class SimulationScene;
 // listener. Every OGRE call once the render thread has been launched runs
 // on it; the GUI thread waits for it where it needs the outcome. New sensors
 // attach to the simulation scene's world through it.
-class EngineRenderSide : public RenderSide, public SensorAttacher {
+class EngineRenderSide : public RenderSide, public SensorAttacher, public RenderSystemChoice {
 public:
     // configFolder holds "plugins.cfg", "ogre.cfg" and "resources.cfg". The
     // scenes call back into controller, which need not be made yet (it is
@@ -56,11 +58,12 @@ public:
     // Frames per second the 3D view draws at most (0: no limit).
     void setFrameRateLimit(double framesPerSecond);
 
-    // The engine's render systems and its current choice.
-    RenderConfiguration readRenderConfiguration();
-    // Makes the configuration's chosen render system the engine's, with its
-    // options; false when the engine has no render system of that name.
-    bool applyRenderConfiguration(const RenderConfiguration& configuration);
+    // The clock of the current (or last) run; zero before the first.
+    RunTime runTime() const;
+
+    // RenderSystemChoice
+    RenderConfiguration& renderConfiguration() override;
+    bool setRenderSystem(const RenderConfiguration& configuration) override;
 
     // SensorAttacher: to the engine root, the simulation scene's physics
     // world and scene, and the robot's vehicle.
@@ -101,6 +104,7 @@ private:
     std::unique_ptr<RobotConfScene> robotConfScene_;
     std::unique_ptr<LogoScene> logoScene_;
     std::unique_ptr<MainFrameListener> mainListener_;
+    std::unique_ptr<RenderConfiguration> renderConfiguration_;
 };
 
 }  // namespace vandu

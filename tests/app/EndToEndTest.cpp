@@ -18,7 +18,8 @@
 #include "gui/RobotPanel.h"
 #include "gui/UserPrompts.h"
 #include "model/Robot.h"
-#include "model/SimulationController.h"
+#include "app/ControllerOwner.h"
+#include "model/ControllerCore.h"
 #include "physics/RigidBody.h"
 #include "physics/RobotVehicle.h"
 #include "rcx/Emulator.h"
@@ -43,7 +44,7 @@ using testing::ScriptedPrompts;
 using testing::sendCommand;
 
 VanduApp& app() { return static_cast<VanduApp&>(*wxTheApp); }
-SimulationController& controller() { return SimulationController::get(); }
+ControllerCore& controller() { return app().controller()->core(); }
 
 void screenshot(const char* name) { testing::keepScreenshot(std::string(VANDU_APP_ARTIFACTS "/") + name); }
 
@@ -268,7 +269,7 @@ TEST_F(EndToEnd, FirstStartToExitThroughTheWindows) {
     EXPECT_FALSE(alive) << "the frame is gone";
     app().OnExit();
     started = false;
-    EXPECT_FALSE(SimulationController::exists());
+    EXPECT_EQ(app().controller(), nullptr);
     EXPECT_EQ(script.unexpected(), 0) << (script.seen().empty() ? "" : script.seen().back());
     EXPECT_TRUE(script.allAnswered());
     const std::vector<std::string> lines = testing::readLines(media + "/config/VanduMain.log");

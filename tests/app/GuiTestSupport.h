@@ -27,6 +27,8 @@ namespace vandu::testing {
 // are made and run as usual.
 class TestMainFrame : public VanduMainFrame {
 public:
+    explicit TestMainFrame(ControllerOwner& controller) : VanduMainFrame(controller) {}
+
     std::string pathChoice;
 
 protected:
@@ -38,7 +40,7 @@ public:
     std::string folderChoice;
 
 protected:
-    VanduMainFrame* createMainFrame() override { return new TestMainFrame(); }
+    VanduMainFrame* createMainFrame(ControllerOwner& controller) override { return new TestMainFrame(controller); }
     std::string chosenFolder(const wxDirDialog& chooser) const override;
 };
 

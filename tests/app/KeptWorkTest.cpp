@@ -27,7 +27,9 @@
 #include "gui/RobotPanel.h"
 #include "model/Robot.h"
 #include "model/Simulation.h"
-#include "model/SimulationController.h"
+#include "app/ControllerOwner.h"
+#include "model/ControllerCore.h"
+#include "render/EngineRenderSide.h"
 #include "model/SimulationFile.h"
 #include "render/RobotColourMaterial.h"
 #include "render/RobotConfScene.h"
@@ -62,7 +64,8 @@ protected:
         setMediaFolder(temp_.file("media"));
         installSourceEditorOpener();
         UserPrompts::install(&prompts_);
-        frame_ = new testing::TestMainFrame();
+        owner_ = std::make_unique<ControllerOwner>();
+        frame_ = new testing::TestMainFrame(*owner_);
         ASSERT_TRUE(frame_->isLoaded());
         frame_->SetSize(0, 0, 1280, 800);
         frame_->Show();
@@ -73,19 +76,19 @@ protected:
 
     void TearDown() override {
         if (frame_ != nullptr) {
-            if (SimulationController::exists()) SimulationController::get().closeSimulation();
+            if (owner_) owner_->core().closeSimulation();
             pumpEvents(300);
             frame_->Close(true);
             pumpEvents(200);
         }
-        SimulationController::destroy();
+        owner_.reset();
         UserPrompts::install(nullptr);
         RobotPanel::setSourceEditorOpener(nullptr);
         ConfigStore::setLocation("");
         EXPECT_EQ(script_.unexpected(), 0) << "a dialog nobody expected";
     }
 
-    SimulationController& controller() { return SimulationController::get(); }
+    ControllerCore& controller() { return owner_->core(); }
 
     void newSimulation() {
         script_.expect(DialogScript::pressLater("BUTTON_WORLD_SETTINGS_DONE"));
@@ -162,6 +165,7 @@ protected:
     testing::TempFolder temp_;
     DialogScript script_;
     testing::ScriptedPrompts prompts_;
+    std::unique_ptr<ControllerOwner> owner_;
     VanduMainFrame* frame_ = nullptr;
 };
 

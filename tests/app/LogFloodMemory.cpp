@@ -23,7 +23,8 @@
 #include "app/VanduMainFrame.h"
 #include "gui/RobotPanel.h"
 #include "model/Robot.h"
-#include "model/SimulationController.h"
+#include "app/ControllerOwner.h"
+#include "model/ControllerCore.h"
 #include "model/WorldSettings.h"
 #include "tests/app/GuiTestSupport.h"
 #include "tests/app/IsolatedAppRun.h"
@@ -47,7 +48,7 @@ bool run(const std::string& program, int seconds) {
     vandu::testing::IsolatedAppRun appRun;
     if (!appRun.start({"vandu"})) return false;
     vandu::VanduMainFrame* frame = appRun.app().mainFrame();
-    auto& controller = vandu::SimulationController::get();
+    vandu::ControllerCore& controller = appRun.app().controller()->core();
     bool ok = frame != nullptr && controller.newSimulation(std::make_unique<vandu::WorldSettings>());
     for (int i = 0; ok && i < 3; ++i) controller.addRobot();
     const std::vector<vandu::Robot*> robots = controller.robots();

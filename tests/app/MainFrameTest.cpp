@@ -27,7 +27,9 @@
 #include "gui/RobotPanel.h"
 #include "model/Robot.h"
 #include "model/Simulation.h"
-#include "model/SimulationController.h"
+#include "app/ControllerOwner.h"
+#include "model/ControllerCore.h"
+#include "render/EngineRenderSide.h"
 #include "model/SimulationFile.h"
 #include "tests/app/GuiTestSupport.h"
 #include "tests/app/TempFolder.h"
@@ -75,7 +77,8 @@ protected:
         ConfigStore::setLocation(temp_.file("VANDU.conf"));
         ASSERT_TRUE(ConfigStore::write(ConfigStore::kLejosHome, VANDU_LEJOS_HOME));
         setMediaFolder(temp_.file("media"));
-        frame_ = new testing::TestMainFrame();
+        owner_ = std::make_unique<ControllerOwner>();
+        frame_ = new testing::TestMainFrame(*owner_);
         ASSERT_TRUE(frame_->isLoaded());
         frame_->SetSize(0, 0, 1280, 800);
         frame_->Show();
@@ -89,12 +92,12 @@ protected:
             frame_->Close(true);
             pumpEvents(200);
         }
-        SimulationController::destroy();
+        owner_.reset();
         ConfigStore::setLocation("");
         EXPECT_EQ(script_.unexpected(), 0) << "a dialog nobody expected";
     }
 
-    SimulationController& controller() { return SimulationController::get(); }
+    ControllerCore& controller() { return owner_->core(); }
 
     void newSimulation() {
         script_.expect(DialogScript::pressLater("BUTTON_WORLD_SETTINGS_DONE"));
@@ -126,6 +129,7 @@ protected:
 
     testing::TempFolder temp_;
     DialogScript script_;
+    std::unique_ptr<ControllerOwner> owner_;
     VanduMainFrame* frame_ = nullptr;
 };
 
@@ -149,7 +153,7 @@ TEST_F(MainFrameTest, CommandsFollowTheControllerStateAndRobotCount) {
     EXPECT_EQ(frame_->splitter()->GetSashPosition(), 1);
 
     ASSERT_NO_FATAL_FAILURE(newSimulation());
-    EXPECT_TRUE(controller().hasRenderWindow());
+    EXPECT_TRUE(owner_->engine().hasRenderWindow());
     EXPECT_EQ(enabledCommands(), readyEmpty) << "after New without robots; Preferences off for good";
     EXPECT_EQ(frame_->robotNotebook()->GetPageCount(), 0u);
 
@@ -681,7 +685,8 @@ TEST_F(MainFrameTest, CloseStopsTheRenderThreadFirst) {
     pumpEvents(300);
     EXPECT_FALSE(alive) << "the frame destroyed itself";
     frame_ = nullptr;
-    EXPECT_TRUE(SimulationController::exists());
+    EXPECT_FALSE(owner_->engine().rendering());
+    EXPECT_NE(controller().simulation(), nullptr) << "the controller keeps its simulation";
 }
 
 }  // namespace

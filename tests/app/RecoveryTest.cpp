@@ -26,10 +26,10 @@
 #include "editor/SourceEdit.h"
 #include "editor/SourceEditorFrame.h"
 #include "gui/RobotPanel.h"
-#include "gui/RobotSettingsEdit.h"
 #include "model/Robot.h"
 #include "model/Simulation.h"
-#include "model/SimulationController.h"
+#include "app/ControllerOwner.h"
+#include "model/ControllerCore.h"
 #include "model/SimulationFile.h"
 #include "model/WorldSettings.h"
 #include "tests/app/GuiTestSupport.h"
@@ -195,8 +195,8 @@ TEST_F(RecoveryTest, DISABLED_EditsUntilKilled) {
     auto* name = dynamic_cast<wxTextCtrl*>(panel->FindWindow(XRCID("TEXT_ROBOT_NAME")));
     ASSERT_NE(name, nullptr);
     name->ChangeValue("Renamed");
-    editRobotSettings(panel->robot(), [](RobotSettings& settings) { settings.name = "Renamed"; });
-    ASSERT_TRUE(SimulationController::get().modified());
+    panel->controller().editRobotSettings(panel->robot(), [](RobotSettings& settings) { settings.name = "Renamed"; });
+    ASSERT_TRUE(panel->controller().modified());
     const auto copied = [&run](const char* kind, const std::string& part) {
         for (const fs::path& copy : copiesIn(run.recovery(), kind))
             if (readAll(copy).find(part) != std::string::npos) return true;
@@ -243,7 +243,7 @@ TEST_F(RecoveryTest, TextOfAKilledRunComesBackOnTheNextStart) {
         EXPECT_EQ(script_.seen()[seen - 1].rfind("VANDU: Recover unsaved changes?", 0), 0u) << script_.seen()[seen - 1];
         EXPECT_NE(script_.seen()[seen - 1].find(folder_.source().string()), std::string::npos) << "names the file";
         EXPECT_NE(script_.seen()[seen - 1].find("the simulation " + folder_.project().string()), std::string::npos);
-        SimulationController& controller = SimulationController::get();
+        ControllerCore& controller = app().controller()->core();
         ASSERT_NE(controller.simulation(), nullptr);
         ASSERT_EQ(controller.robots().size(), 1u);
         EXPECT_EQ(controller.robots()[0]->settings().name, c.textBack ? "Renamed" : "Sender");

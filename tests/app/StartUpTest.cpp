@@ -21,7 +21,9 @@
 #include "gui/ObstaclesPanel.h"
 #include "model/Robot.h"
 #include "model/Simulation.h"
-#include "model/SimulationController.h"
+#include "app/ControllerOwner.h"
+#include "model/ControllerCore.h"
+#include "render/EngineRenderSide.h"
 #include "model/SimulationFile.h"
 #include "model/WorldSettings.h"
 #include "tests/app/GuiTestSupport.h"
@@ -82,7 +84,7 @@ protected:
         pumpEvents(300);
         app().OnExit();
         started_ = false;
-        EXPECT_FALSE(SimulationController::exists());
+        EXPECT_EQ(app().controller(), nullptr);
     }
 
     // A project file with two robots.
@@ -140,7 +142,7 @@ TEST_F(StartUpTest, FirstStartAsksForTheMediaFolderAndForcesThePreferences) {
     EXPECT_TRUE(frame->IsShown());
     EXPECT_EQ(wxTheApp->GetTopWindow(), frame);
     EXPECT_EQ(frame->GetPosition(), wxPoint(0, 0));
-    EXPECT_EQ(SimulationController::get().state(), ControllerState::NoSimulation);
+    EXPECT_EQ(app().controller()->core().state(), ControllerState::NoSimulation);
 
     // The obstacles panel sits in a scrolled window "panel" in its host.
     wxWindow* host = wxWindow::FindWindowByName("PANEL_OBSTACLES", frame);
@@ -165,7 +167,7 @@ TEST_F(StartUpTest, CancelledMediaChooserEndsStartUp) {
     script_.expect(DialogScript::reply(wxID_CANCEL));
     EXPECT_FALSE(startUp({}));
     EXPECT_EQ(app().mainFrame(), nullptr);
-    EXPECT_FALSE(SimulationController::exists());
+    EXPECT_EQ(app().controller(), nullptr);
     std::string value;
     EXPECT_FALSE(ConfigStore::read(ConfigStore::kMedia, value));
     EXPECT_EQ(script_.unexpected(), 0);
@@ -228,7 +230,8 @@ TEST_F(StartUpTest, CommandLineOpensTheNamedProjectFile) {
         if (missingFile) {
             EXPECT_TRUE(script_.allAnswered()) << "the reader told why nothing opened";
         }
-        SimulationController& controller = SimulationController::get();
+        ControllerCore& controller = app().controller()->core();
+        EngineRenderSide& engine = app().controller()->engine();
         if (entry.starts) {
             EXPECT_EQ(controller.state(), ControllerState::Ready) << "not before the robots are built";
             EXPECT_TRUE(testing::pumpUntil([&] { return controller.state() == ControllerState::Running; }, 10000));
@@ -243,7 +246,7 @@ TEST_F(StartUpTest, CommandLineOpensTheNamedProjectFile) {
             }
             ASSERT_EQ(controller.robots().size(), 2u);
             EXPECT_EQ(controller.robots()[0]->settings().name, "first");
-            EXPECT_TRUE(controller.hasRenderWindow());
+            EXPECT_TRUE(engine.hasRenderWindow());
             ASSERT_NE(app().mainFrame(), nullptr);
             EXPECT_EQ(app().mainFrame()->robotPanels().size(), 2u);
             pumpEvents(500);
@@ -257,7 +260,7 @@ TEST_F(StartUpTest, CommandLineOpensTheNamedProjectFile) {
                         view->GetClientSize().GetWidth(), view->GetClientSize().GetHeight());
         } else {
             EXPECT_EQ(controller.state(), ControllerState::NoSimulation);
-            EXPECT_FALSE(controller.hasRenderWindow());
+            EXPECT_FALSE(engine.hasRenderWindow());
         }
         pumpEvents(300);
         exitApplication();
@@ -270,8 +273,9 @@ TEST_F(StartUpTest, CommandLineOpensTheNamedProjectFile) {
 TEST_F(StartUpTest, TheViewFollowsThePanelWhenTheObstaclesComeAndGo) {
     ASSERT_NO_FATAL_FAILURE(configure());
     ASSERT_TRUE(startUp({"-f", writeProject()}));
-    SimulationController& controller = SimulationController::get();
-    ASSERT_TRUE(testing::pumpUntil([&] { return controller.hasRenderWindow(); }, 10000));
+    ControllerCore& controller = app().controller()->core();
+    EngineRenderSide& engine = app().controller()->engine();
+    ASSERT_TRUE(testing::pumpUntil([&] { return engine.hasRenderWindow(); }, 10000));
     wxWindow* panel = wxWindow::FindWindowByName("PANEL_RENDER_WINDOW", app().mainFrame());
     ASSERT_NE(panel, nullptr);
     const std::string log = media_ + "/config/VanduMain.log";

@@ -14,7 +14,8 @@
 #include <string>
 
 #include "app/VanduApp.h"
-#include "model/SimulationController.h"
+#include "app/ControllerOwner.h"
+#include "model/ControllerCore.h"
 #include "tests/app/GuiTestSupport.h"
 #include "tests/app/IsolatedAppRun.h"
 
@@ -43,11 +44,11 @@ bool measure(const std::string& project, double& toWindow, double& toThread, dou
     // means a whole frame of the opened simulation has been drawn.
     for (int frame = 1; ok && frame <= 2; ++frame) {
         const int before = linesWith(log, "width: ");
-        vandu::SimulationController::get().resizeRenderWindow();
+        run.app().controller()->core().resizeRenderWindow();
         ok = vandu::testing::pumpUntil([&] { return linesWith(log, "width: ") > before; }, 20000);
     }
     toFrame = millisecondsSince(start);
-    ok = ok && vandu::SimulationController::get().robots().size() > 0;
+    ok = ok && run.app().controller()->core().robots().size() > 0;
     // A message box would have stopped the run: it was dismissed and is
     // reported when the run ends.
     return ok && run.dialogsSeen().empty();

@@ -9,7 +9,7 @@
 #include "editor/SourceEditorOpener.h"
 #include "gui/RobotPanel.h"
 #include "model/Robot.h"
-#include "model/SimulationController.h"
+#include "model/ControllerCore.h"
 #include "tests/editor/BuildTestSupport.h"
 #include "tests/gui/RobotWindowWorld.h"
 
@@ -53,7 +53,7 @@ protected:
         ASSERT_TRUE(ConfigStore::write(ConfigStore::kStrictLink, "0"));
         folder = freshFolder(::testing::UnitTest::GetInstance()->current_test_info()->name());
         robot = &RobotWindowWorld::addRobot();
-        panel = new RobotPanel(&RobotWindowWorld::notebook(), *robot);
+        panel = new RobotPanel(&RobotWindowWorld::notebook(), *robot, RobotWindowWorld::controller());
         RobotWindowWorld::notebook().AddPage(panel, "robot", true);
     }
 

@@ -13,7 +13,7 @@ file(MAKE_DIRECTORY ${editor_test_folder}/plugins)
 vandu_add_window_test(NAME editor_build_tests
   SOURCES ${CMAKE_CURRENT_LIST_DIR}/RobotWindowPlaces.cpp
           ${CMAKE_CURRENT_LIST_DIR}/BuildLogPanelTest.cpp ${CMAKE_CURRENT_LIST_DIR}/BuildActionsTest.cpp
-  LIBS vandu_robot_window_test_main vandu_robot_window_world vandu_editor vandu_base GTest::gtest)
+  LIBS vandu_robot_window_test_main vandu_robot_window_world vandu_editor vandu_controller vandu_base GTest::gtest)
 target_compile_definitions(editor_build_tests PRIVATE
   VANDU_ROBOT_WINDOW_TEST_DIR="${editor_test_folder}"
   VANDU_GUI_TEST_PLUGIN_FOLDER="${editor_test_folder}/plugins"

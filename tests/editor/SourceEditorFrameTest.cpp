@@ -45,7 +45,7 @@ protected:
         folder = testing::editorTestFolder("frame");
         prompts().reset();
         robot = &RobotWindowWorld::addRobot();
-        panel = new RobotPanel(&RobotWindowWorld::notebook(), *robot);
+        panel = new RobotPanel(&RobotWindowWorld::notebook(), *robot, RobotWindowWorld::controller());
         RobotWindowWorld::notebook().AddPage(panel, "robot", true);
         frame = new SourceEditorFrame("Source Code Editor", *panel);
         frame->Show();
@@ -487,7 +487,7 @@ TEST_F(SourceEditorFrameTest, RemovingThePanelOffersToSaveModifiedPages) {
     };
     for (const Case& c : {Case{Answer::No, "old\n"}, Case{Answer::Yes, "old\nnew\n"}}) {
         if (panel == nullptr) {
-            panel = new RobotPanel(&RobotWindowWorld::notebook(), *robot);
+            panel = new RobotPanel(&RobotWindowWorld::notebook(), *robot, RobotWindowWorld::controller());
             RobotWindowWorld::notebook().AddPage(panel, "robot", true);
             frame = new SourceEditorFrame("Source Code Editor", *panel);
         }

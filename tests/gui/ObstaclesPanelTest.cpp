@@ -1,7 +1,9 @@
 #include "gui/ObstaclesPanel.h"
 #include "model/Obstacle.h"
 #include "model/ObstacleLibrary.h"
-#include "model/SimulationController.h"
+#include "app/ControllerOwner.h"
+#include "model/ControllerCore.h"
+#include "render/EngineRenderSide.h"
 #include "model/WorldSettings.h"
 #include "render/RenderPanel.h"
 #include "tests/gui/WorldTestSupport.h"
@@ -36,7 +38,7 @@ protected:
         auto* areaSizer = new wxBoxSizer(wxVERTICAL);
         auto* scrolled = new wxScrolledWindow(area_, wxID_ANY, wxDefaultPosition, wxDefaultSize,
                                               wxHSCROLL | wxVSCROLL, "panel");
-        panel_ = new ObstaclesPanel(scrolled, wxID_ANY);
+        panel_ = new ObstaclesPanel(scrolled, wxID_ANY, worldtest::controller().core());
         auto* scrolledSizer = new wxBoxSizer(wxHORIZONTAL);
         scrolledSizer->Add(panel_);
         scrolled->SetSizer(scrolledSizer);
@@ -51,11 +53,11 @@ protected:
         frame_->Layout();
         pumpEvents(300);
         renderPanel_ = new RenderPanel(*view, nullptr);
-        SimulationController::get().setRenderPanel(renderPanel_);
+        worldtest::controller().engine().setRenderPanel(renderPanel_);
     }
 
     static void TearDownTestSuite() {
-        SimulationController& controller = SimulationController::get();
+        ControllerCore& controller = worldtest::controller().core();
         if (controller.state() != ControllerState::NoSimulation) closeSimulation();
         // The render loop ends before the panels it draws in.
         controller.requestRenderStop();
@@ -66,7 +68,7 @@ protected:
     }
 
     static void closeSimulation() {
-        SimulationController::get().closeSimulation();
+        worldtest::controller().core().closeSimulation();
         pumpEvents(500);
     }
 
@@ -94,7 +96,7 @@ protected:
 
     static std::vector<std::string> obstacleLabels() {
         std::vector<std::string> labels;
-        for (const Obstacle* obstacle : SimulationController::get().obstacles()) labels.push_back(obstacle->label);
+        for (const Obstacle* obstacle : worldtest::controller().core().obstacles()) labels.push_back(obstacle->label);
         return labels;
     }
 
@@ -129,7 +131,7 @@ TEST_F(ObstaclesPanelTest, HasOnePictureButtonPerTemplateInLibraryOrder) {
 }
 
 TEST_F(ObstaclesPanelTest, FollowsTheControllersStateAndPlacesTheClickedObstacles) {
-    SimulationController& controller = SimulationController::get();
+    ControllerCore& controller = worldtest::controller().core();
     ASSERT_EQ(controller.state(), ControllerState::NoSimulation);
     EXPECT_FALSE(panel_->IsShown());
     expectButtons("before New", false, nullptr);
@@ -191,7 +193,7 @@ TEST(ObstaclesPanelWithoutTemplates, HoldsOnlyTheSpacerAndIs40PixelsWide) {
     auto* frame = new wxFrame(nullptr, wxID_ANY, "VANDU", wxPoint(0, 0), wxSize(600, 400));
     auto* scrolled = new wxScrolledWindow(frame, wxID_ANY, wxDefaultPosition, wxDefaultSize,
                                           wxHSCROLL | wxVSCROLL, "panel");
-    auto* panel = new ObstaclesPanel(scrolled, wxID_ANY);
+    auto* panel = new ObstaclesPanel(scrolled, wxID_ANY, worldtest::controller().core());
     frame->Show();
     pumpEvents(100);
     EXPECT_TRUE(panel->buttons().empty());

@@ -1,7 +1,8 @@
 #include "base/ConfigStore.h"
 #include "base/PluginManager.h"
 #include "gui/RenderConfigDialog.h"
-#include "model/SimulationController.h"
+#include "app/ControllerOwner.h"
+#include "render/EngineRenderSide.h"
 #include "render/RenderConfiguration.h"
 #include "tests/gui/WorldTestSupport.h"
 
@@ -64,7 +65,7 @@ protected:
         fs::remove(store_);
         ConfigStore::setLocation(store_);
         ASSERT_TRUE(ConfigStore::write(ConfigStore::kMedia, VANDU_MEDIA_DIR));
-        configuration_ = &SimulationController::get().renderConfiguration();
+        configuration_ = &worldtest::controller().engine().renderConfiguration();
         saved_ = *configuration_;
     }
     void TearDown() override {
@@ -124,7 +125,7 @@ TEST_F(RenderConfigDialogTest, ShowsTheRenderSystemsAndTheSelectedOnesOptionsSor
     ASSERT_NE(selected, nullptr);
     ASSERT_FALSE(selected->options.empty());
 
-    RenderConfigDialog dialog(nullptr);
+    RenderConfigDialog dialog(nullptr, worldtest::controller().engine());
     std::vector<std::string> names;
     for (const RenderSystemOptions& system : configuration_->systems) names.push_back(system.name);
     EXPECT_EQ(entries(dialog, "choiceRenderSub"), names);
@@ -137,7 +138,7 @@ TEST_F(RenderConfigDialogTest, ShowsTheRenderSystemsAndTheSelectedOnesOptionsSor
 }
 
 TEST_F(RenderConfigDialogTest, ChoosingAnotherRenderSystemRefillsTheOptionsAndKeepsTheTypedPaths) {
-    RenderConfigDialog dialog(nullptr);
+    RenderConfigDialog dialog(nullptr, worldtest::controller().engine());
     type(dialog, "TEXT_LEJOS_HOME", "/typed/lejos");
     type(dialog, "TEXT_JAVAC_PATH", "/typed/javac");
     const int other = configuration_->selectedIndex == 0 ? 1 : 0;
@@ -167,7 +168,7 @@ TEST_F(RenderConfigDialogTest, PickingAnOptionOffersItsValuesAndAnotherValueRewr
     const int line = int(withChoice - system->options.begin());
     const RenderOption before = *withChoice;
 
-    RenderConfigDialog dialog(nullptr);
+    RenderConfigDialog dialog(nullptr, worldtest::controller().engine());
     select(dialog, "listBoxRender", line);
 
     EXPECT_EQ(toStd(control<wxStaticText>(dialog, "labelOption")->GetLabelText()), before.name);
@@ -190,7 +191,7 @@ TEST_F(RenderConfigDialogTest, ALineBeyondTheOptionsPicksTheLastOption) {
     const RenderSystemOptions* system = configuration_->selected();
     ASSERT_NE(system, nullptr);
     ASSERT_FALSE(system->options.empty());
-    RenderConfigDialog dialog(nullptr);
+    RenderConfigDialog dialog(nullptr, worldtest::controller().engine());
     select(dialog, "listBoxRender", int(system->options.size()) + 3);
     EXPECT_EQ(toStd(control<wxStaticText>(dialog, "labelOption")->GetLabelText()), system->options.back().name);
     EXPECT_EQ(entries(dialog, "choiceOption"), system->options.back().possibleValues);
@@ -201,7 +202,7 @@ TEST_F(RenderConfigDialogTest, OkWritesBothPathsAndCancelOrClosingWritesNothing)
     ASSERT_TRUE(ConfigStore::write(ConfigStore::kJavac, "/old/javac"));
     for (const char* ending : {"buttonCancel", "close"}) {
         SCOPED_TRACE(ending);
-        RenderConfigDialog dialog(nullptr);
+        RenderConfigDialog dialog(nullptr, worldtest::controller().engine());
         EXPECT_EQ(textOf(dialog, "TEXT_LEJOS_HOME"), "/old/lejos");
         EXPECT_EQ(textOf(dialog, "TEXT_JAVAC_PATH"), "/old/javac");
         const int result = runModal(dialog, [&] {
@@ -215,7 +216,7 @@ TEST_F(RenderConfigDialogTest, OkWritesBothPathsAndCancelOrClosingWritesNothing)
         EXPECT_EQ(stored(ConfigStore::kJavac), "/old/javac");
     }
 
-    RenderConfigDialog dialog(nullptr);
+    RenderConfigDialog dialog(nullptr, worldtest::controller().engine());
     const int result = runModal(dialog, [&] {
         type(dialog, "TEXT_LEJOS_HOME", "/new/lejos");
         type(dialog, "TEXT_JAVAC_PATH", "");
@@ -250,7 +251,7 @@ TEST_F(RenderConfigDialogTest, TheStrictLinkBoxShowsAndStoresTheChoiceOnOk) {
         } else {
             ASSERT_FALSE(stored(ConfigStore::kStrictLink));  // the first case, in the test's fresh store
         }
-        RenderConfigDialog dialog(nullptr);
+        RenderConfigDialog dialog(nullptr, worldtest::controller().engine());
         auto* box = dynamic_cast<wxCheckBox*>(dialog.FindWindow(XRCID("CHECKBOX_STRICT_LINK")));
         ASSERT_NE(box, nullptr);
         EXPECT_EQ(box->GetValue(), c.shown);
@@ -263,7 +264,7 @@ TEST_F(RenderConfigDialogTest, TheStrictLinkBoxShowsAndStoresTheChoiceOnOk) {
 }
 
 TEST_F(RenderConfigDialogTest, OkWithARenderSystemTheEngineDoesNotKnowStillWritesThePaths) {
-    RenderConfigDialog dialog(nullptr);
+    RenderConfigDialog dialog(nullptr, worldtest::controller().engine());
     configuration_->selectedName = "No Such Rendering Subsystem";
     const int result = runModal(dialog, [&] {
         type(dialog, "TEXT_LEJOS_HOME", "/somewhere/lejos");
@@ -305,7 +306,7 @@ TEST_F(RenderConfigDialogTest, PathsComeFromTheStoreElseTheEnvironment) {
         }
         const ScopedEnvironment javac("JAVAC", c.javacVariable);
         const ScopedEnvironment javaHome("JAVA_HOME", c.javaHome);
-        RenderConfigDialog dialog(nullptr);
+        RenderConfigDialog dialog(nullptr, worldtest::controller().engine());
         EXPECT_EQ(textOf(dialog, "TEXT_JAVAC_PATH"), c.shown);
     }
 
@@ -325,7 +326,7 @@ TEST_F(RenderConfigDialogTest, PathsComeFromTheStoreElseTheEnvironment) {
             ASSERT_TRUE(ConfigStore::write(ConfigStore::kLejosHome, *c.storedHome));
         }
         const ScopedEnvironment home("LEJOS_HOME", c.variable);
-        RenderConfigDialog dialog(nullptr);
+        RenderConfigDialog dialog(nullptr, worldtest::controller().engine());
         EXPECT_EQ(textOf(dialog, "TEXT_LEJOS_HOME"), c.shown);
     }
 }
@@ -333,7 +334,7 @@ TEST_F(RenderConfigDialogTest, PathsComeFromTheStoreElseTheEnvironment) {
 // The dialog with its two choosers answered by the test.
 class AnsweredRenderConfigDialog : public RenderConfigDialog {
 public:
-    AnsweredRenderConfigDialog() : RenderConfigDialog(nullptr) {}
+    AnsweredRenderConfigDialog() : RenderConfigDialog(nullptr, worldtest::controller().engine()) {}
     std::vector<std::string> startedFrom;
     std::optional<std::string> answer;
 
@@ -395,14 +396,14 @@ TEST_F(RenderConfigDialogTest, ThePluginTableListsTheBuildsSensorPlugins) {
     std::sort(names.begin(), names.end());
     EXPECT_EQ(names, (std::vector<std::string>{"Compass Sensor", "Left Touch Sensor", "Light Sensor",
                                                "Right Touch Sensor", "Rotation Sensor"}));
-    RenderConfigDialog dialog(nullptr);
+    RenderConfigDialog dialog(nullptr, worldtest::controller().engine());
     ASSERT_NE(dialog.pluginGrid(), nullptr);
     EXPECT_EQ(dialog.pluginGrid()->GetParent(), dialog.FindWindow(XRCID("PANEL_SENSOR_PLUGINS_GRID")));
     expectPluginTable(*dialog.pluginGrid());
 }
 
 TEST_F(RenderConfigDialogTest, EveryControlIsVisibleAndClearOfTheOthers) {
-    RenderConfigDialog dialog(nullptr);
+    RenderConfigDialog dialog(nullptr, worldtest::controller().engine());
     worldtest::expectUsableLayout(dialog,
                                   {"choiceRenderSub", "listBoxRender", "labelOption", "choiceOption", "TEXT_LEJOS_HOME",
                                    "BUTTON_LEJOS_HOME", "TEXT_JAVAC_PATH", "BUTTON_CHOOSE_JAVAC",
@@ -415,7 +416,7 @@ TEST_F(RenderConfigDialogTest, EveryControlIsVisibleAndClearOfTheOthers) {
 // Run in a process of its own that loaded no plug-ins (--no-plugins).
 TEST_F(RenderConfigDialogTest, WithoutPluginsTheTableShowsOnlyItsColumnLabels) {
     if (!PluginManager::instance().entries().empty()) GTEST_SKIP() << "this process loaded the plug-ins";
-    RenderConfigDialog dialog(nullptr);
+    RenderConfigDialog dialog(nullptr, worldtest::controller().engine());
     ASSERT_NE(dialog.pluginGrid(), nullptr);
     EXPECT_EQ(dialog.pluginGrid()->GetNumberRows(), 0);
     expectPluginTable(*dialog.pluginGrid());

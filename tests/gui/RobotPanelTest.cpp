@@ -4,7 +4,7 @@
 #include "gui/RobotPanel.h"
 #include "gui/RobotSettingsDialog.h"
 #include "model/Robot.h"
-#include "model/SimulationController.h"
+#include "model/ControllerCore.h"
 #include "tests/gui/RobotWindowWorld.h"
 
 #include <OgreEntity.h>
@@ -65,7 +65,7 @@ protected:
     }
 
     RobotPanel* addPanel(Robot& shown) {
-        auto* made = new RobotPanel(&RobotWindowWorld::notebook(), shown);
+        auto* made = new RobotPanel(&RobotWindowWorld::notebook(), shown, RobotWindowWorld::controller());
         RobotWindowWorld::notebook().AddPage(made, "robot", true);
         panels.push_back(made);
         pumpEvents(20ms);
@@ -127,7 +127,7 @@ TEST_F(RobotPanelTest, EnablingFollowsTheControllerState) {
         const char* buttons;  // kButtons order: colour place start stop pause show manual sources load settings
         bool nameEditable;
     };
-    SimulationController& controller = RobotWindowWorld::controller();
+    ControllerCore& controller = RobotWindowWorld::controller();
     robot->settings().programBinary = kCounter;
     ASSERT_TRUE(robot->loadProgram());
     const std::vector<Step> steps = {
@@ -455,7 +455,7 @@ std::string worldColourMaterial(const Robot& robot) {
 // The colour is chosen in the robot studio or right on the page while the
 // world is configured; the world shows it at once in the second case.
 TEST_F(RobotPanelTest, ChosenColourBecomesTheRobotColourAndTheSwatch) {
-    SimulationController& controller = RobotWindowWorld::controller();
+    ControllerCore& controller = RobotWindowWorld::controller();
     const struct {
         const char* where;
         std::function<void()> reach;
@@ -631,7 +631,7 @@ TEST_F(RobotPanelTest, WindowsWithoutTheirLayoutsStayUsable) {
     pumpEvents(20ms);
     EXPECT_TRUE(robot->emulator().takeLogLines().empty());
     {
-        RobotSettingsDialog dialog(&RobotWindowWorld::frame(), *robot);
+        RobotSettingsDialog dialog(&RobotWindowWorld::frame(), *robot, RobotWindowWorld::controller());
         EXPECT_FALSE(sendCommand(dialog, "BUTTON_SETTINGS_DONE"));
     }
     for (const std::string& layout : layouts) ASSERT_TRUE(wxXmlResource::Get()->Load(layout));

@@ -35,7 +35,8 @@ protected:
     // The dialog as the robot panel makes it, shown; tests may prepare the
     // settings before.
     RobotSettingsDialog& open() {
-        dialog = std::make_unique<RobotSettingsDialog>(&RobotWindowWorld::frame(), *robot);
+        dialog = std::make_unique<RobotSettingsDialog>(&RobotWindowWorld::frame(), *robot,
+                                                       RobotWindowWorld::controller());
         dialog->Show();
         dialog->SetReturnCode(-1);
         return *dialog;

@@ -4,8 +4,10 @@
 #include "base/MediaPaths.h"
 #include "base/PluginManager.h"
 #include "model/Robot.h"
-#include "model/SimulationController.h"
+#include "app/ControllerOwner.h"
+#include "model/ControllerCore.h"
 #include "model/WorldSettings.h"
+#include "render/EngineRenderSide.h"
 #include "render/RenderPanel.h"
 #include "tests/support/MediaCopy.h"
 #include "tests/support/ViewFrame.h"
@@ -33,7 +35,7 @@ struct World {
     wxFrame* frame = nullptr;
     wxNotebook* notebook = nullptr;
     std::unique_ptr<RenderPanel> renderPanel;
-    SimulationController* controller = nullptr;
+    std::unique_ptr<ControllerOwner> controller;
     ScriptedPrompts prompts;
 };
 
@@ -62,11 +64,12 @@ public:
         world.frame = shown.frame;
         wxPanel* view = shown.view;
 
-        world.controller = &SimulationController::get();
-        world.renderPanel = std::make_unique<RenderPanel>(*view, &world.controller->focusListener());
-        world.controller->setRenderPanel(world.renderPanel.get());
-        ASSERT_TRUE(world.controller->newSimulation(std::make_unique<WorldSettings>()));
-        ASSERT_EQ(world.controller->state(), ControllerState::Ready);
+        world.controller = std::make_unique<ControllerOwner>();
+        world.renderPanel = std::make_unique<RenderPanel>(*view, &world.controller->engine().focusListener());
+        world.controller->engine().setRenderPanel(world.renderPanel.get());
+        ControllerCore& core = world.controller->core();
+        ASSERT_TRUE(core.newSimulation(std::make_unique<WorldSettings>()));
+        ASSERT_EQ(core.state(), ControllerState::Ready);
     }
 
     void TearDown() override {
@@ -74,8 +77,8 @@ public:
         // Robot panels go before their robots; then the loop stops, the
         // controller goes with the robots and the engine, then the window.
         world.notebook->DeleteAllPages();
-        world.controller->requestRenderStop();
-        SimulationController::destroy();
+        world.controller->core().requestRenderStop();
+        world.controller.reset();
         world.renderPanel.reset();
         delete world.frame;
         UserPrompts::install(nullptr);
@@ -88,13 +91,13 @@ const auto* const environment = ::testing::AddGlobalTestEnvironment(new WorldEnv
 
 }  // namespace
 
-SimulationController& RobotWindowWorld::controller() { return *theWorld->controller; }
+ControllerCore& RobotWindowWorld::controller() { return theWorld->controller->core(); }
 wxFrame& RobotWindowWorld::frame() { return *theWorld->frame; }
 wxNotebook& RobotWindowWorld::notebook() { return *theWorld->notebook; }
 ScriptedPrompts& RobotWindowWorld::prompts() { return theWorld->prompts; }
 
 Robot& RobotWindowWorld::addRobot() {
-    Robot* robot = theWorld->controller->addRobot();
+    Robot* robot = theWorld->controller->core().addRobot();
     EXPECT_NE(robot, nullptr);
     // Placing happens on the render thread; a test that changes the settings
     // before it would see them overwritten by the marker's position.

@@ -10,8 +10,8 @@ class wxNotebook;
 class wxWindow;
 
 namespace vandu {
+class ControllerCore;
 class Robot;
-class SimulationController;
 }  // namespace vandu
 
 namespace vandu::testing {
@@ -30,7 +30,7 @@ extern const RobotWindowWorldPlaces kRobotWindowWorldPlaces;
 // simulation (state Ready) and the engine rendering, the test sensor
 // plug-ins loaded, and scripted dialogs. Set up once per test program.
 struct RobotWindowWorld {
-    static SimulationController& controller();
+    static ControllerCore& controller();
     static wxFrame& frame();
     static wxNotebook& notebook();
     static ScriptedPrompts& prompts();

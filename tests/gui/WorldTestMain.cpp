@@ -2,7 +2,7 @@
 #include "base/MediaPaths.h"
 #include "base/PluginManager.h"
 #ifdef VANDU_WORLD_TEST_CONTROLLER
-#include "model/SimulationController.h"
+#include "app/ControllerOwner.h"
 #endif
 #include "tests/support/WindowLayouts.h"
 #include "tests/gui/WorldTestSupport.h"
@@ -13,10 +13,22 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <system_error>
 
 namespace vandu::worldtest {
+
+#ifdef VANDU_WORLD_TEST_CONTROLLER
+namespace {
+std::unique_ptr<ControllerOwner> theController;
+}  // namespace
+
+ControllerOwner& controller() {
+    if (!theController) theController = std::make_unique<ControllerOwner>();
+    return *theController;
+}
+#endif
 
 const std::string& scratchFolder() {
     static const std::string folder = [] {
@@ -96,9 +108,9 @@ int main(int argc, char** argv) {
     const int result = RUN_ALL_TESTS();
 #ifdef VANDU_WORLD_TEST_CONTROLLER
     // As the application ends: the render loop first, then the controller.
-    if (vandu::SimulationController::exists()) {
-        vandu::SimulationController::get().requestRenderStop();
-        vandu::SimulationController::destroy();
+    if (vandu::worldtest::theController) {
+        vandu::worldtest::theController->core().requestRenderStop();
+        vandu::worldtest::theController.reset();
     }
 #endif
     vandu::testing::stopWindowSystem();

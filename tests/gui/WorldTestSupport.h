@@ -12,6 +12,10 @@
 #include <string>
 #include <vector>
 
+namespace vandu {
+class ControllerOwner;
+}  // namespace vandu
+
 namespace vandu::worldtest {
 
 // What a dialog's ShowModal returns when the test's actions left it open.
@@ -60,6 +64,11 @@ using RecordedMessages = testing::RecordingSink;
 // The test program's own folder (configuration store, fake programs); the
 // media folder is the build's.
 const std::string& scratchFolder();
+
+// The simulation controller of a test program of the windows that drive it:
+// made on first request as the application makes it, deleted when the
+// program ends.
+ControllerOwner& controller();
 
 // Runs the toolkit's pending events for a while.
 using testing::pumpEvents;

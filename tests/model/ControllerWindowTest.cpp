@@ -18,7 +18,9 @@
 #include "model/Robot.h"
 #include "model/RobotBody.h"
 #include "model/Simulation.h"
-#include "model/SimulationController.h"
+#include "app/ControllerOwner.h"
+#include "model/ControllerCore.h"
+#include "render/EngineRenderSide.h"
 #include "model/StateListener.h"
 #include "model/WorldSettings.h"
 #include "physics/RigidBody.h"
@@ -64,11 +66,13 @@ protected:
         frame_ = shown.frame;
         panel_ = shown.view;
 
-        controller_ = &SimulationController::get();
+        owner_ = std::make_unique<ControllerOwner>();
+        controller_ = &owner_->core();
+        engine_ = &owner_->engine();
         controller_->setMessageSink(&messages_);
         controller_->addListener(&refreshes_);
-        renderPanel_ = std::make_unique<RenderPanel>(*panel_, &controller_->focusListener());
-        controller_->setRenderPanel(renderPanel_.get());
+        renderPanel_ = std::make_unique<RenderPanel>(*panel_, &engine_->focusListener());
+        engine_->setRenderPanel(renderPanel_.get());
     }
 
     void TearDown() override {
@@ -76,7 +80,7 @@ protected:
         if (controller_ == nullptr) return;  // set-up failed before the window
         // Stop the loop, then the controller with the engine, then the panel.
         controller_->requestRenderStop();
-        SimulationController::destroy();
+        owner_.reset();
         renderPanel_.reset();
         frame_->Destroy();
         pumpEvents(100ms);
@@ -145,14 +149,16 @@ protected:
     wxFrame* frame_ = nullptr;
     wxPanel* panel_ = nullptr;
     std::unique_ptr<RenderPanel> renderPanel_;
-    SimulationController* controller_ = nullptr;
+    std::unique_ptr<ControllerOwner> owner_;
+    ControllerCore* controller_ = nullptr;
+    EngineRenderSide* engine_ = nullptr;
     testing::RecordingSink messages_;
     Refreshes refreshes_;
 };
 
 TEST_F(ControllerWindowTest, RobotsDriveWhileRunningAndStopWhenTheWorldIsConfigured) {
     ASSERT_TRUE(controller_->newSimulation(std::make_unique<WorldSettings>()));
-    EXPECT_TRUE(controller_->hasRenderWindow());
+    EXPECT_TRUE(engine_->hasRenderWindow());
     EXPECT_EQ(controller_->state(), ControllerState::Ready);
 
     const std::string program = VANDU_EXAMPLES_DIR "/BumperCar.emu";
@@ -275,8 +281,8 @@ TEST_F(ControllerWindowTest, ARobotRemovedDuringManualDriveIsNotPlacedAgain) {
 }
 
 TEST_F(ControllerWindowTest, RenderConfigurationListsTheRenderSystems) {
-    RenderConfiguration& configuration = controller_->renderConfiguration();
-    EXPECT_EQ(&controller_->renderConfiguration(), &configuration);
+    RenderConfiguration& configuration = engine_->renderConfiguration();
+    EXPECT_EQ(&engine_->renderConfiguration(), &configuration);
     EXPECT_EQ(configuration.selectedName, "OpenGL Rendering Subsystem");
     ASSERT_NE(configuration.selected(), nullptr);
     EXPECT_EQ(configuration.selected()->name, configuration.selectedName);
@@ -291,7 +297,7 @@ TEST_F(ControllerWindowTest, RenderConfigurationListsTheRenderSystems) {
     // Before the window: another render system and an option value take.
     RenderConfiguration choice = configuration;
     choice.selectedName = "No Such Render System";
-    EXPECT_FALSE(controller_->setRenderSystem(choice));
+    EXPECT_FALSE(engine_->setRenderSystem(choice));
     int other = -1;
     for (std::size_t i = 0; i < choice.systems.size(); ++i)
         if (choice.systems[i].name != configuration.selectedName) other = int(i);
@@ -300,20 +306,20 @@ TEST_F(ControllerWindowTest, RenderConfigurationListsTheRenderSystems) {
     choice.selectedName = choice.systems[std::size_t(other)].name;
     for (RenderOption& option : choice.systems[std::size_t(other)].options)
         if (option.name == "VSync") option.currentValue = "Yes";
-    EXPECT_TRUE(controller_->setRenderSystem(choice));
+    EXPECT_TRUE(engine_->setRenderSystem(choice));
 
     // Back to the legacy system, which the window then uses; with the window
     // shown the render system cannot change any more.
     choice.selectedIndex = configuration.selectedIndex;
     choice.selectedName = configuration.selectedName;
-    EXPECT_TRUE(controller_->setRenderSystem(choice));
+    EXPECT_TRUE(engine_->setRenderSystem(choice));
     ASSERT_TRUE(controller_->newSimulation(std::make_unique<WorldSettings>()));
     const std::vector<std::string> saved = readLines(media_ + "/config/ogre.cfg");
     ASSERT_FALSE(saved.empty());
     EXPECT_EQ(saved.front(), "Render System=OpenGL Rendering Subsystem");
     choice.selectedIndex = other;
     choice.selectedName = choice.systems[std::size_t(other)].name;
-    EXPECT_FALSE(controller_->setRenderSystem(choice));
+    EXPECT_FALSE(engine_->setRenderSystem(choice));
 }
 
 }  // namespace

@@ -21,8 +21,8 @@ ImageBuilder::ImageBuilder() {
     classes_.resize(kLastWellKnownClass + 1);
     classes_[kThreadClass].instanceWords = threadrec::kMinInstanceWords;
     classes_[kStringClass].instanceWords = kStringMinInstanceWords;
-    // Class 3 stands for Throwable: every well-known exception extends it.
-    for (int c = kFirstPrebuiltException; c <= kLastWellKnownClass; ++c) classes_[std::size_t(c)].superclass = 3;
+    // Every well-known exception extends Throwable.
+    for (int c = kFirstPrebuiltException; c <= kLastWellKnownClass; ++c) classes_[std::size_t(c)].superclass = kThrowableClass;
 }
 
 int ImageBuilder::addClass(std::uint16_t instanceWords, std::uint8_t superclass, std::uint8_t flags) {

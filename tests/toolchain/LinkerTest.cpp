@@ -122,7 +122,7 @@ public class Worker extends Thread {
     // The field count of the worker is written into the thread's first free bytes.
     ClassFile cf = classFile("Worker");
     const MethodInfo& run = method(cf, "run");
-    std::size_t at = findOpcode(run, op::kGetfield);
+    std::size_t at = findOpcode(run, GETFIELD);
     ASSERT_NE(at, SIZE_MAX);
     for (const LinkedMethod& m : worker.methods) {
         if (m.signatureId != img::kSigRun) continue;
@@ -222,41 +222,41 @@ public class Rewrites {
     const MethodInfo& original = method(cf, "main");
     ASSERT_EQ(linked->code.size(), original.code.size());
 
-    std::size_t at = findOpcode(original, op::kInvokeinterface);
+    std::size_t at = findOpcode(original, INVOKEINTERFACE);
     ASSERT_NE(at, SIZE_MAX);
-    EXPECT_EQ(linked->code[at], op::kInvokevirtual);
+    EXPECT_EQ(linked->code[at], INVOKEVIRTUAL);
     EXPECT_EQ(linked->code[at + 1] >> 4, 0);  // no argument words
-    EXPECT_EQ(linked->code[at + 3], op::kNop);
-    EXPECT_EQ(linked->code[at + 4], op::kNop);
+    EXPECT_EQ(linked->code[at + 3], NOP);
+    EXPECT_EQ(linked->code[at + 4], NOP);
 
-    at = findOpcode(original, op::kAnewarray);
+    at = findOpcode(original, ANEWARRAY);
     ASSERT_NE(at, SIZE_MAX);
-    EXPECT_EQ(linked->code[at], op::kNewarray);
+    EXPECT_EQ(linked->code[at], NEWARRAY);
     EXPECT_EQ(linked->code[at + 1], img::kReference);
-    EXPECT_EQ(linked->code[at + 2], op::kNop);
+    EXPECT_EQ(linked->code[at + 2], NOP);
 
     // wide iinc 200 and -250 become two iincs each, the halves adding up.
     std::vector<int> wideSums;
     for (std::size_t pc = 0; pc < original.code.size(); pc += instructionLength(original.code, pc)) {
-        if (original.code[pc] != op::kWide) continue;
-        EXPECT_EQ(linked->code[pc], op::kIinc);
-        EXPECT_EQ(linked->code[pc + 3], op::kIinc);
+        if (original.code[pc] != WIDE) continue;
+        EXPECT_EQ(linked->code[pc], IINC);
+        EXPECT_EQ(linked->code[pc + 3], IINC);
         EXPECT_EQ(linked->code[pc + 1], linked->code[pc + 4]);
         wideSums.push_back(static_cast<std::int8_t>(linked->code[pc + 2]) + static_cast<std::int8_t>(linked->code[pc + 5]));
     }
     EXPECT_EQ(wideSums, (std::vector<int>{200, -250}));
 
-    at = findOpcode(original, op::kMultianewarray);
+    at = findOpcode(original, MULTIANEWARRAY);
     ASSERT_NE(at, SIZE_MAX);
     EXPECT_EQ(linked->code[at + 1], img::kInt);  // innermost element type
     EXPECT_EQ(linked->code[at + 2], 2);          // dimensions of the type
     EXPECT_EQ(linked->code[at + 3], 2);          // dimensions given
 
     // A checkcast to an array type cannot be checked and becomes nops.
-    at = findOpcode(original, op::kCheckcast);
+    at = findOpcode(original, CHECKCAST);
     ASSERT_NE(at, SIZE_MAX);
-    EXPECT_EQ(linked->code[at], op::kNop);
-    EXPECT_EQ(linked->code[at + 2], op::kNop);
+    EXPECT_EQ(linked->code[at], NOP);
+    EXPECT_EQ(linked->code[at + 2], NOP);
 
     // finally: the catch-all handler catches every object (class 0); the
     // covered positions are those after the opcode of each covered instruction.
@@ -280,14 +280,14 @@ TEST_F(LinkerTest, LdcWBecomesLdcWhenFewConstantsAreLinked) {
                                    "    public static void main(String[] args) { int x = 99999; x++; }\n}\n"}});
     const ClassFile cf = classFile("ManyConstants");
     const MethodInfo& original = method(cf, "main");
-    std::size_t at = findOpcode(original, op::kLdcW);
+    std::size_t at = findOpcode(original, LDC_W);
     ASSERT_NE(at, SIZE_MAX) << "javac did not emit ldc_w";
     LinkResult r = link("ManyConstants");
     ASSERT_TRUE(r.ok) << joined(r.errors);
     const LinkedMethod* linked = entryMain(r);
     ASSERT_NE(linked, nullptr);
-    EXPECT_EQ(linked->code[at], op::kLdc);
-    EXPECT_EQ(linked->code[at + 2], op::kNop);
+    EXPECT_EQ(linked->code[at], LDC);
+    EXPECT_EQ(linked->code[at + 2], NOP);
     const LinkedConstant& k = r.program.constants.at(linked->code[at + 1]);
     EXPECT_EQ(k.type, img::kConstantInt);
     EXPECT_EQ(k.value, (std::vector<std::uint8_t>{0x00, 0x01, 0x86, 0x9F}));
@@ -304,7 +304,7 @@ public class Checked {
     ASSERT_TRUE(r.ok) << joined(r.errors);
     const ClassFile cf = classFile("Checked");
     const MethodInfo& clinit = method(cf, "<clinit>");
-    ASSERT_EQ(clinit.code[0], op::kLdc);  // Checked.class
+    ASSERT_EQ(clinit.code[0], LDC);  // Checked.class
     const LinkedMethod* linked = nullptr;
     for (const LinkedMethod& m : r.program.classes[r.program.entryClass].methods) {
         if (m.signatureId == img::kSigClinit) linked = &m;
@@ -312,7 +312,7 @@ public class Checked {
     ASSERT_NE(linked, nullptr);
     // desiredAssertionStatus() answers false: iconst_0 in place of the class constant and the call.
     EXPECT_EQ(std::vector<std::uint8_t>(linked->code.begin(), linked->code.begin() + 5),
-              (std::vector<std::uint8_t>{op::kIconst0, op::kNop, op::kNop, op::kNop, op::kNop}));
+              (std::vector<std::uint8_t>{ICONST_0, NOP, NOP, NOP, NOP}));
     // The branches on the answer stay as they were (only the putstatic at the end is rewritten).
     ASSERT_EQ(linked->code.size(), clinit.code.size());
     EXPECT_EQ(std::vector<std::uint8_t>(linked->code.begin() + 5, linked->code.end() - 4),

@@ -85,8 +85,8 @@ bool writeImage(const LinkedProgram& program, std::vector<std::uint8_t>& image, 
     out.align(2);
     std::size_t staticTable = out.reserve(img::kStaticFieldRecordSize * program.statics.size());
     for (std::size_t i = 0; i < program.statics.size(); ++i) {
-        out.u16At(staticTable + 2 * i,
-                  static_cast<std::size_t>(program.statics[i].typeCode) << 12 | (program.statics[i].offset & 0x0FFF));
+        out.u16At(staticTable + img::kStaticFieldRecordSize * i,
+                  img::staticFieldRecord(program.statics[i].typeCode, program.statics[i].offset));
     }
     out.align(4);
     std::size_t staticWords = (program.staticBytes + 1u) / 2u;

@@ -19,39 +19,10 @@ namespace {
 
 namespace img = vandu::image;
 
-// The classes the virtual machine itself depends on, by their fixed index.
-const char* const kWellKnown[] = {
-    "java/lang/Object",
-    "java/lang/Thread",
-    "java/lang/String",
-    "java/lang/Throwable",
-    "java/lang/AssertionError",
-    "java/lang/OutOfMemoryError",
-    "java/lang/NoSuchMethodError",
-    "java/lang/StackOverflowError",
-    "java/lang/NullPointerException",
-    "java/lang/ClassCastException",
-    "java/lang/ArithmeticException",
-    "java/lang/ArrayIndexOutOfBoundsException",
-    "java/lang/IllegalArgumentException",
-    "java/lang/InterruptedException",
-    "java/lang/IllegalStateException",
-    "java/lang/IllegalMonitorStateException",
-    "java/lang/ThreadDeath",
-};
-constexpr int kWellKnownCount = 17;
-// The engine cannot run without the root, thread and string classes. The
-// other fixed indices get an empty placeholder class when the class library
-// lacks the class (the engine then throws an instance of the placeholder).
-constexpr int kFirstOptionalWellKnown = 3;
-
 constexpr int kMaxClasses = 256;
-constexpr int kMaxSignatureId = 4095;
-constexpr int kFirstFreeSignatureId = img::kNativeLogChars + 1;
-constexpr int kMaxFieldOffset = 4095;
-constexpr int kThreadFieldsStart = 32;  // the engine's thread record covers bytes 4..30
+// The thread class's own fields follow the engine's thread record.
+constexpr int kThreadFieldsStart = 2 * img::threadrec::kMinInstanceWords;
 constexpr int kMaxErrors = 50;
-const char* const kMainSignature = "main([Ljava/lang/String;)V";
 const char* const kPollerClass = "josx/platform/rcx/Poller";
 
 struct FieldSlot {
@@ -93,11 +64,11 @@ bool overridable(const MethodInfo& m) {
 // Returns the length of the idiom at pc (ldc or ldc_w, then the call), or 0.
 std::size_t assertionStatusIdiom(const ClassFile& cf, const std::vector<std::uint8_t>& code, std::size_t pc) {
     std::uint8_t opcode = code[pc];
-    if (opcode != op::kLdc && opcode != op::kLdcW) return 0;
-    std::size_t ldcLength = opcode == op::kLdc ? 2 : 3;
-    std::size_t index = opcode == op::kLdc ? code[pc + 1] : u2At(code, pc + 1);
+    if (opcode != LDC && opcode != LDC_W) return 0;
+    std::size_t ldcLength = opcode == LDC ? 2 : 3;
+    std::size_t index = opcode == LDC ? code[pc + 1] : u2At(code, pc + 1);
     if (cf.entry(index, CpTag::Class) == nullptr || pc + ldcLength + 3 > code.size()) return 0;
-    if (code[pc + ldcLength] != op::kInvokevirtual) return 0;
+    if (code[pc + ldcLength] != INVOKEVIRTUAL) return 0;
     MemberRef ref;
     if (!cf.memberRef(u2At(code, pc + ldcLength + 1), ref)) return 0;
     if (ref.owner != "java/lang/Class" || ref.name != "desiredAssertionStatus" || ref.descriptor != "()Z") return 0;
@@ -163,7 +134,7 @@ private:
     Site scanning_;
     std::set<std::string> refusedAtUserSites_;
     std::map<std::string, int> signatureIds_;
-    int nextSignatureId_ = kFirstFreeSignatureId;
+    int nextSignatureId_ = img::kFirstProgramSignature;
     std::vector<LinkedStatic> statics_;
     int staticBytes_ = 0;
     std::map<std::pair<int, std::vector<std::uint8_t>>, int> constantIds_;
@@ -424,7 +395,7 @@ void Linker::warnAboutAllocationsInLoops(LoadedClass* cls, const MethodInfo& m) 
         const std::size_t length = instructionLength(code, pc);
         if (length == 0) return;
         const std::uint8_t opcode = code[pc];
-        if ((opcode >= 153 && opcode <= 167) || opcode == 198 || opcode == 199) {
+        if ((opcode >= IFEQ && opcode <= GOTO) || opcode == IFNULL || opcode == IFNONNULL) {
             const auto offset = static_cast<std::int16_t>(u2At(code, pc + 1));
             if (offset < 0 && std::size_t(-offset) <= pc) loops.emplace_back(pc - std::size_t(-offset), pc);
         }
@@ -434,8 +405,8 @@ void Linker::warnAboutAllocationsInLoops(LoadedClass* cls, const MethodInfo& m) 
     for (std::size_t pc = 0; pc < code.size();) {
         const std::size_t length = instructionLength(code, pc);
         const std::uint8_t opcode = code[pc];
-        bool makes = opcode == op::kNewarray || opcode == op::kAnewarray || opcode == op::kMultianewarray;
-        if (opcode == op::kNew) {
+        bool makes = opcode == NEWARRAY || opcode == ANEWARRAY || opcode == MULTIANEWARRAY;
+        if (opcode == NEW) {
             std::string name;
             const auto endsWith = [&name](const std::string& end) {
                 return name.size() >= end.size() && name.compare(name.size() - end.size(), end.size(), end) == 0;
@@ -444,7 +415,7 @@ void Linker::warnAboutAllocationsInLoops(LoadedClass* cls, const MethodInfo& m) 
         }
         const bool inLoop = std::any_of(loops.begin(), loops.end(), [pc](const auto& l) { return pc >= l.first && pc <= l.second; });
         if (makes && inLoop && warned.insert(m.lineAt(pc)).second) {
-            const bool text = opcode == op::kNew && [&] {
+            const bool text = opcode == NEW && [&] {
                 std::string name;
                 return cls->file.className(u2At(code, pc + 1), name) &&
                        (name == "java/lang/StringBuilder" || name == "java/lang/StringBuffer");
@@ -468,16 +439,16 @@ void Linker::scanInstruction(LoadedClass* cls, const MethodInfo& m, std::size_t 
         return;
     }
     switch (opcode) {
-    case op::kLdc:
-    case op::kLdcW:
-    case op::kLdc2W: {
-        std::uint16_t index = opcode == op::kLdc ? code[pc + 1] : u2At(code, pc + 1);
+    case LDC:
+    case LDC_W:
+    case LDC2_W: {
+        std::uint16_t index = opcode == LDC ? code[pc + 1] : u2At(code, pc + 1);
         if (index == 0 || index >= cf.pool.size()) {
             error(site, "bad constant index");
             return;
         }
         const CpEntry& e = cf.pool[index];
-        bool wide = opcode == op::kLdc2W;
+        bool wide = opcode == LDC2_W;
         if (e.tag == CpTag::Class) {
             error(site, "a class literal (Foo.class) is not supported: the brick has no class objects");
         } else if (wide ? (e.tag != CpTag::Long && e.tag != CpTag::Double)
@@ -503,10 +474,10 @@ void Linker::scanInstruction(LoadedClass* cls, const MethodInfo& m, std::size_t 
         }
         return;
     }
-    case op::kGetstatic:
-    case op::kPutstatic:
-    case op::kGetfield:
-    case op::kPutfield: {
+    case GETSTATIC:
+    case PUTSTATIC:
+    case GETFIELD:
+    case PUTFIELD: {
         MemberRef ref;
         if (!cf.memberRef(u2At(code, pc + 1), ref) || cf.pool[u2At(code, pc + 1)].tag != CpTag::Fieldref) {
             error(site, "bad field reference");
@@ -520,7 +491,7 @@ void Linker::scanInstruction(LoadedClass* cls, const MethodInfo& m, std::size_t 
             error(site, "field " + dotted(ref.owner) + "." + ref.name + " not found");
             return;
         }
-        bool wantStatic = opcode == op::kGetstatic || opcode == op::kPutstatic;
+        bool wantStatic = opcode == GETSTATIC || opcode == PUTSTATIC;
         if (decl->file.fields[index].isStatic() != wantStatic) {
             error(site, "field " + dotted(ref.owner) + "." + ref.name + (wantStatic ? " is not static" : " is static"));
             return;
@@ -528,10 +499,10 @@ void Linker::scanInstruction(LoadedClass* cls, const MethodInfo& m, std::size_t 
         if (wantStatic) decl->staticUsed[index] = true;
         return;
     }
-    case op::kInvokevirtual:
-    case op::kInvokeinterface:
-    case op::kInvokespecial:
-    case op::kInvokestatic: {
+    case INVOKEVIRTUAL:
+    case INVOKEINTERFACE:
+    case INVOKESPECIAL:
+    case INVOKESTATIC: {
         MemberRef ref;
         std::uint16_t index = u2At(code, pc + 1);
         if (!cf.memberRef(index, ref) || cf.pool[index].tag == CpTag::Fieldref) {
@@ -558,18 +529,18 @@ void Linker::scanInstruction(LoadedClass* cls, const MethodInfo& m, std::size_t 
             return;
         }
         const MethodInfo& target = decl->file.methods[method];
-        if (opcode == op::kInvokevirtual || opcode == op::kInvokeinterface) {
+        if (opcode == INVOKEVIRTUAL || opcode == INVOKEINTERFACE) {
             if (target.isStatic()) {
                 error(site, "method " + dotted(ref.owner) + "." + ref.name + " is static");
                 return;
             }
-            if (argumentWords(ref.descriptor) > 15) {
+            if (argumentWords(ref.descriptor) > img::operand::kMaxArgumentWords) {
                 error(site, "a virtual call with more than 15 argument words is not supported (pass fewer arguments)");
                 return;
             }
             addVirtualSignature(ref.name + ref.descriptor);
         } else {
-            if (target.isStatic() != (opcode == op::kInvokestatic)) {
+            if (target.isStatic() != (opcode == INVOKESTATIC)) {
                 error(site, "method " + dotted(ref.owner) + "." + ref.name + (target.isStatic() ? " is static" : " is not static"));
                 return;
             }
@@ -581,18 +552,18 @@ void Linker::scanInstruction(LoadedClass* cls, const MethodInfo& m, std::size_t 
         }
         return;
     }
-    case op::kNew:
-    case op::kCheckcast:
-    case op::kInstanceof: {
+    case NEW:
+    case CHECKCAST:
+    case INSTANCEOF: {
         std::string name;
         if (!cf.className(u2At(code, pc + 1), name)) {
             error(site, "bad class reference");
             return;
         }
         if (name[0] == '[') {
-            if (opcode == op::kInstanceof) {
+            if (opcode == INSTANCEOF) {
                 error(site, "instanceof with an array type is not supported (keep the array's type in a variable of that type)");
-            } else if (opcode == op::kNew) {
+            } else if (opcode == NEW) {
                 error(site, "bad class reference");
             }
             return;
@@ -600,12 +571,12 @@ void Linker::scanInstruction(LoadedClass* cls, const MethodInfo& m, std::size_t 
         loadClass(name, site);
         return;
     }
-    case op::kAnewarray: {
+    case ANEWARRAY: {
         std::string name;
         if (!cf.className(u2At(code, pc + 1), name)) error(site, "bad class reference");
         return;
     }
-    case op::kMultianewarray: {
+    case MULTIANEWARRAY: {
         std::string name;
         int type = 0, dims = 0;
         if (!cf.className(u2At(code, pc + 1), name) || !arrayElement(name, type, dims) || code[pc + 3] == 0 ||
@@ -614,9 +585,9 @@ void Linker::scanInstruction(LoadedClass* cls, const MethodInfo& m, std::size_t 
         }
         return;
     }
-    case op::kWide: {
+    case WIDE: {
         bool fits = false;
-        if (code[pc + 1] == op::kIinc) {
+        if (code[pc + 1] == IINC) {
             std::uint16_t local = u2At(code, pc + 2);
             auto amount = static_cast<std::int16_t>(u2At(code, pc + 4));
             fits = local <= 255 && amount >= -256 && amount <= 254;
@@ -644,14 +615,14 @@ void Linker::checkDefaultMethods() {
 }
 
 void Linker::assignClassIndices() {
-    byIndex_.assign(kWellKnownCount, nullptr);
-    for (int i = 0; i < kWellKnownCount; ++i) {
-        auto found = classes_.find(kWellKnown[i]);
+    byIndex_.assign(img::kWellKnownClassCount, nullptr);
+    for (int i = 0; i < img::kWellKnownClassCount; ++i) {
+        auto found = classes_.find(img::kWellKnownClassNames[i]);
         if (found != classes_.end()) {
             found->second->index = i;
             byIndex_[i] = found->second.get();
-        } else if (i < kFirstOptionalWellKnown) {
-            error(std::string("class ") + dotted(kWellKnown[i]) + " not found: the class library is incomplete");
+        } else if (i <= img::kLastEssentialClass) {
+            error(std::string("class ") + dotted(img::kWellKnownClassNames[i]) + " not found: the class library is incomplete");
         }
     }
     for (LoadedClass* c : order_) {
@@ -689,7 +660,7 @@ void Linker::layOut(LoadedClass* cls) {
             int size = img::typeSize(type);
             int align = size < 4 ? size : 4;
             at = (at + align - 1) / align * align;
-            if (at > kMaxFieldOffset) {
+            if (at > img::operand::kMaxFieldOffset) {
                 error(cls->file.displayFile() + ": " + dotted(cls->file.name) + "." + f.name +
                       ": the object is too large (fields must lie within its first 4096 bytes)");
                 at = 0;
@@ -720,7 +691,7 @@ void Linker::checkWellKnownLayout() {
     auto poller = classes_.find(kPollerClass);
     if (poller != classes_.end()) {
         const FieldSlot* f = firstField(poller->second.get());
-        if (f == nullptr || f->position != 4 || f->typeCode != img::kShort)
+        if (f == nullptr || f->position != img::kPollerChangedOffset || f->typeCode != img::kShort)
             error("josx.platform.rcx.Poller must declare a short as its first field");
     }
 }
@@ -739,7 +710,7 @@ void Linker::assignStatics() {
             int size = img::typeSize(type);
             int align = size < 4 ? size : 4;
             staticBytes_ = (staticBytes_ + align - 1) / align * align;
-            if (staticBytes_ + size - 1 > kMaxFieldOffset || statics_.size() >= 256) {
+            if (staticBytes_ + size - 1 > img::kMaxStaticOffset || statics_.size() >= 256) {
                 error("the program has too many static fields (at most 256, within 4096 bytes)");
                 return;
             }
@@ -754,15 +725,15 @@ int Linker::signatureId(const std::string& signature) {
     auto found = signatureIds_.find(signature);
     if (found != signatureIds_.end()) return found->second;
     int id = nextSignatureId_++;
-    if (id == kMaxSignatureId + 1) error("the program uses more than 4096 method signatures");
+    if (id == img::operand::kMaxSignatureId + 1) error("the program uses more than 4096 method signatures");
     signatureIds_[signature] = id;
     return id;
 }
 
 void Linker::assignMethodRecords() {
-    signatureIds_[kMainSignature] = img::kSigMain;
-    signatureIds_["run()V"] = img::kSigRun;
-    signatureIds_["<clinit>()V"] = img::kSigClinit;
+    signatureIds_[img::kMainSignature] = img::kSigMain;
+    signatureIds_[img::kRunSignature] = img::kSigRun;
+    signatureIds_[img::kClinitSignature] = img::kSigClinit;
     for (const NativeEntry& e : nativeTable()) {
         if (!e.alias) signatureIds_[e.signature] = e.id;
     }
@@ -849,9 +820,9 @@ void Linker::collectConstants() {
                         pc += idiom;
                         continue;
                     }
-                    if (pass == 0 && (opcode == op::kLdc || opcode == op::kLdcW)) {
-                        constantIndex(c->file, opcode == op::kLdc ? m.code[pc + 1] : u2At(m.code, pc + 1));
-                    } else if (pass == 1 && opcode == op::kLdc2W) {
+                    if (pass == 0 && (opcode == LDC || opcode == LDC_W)) {
+                        constantIndex(c->file, opcode == LDC ? m.code[pc + 1] : u2At(m.code, pc + 1));
+                    } else if (pass == 1 && opcode == LDC2_W) {
                         constantIndex(c->file, u2At(m.code, pc + 1));
                     }
                     pc += length;
@@ -864,113 +835,112 @@ void Linker::collectConstants() {
 
 void Linker::rewrite(LoadedClass* cls, const MethodInfo& m, std::vector<std::uint8_t>& code) {
     const ClassFile& cf = cls->file;
-    auto put2 = [&](std::size_t at, int hi, int lo) {
-        code[at] = u8(hi);
-        code[at + 1] = u8(lo);
+    auto put = [&](std::size_t at, img::operand::Bytes operand) {
+        code[at] = operand.high;
+        code[at + 1] = operand.low;
     };
     for (std::size_t pc = 0; pc < code.size();) {
         std::size_t length = instructionLength(code, pc);
         if (std::size_t idiom = assertionStatusIdiom(cf, code, pc); idiom > 0) {
-            code[pc] = op::kIconst0;
-            std::fill(code.begin() + static_cast<std::ptrdiff_t>(pc + 1), code.begin() + static_cast<std::ptrdiff_t>(pc + idiom), op::kNop);
+            code[pc] = ICONST_0;
+            std::fill(code.begin() + static_cast<std::ptrdiff_t>(pc + 1), code.begin() + static_cast<std::ptrdiff_t>(pc + idiom), NOP);
             pc += idiom;
             continue;
         }
         Site site{cls, &m, pc};
         std::uint8_t opcode = code[pc];
         switch (opcode) {
-        case op::kLdc:
-        case op::kLdcW: {
-            int id = constantIndex(cf, opcode == op::kLdc ? code[pc + 1] : u2At(code, pc + 1));
-            if (id > 255) {
+        case LDC:
+        case LDC_W: {
+            int id = constantIndex(cf, opcode == LDC ? code[pc + 1] : u2At(code, pc + 1));
+            if (id > img::operand::kMaxLdcConstant) {
                 error(site, "too many int, float and string constants (at most 256 in a program)");
                 break;
             }
-            code[pc] = op::kLdc;
+            code[pc] = LDC;
             code[pc + 1] = u8(id);
-            if (opcode == op::kLdcW) code[pc + 2] = op::kNop;
+            if (opcode == LDC_W) code[pc + 2] = NOP;
             break;
         }
-        case op::kLdc2W: {
-            int id = constantIndex(cf, u2At(code, pc + 1));
-            put2(pc + 1, id >> 8, id & 0xFF);
+        case LDC2_W: {
+            put(pc + 1, img::operand::wideConstant(constantIndex(cf, u2At(code, pc + 1))));
             break;
         }
-        case op::kGetstatic:
-        case op::kPutstatic:
-        case op::kGetfield:
-        case op::kPutfield: {
+        case GETSTATIC:
+        case PUTSTATIC:
+        case GETFIELD:
+        case PUTFIELD: {
             MemberRef ref;
             cf.memberRef(u2At(code, pc + 1), ref);
             LoadedClass* decl = nullptr;
             std::size_t index = 0;
             resolveField(classes_[ref.owner].get(), ref.name, ref.descriptor, decl, index);
             const FieldSlot& slot = decl->fields[index];
-            if (opcode == op::kGetstatic || opcode == op::kPutstatic) {
-                put2(pc + 1, decl->index, slot.position);
+            if (opcode == GETSTATIC || opcode == PUTSTATIC) {
+                put(pc + 1, img::operand::staticField(decl->index, slot.position));
             } else {
-                put2(pc + 1, slot.typeCode << 4 | slot.position >> 8, slot.position & 0xFF);
+                put(pc + 1, img::operand::field(slot.typeCode, slot.position));
             }
             break;
         }
-        case op::kInvokevirtual:
-        case op::kInvokeinterface: {
+        case INVOKEVIRTUAL:
+        case INVOKEINTERFACE: {
             MemberRef ref;
             cf.memberRef(u2At(code, pc + 1), ref);
             int id = signatureId(ref.name + ref.descriptor);
-            code[pc] = op::kInvokevirtual;
-            put2(pc + 1, argumentWords(ref.descriptor) << 4 | (id >> 8 & 0x0F), id & 0xFF);
-            if (opcode == op::kInvokeinterface) {
+            code[pc] = INVOKEVIRTUAL;
+            put(pc + 1, img::operand::virtualCall(argumentWords(ref.descriptor), id));
+            if (opcode == INVOKEINTERFACE) {
                 // Dispatch is by signature id either way; the nops keep every code position.
-                code[pc + 3] = op::kNop;
-                code[pc + 4] = op::kNop;
+                code[pc + 3] = NOP;
+                code[pc + 4] = NOP;
             }
             break;
         }
-        case op::kInvokespecial:
-        case op::kInvokestatic: {
+        case INVOKESPECIAL:
+        case INVOKESTATIC: {
             MemberRef ref;
             cf.memberRef(u2At(code, pc + 1), ref);
             if (!ref.owner.empty() && ref.owner[0] == '[') ref.owner = "java/lang/Object";
             LoadedClass* decl = nullptr;
             std::size_t index = 0;
             resolveMethod(classes_[ref.owner].get(), ref.name, ref.descriptor, decl, index);
-            put2(pc + 1, decl->index, decl->recordIndex[index]);
+            put(pc + 1, img::operand::directCall(decl->index, decl->recordIndex[index]));
             break;
         }
-        case op::kNew:
-        case op::kCheckcast:
-        case op::kInstanceof: {
+        case NEW:
+        case CHECKCAST:
+        case INSTANCEOF: {
             std::string name;
             cf.className(u2At(code, pc + 1), name);
             if (name[0] == '[') {
                 // The brick cannot check array types: the reference passes unchanged.
-                code[pc] = code[pc + 1] = code[pc + 2] = op::kNop;
+                code[pc] = code[pc + 1] = code[pc + 2] = NOP;
             } else {
-                put2(pc + 1, 0, classes_[name]->index);
+                put(pc + 1, img::operand::classReference(classes_[name]->index));
             }
             break;
         }
-        case op::kAnewarray:
-            code[pc] = op::kNewarray;
+        case ANEWARRAY:
+            code[pc] = NEWARRAY;
             code[pc + 1] = img::kReference;
-            code[pc + 2] = op::kNop;
+            code[pc + 2] = NOP;
             break;
-        case op::kMultianewarray: {
+        case MULTIANEWARRAY: {
             std::string name;
             int type = 0, dims = 0;
             cf.className(u2At(code, pc + 1), name);
             arrayElement(name, type, dims);
-            put2(pc + 1, type, dims);
+            put(pc + 1, img::operand::multiArray(type, dims));
             break;
         }
-        case op::kWide: {
+        case WIDE: {
             // wide iinc n, c  ->  iinc n, c1; iinc n, c2 with c1 + c2 = c
             std::uint16_t local = u2At(code, pc + 2);
             int amount = static_cast<std::int16_t>(u2At(code, pc + 4));
             int first = amount / 2;
             int second = amount - first;
-            std::uint8_t bytes[6] = {op::kIinc, u8(local), u8(first), op::kIinc, u8(local), u8(second)};
+            std::uint8_t bytes[6] = {IINC, u8(local), u8(first), IINC, u8(local), u8(second)};
             std::copy(bytes, bytes + 6, code.begin() + static_cast<std::ptrdiff_t>(pc));
             break;
         }
@@ -1006,16 +976,13 @@ LinkedMethod Linker::linkMethod(LoadedClass* cls, std::size_t index) {
     for (std::size_t pc = 0; pc < out.code.size();) {
         const std::size_t length = instructionLength(out.code, pc);
         if (length == 0) break;
-        if (out.code[pc] == op::kTableswitch || out.code[pc] == op::kLookupswitch) out.alignCode = true;
+        if (out.code[pc] == TABLESWITCH || out.code[pc] == LOOKUPSWITCH) out.alignCode = true;
         pc += length;
     }
     if (m.exceptions.size() > 255) error(site, "more than 255 exception handlers in one method");
     for (const ExceptionEntry& x : m.exceptions) {
-        // The engine compares the position after the opcode (or a callee's
-        // return address) with an inclusive range: an instruction at p is
-        // covered when p+1 .. p+length lies within startPc .. endPc.
         LinkedHandler h;
-        h.startPc = static_cast<std::uint16_t>(x.startPc + 1);
+        h.startPc = img::exceptionrec::startPcFor(x.startPc);
         h.endPc = x.endPc;
         h.handlerPc = x.handlerPc;
         if (x.catchType != 0) {
@@ -1039,7 +1006,7 @@ void Linker::buildProgram() {
         DebugMap::Class& named = debugMap_.classes[ci];
         if (c == nullptr) {
             // A placeholder: an empty class below the root.
-            if (ci < static_cast<std::size_t>(kWellKnownCount)) named.name = dotted(kWellKnown[ci]);
+            if (ci < static_cast<std::size_t>(img::kWellKnownClassCount)) named.name = dotted(img::kWellKnownClassNames[ci]);
             continue;
         }
         named.name = dotted(c->file.name);
@@ -1077,21 +1044,21 @@ LinkResult Linker::run(const std::string& entryName) {
     for (char& c : entry) {
         if (c == '.') c = '/';
     }
-    for (int i = 0; i < kWellKnownCount; ++i) {
-        if (i >= kFirstOptionalWellKnown) {
+    for (int i = 0; i < img::kWellKnownClassCount; ++i) {
+        if (i > img::kLastEssentialClass) {
             ClassFile probe;
             std::string why;
-            if (classPath_.load(kWellKnown[i], probe, why) == ClassPath::Status::NotFound) continue;
+            if (classPath_.load(img::kWellKnownClassNames[i], probe, why) == ClassPath::Status::NotFound) continue;
         }
-        loadClass(kWellKnown[i], Site{});
+        loadClass(img::kWellKnownClassNames[i], Site{});
     }
-    addVirtualSignature("run()V");  // the body of every started thread
+    addVirtualSignature(img::kRunSignature);  // the body of every started thread
     LoadedClass* entryClass = loadClass(entry, Site{});
     if (entryClass != nullptr) {
         bool found = false;
         for (std::size_t i = 0; i < entryClass->file.methods.size(); ++i) {
             const MethodInfo& m = entryClass->file.methods[i];
-            if (m.signature() == kMainSignature && m.isStatic()) {
+            if (m.signature() == img::kMainSignature && m.isStatic()) {
                 include(entryClass, i);
                 found = true;
             }

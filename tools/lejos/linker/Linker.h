@@ -21,8 +21,8 @@ struct LinkResult {
 
 struct LinkOptions {
     // Keeps to the brick's original instruction set: switch, arithmetic on
-    // long and % on float and double are refused, and the image is what the
-    // original linker would write.
+    // long and % on float and double are refused, and the image sets no
+    // feature bits, so its longs keep their 32-bit meaning.
     bool strict = false;
 };
 

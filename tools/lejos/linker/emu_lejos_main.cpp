@@ -4,7 +4,7 @@
 //   emu-lejos [--strict] [-cp PATH] CLASS [-o FILE]
 //
 // --strict keeps to the brick's original instruction set: switch, long
-// arithmetic and % on float and double are refused, as the original tools do.
+// arithmetic and % on float and double are refused.
 //
 // Beside the image it writes FILE.map, the image's debug map (class and
 // method names, source files and line numbers).
