@@ -131,8 +131,10 @@ bool ControllerCore::openSimulation(const std::string& path) {
             for (Robot* robot : opened) robot->makeSensors();
         });
     });
-    render_.queueWorld({WorldCommand::BuildRobots});
+    // Obstacles before robots, as vandu-sim builds them: the physics steps
+    // bodies in the order they were made, and the two must run alike.
     render_.queueWorld({WorldCommand::BuildObstacles});
+    render_.queueWorld({WorldCommand::BuildRobots});
     for (Robot* robot : robots()) robot->loadProgram();
     return true;
 }

@@ -6,6 +6,7 @@
 #include "physics/PhysicsWorld.h"
 #include "physics/PlacedObstacle.h"
 #include "physics/SensorHost.h"
+#include "physics/SensorVehicles.h"
 #include "physics/StepListener.h"
 #include "physics/TerrainHeightSource.h"
 #include "physics/TerrainShape.h"
@@ -13,7 +14,6 @@
 
 #include <OGRE/OgreVector.h>
 
-#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -100,11 +100,9 @@ public:
     ContactRule& contactRule() { return contactRule_; }
     const std::vector<std::unique_ptr<PlacedObstacle>>& obstacles() const { return obstacles_; }
 
-    // How vehicleOf finds a sensor's robot; the scene that knows the robots
-    // sets it.
-    void setVehicleLookup(std::function<RobotVehicle*(const Sensor*)> lookup) {
-        vehicleLookup_ = std::move(lookup);
-    }
+    // Where vehicleOf finds a sensor's robot: filled from the robots while
+    // their readings are taken.
+    SensorVehicles& sensorVehicles() { return sensorVehicles_; }
 
     // StepListener
     bool preStep(double) override { return true; }
@@ -115,9 +113,7 @@ public:
     void removeContactFilter(ContactFilter* filter) override {
         contactRule_.removeContactFilter(filter);
     }
-    RobotVehicle* vehicleOf(const Sensor* sensor) override {
-        return vehicleLookup_ ? vehicleLookup_(sensor) : nullptr;
-    }
+    RobotVehicle* vehicleOf(const Sensor* sensor) override { return sensorVehicles_.vehicleOf(sensor); }
     const TerrainShape* terrain() const override { return terrain_.get(); }
     void watchContactsOf(ContactFilter* filter, dGeomID geometry) override {
         contactRule_.watchGeometry(filter, geometry);
@@ -133,7 +129,7 @@ private:
 
     Ogre::SceneManager* sceneManager_;
     ContactRule contactRule_;
-    std::function<RobotVehicle*(const Sensor*)> vehicleLookup_;
+    SensorVehicles sensorVehicles_;
     std::unique_ptr<PhysicsWorld> world_;
     std::unique_ptr<CollisionSpace> sceneSpace_;
     std::unique_ptr<FixedStepper> stepper_;

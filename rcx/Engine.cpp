@@ -59,7 +59,9 @@ int Engine::Impl::install(std::vector<std::uint8_t> bytes) {
     image = ProgramImage(std::move(bytes));
     imageValid = false;
     debugMap = DebugMap();
-    owner.log(2, "Installing binary " + std::to_string(reinterpret_cast<std::uintptr_t>(image.data())));
+    // The image is named by a hash of its bytes, not by where the host put
+    // them: two runs of the same programs log the same lines.
+    owner.log(2, "Installing binary " + std::to_string(DebugMap::hashImage(image.data(), image.size())));
     owner.log(2, "Checking validity of magic number");
     std::string problem;
     if (image.checkMagic(problem) != image::kLoadOk) {

@@ -3,6 +3,7 @@
 #include "model/Robot.h"
 #include "physics/RigidBody.h"
 #include "physics/RobotVehicle.h"
+#include "physics/SensorVehicles.h"
 
 #include <OgreCamera.h>
 #include <Overlay/OgreFontManager.h>
@@ -20,8 +21,6 @@ namespace {
 
 constexpr const char* kPanelName = "VanduMain/RobotNames/Panel";
 constexpr Ogre::Real kCharHeight = 0.03f;  // of the view's height
-
-const RobotVehicle* vehicleOf(Robot& robot) { return dynamic_cast<const RobotVehicle*>(robot.body()); }
 
 }  // namespace
 
@@ -83,7 +82,7 @@ void RobotNameLabels::update(const Ogre::Camera& camera, const std::vector<Robot
     if (!ensureOverlay()) return;
     std::set<std::string> present;
     for (Robot* robot : robots) {
-        const RobotVehicle* vehicle = vehicleOf(*robot);
+        const RobotVehicle* vehicle = SensorVehicles::vehicleOf(*robot);
         if (vehicle == nullptr) continue;
         present.insert(robot->id());
         Ogre::TextAreaOverlayElement* text = labelFor(robot->id());

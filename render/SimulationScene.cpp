@@ -23,6 +23,7 @@
 #include "physics/PhysicsScene.h"
 #include "physics/RobotVehicle.h"
 #include "physics/SceneObjects.h"
+#include "physics/SensorVehicles.h"
 #include "render/ManualDriveListener.h"
 #include "render/RenderEngine.h"
 #include "render/RobotColourMaterial.h"
@@ -31,6 +32,7 @@
 #include "render/SceneRegistry.h"
 #include "render/SimulationConfListener.h"
 #include "render/TerrainView.h"
+#include "world/WorldBuilder.h"
 
 namespace vandu {
 
@@ -91,10 +93,7 @@ Obstacle* SimulationScene::obstacleById(const std::string& id) const {
     return nullptr;
 }
 
-RobotVehicle* SimulationScene::vehicleOf(Robot& robot) {
-    RobotBody* body = robot.body();
-    return body != nullptr ? body->vehicle() : nullptr;
-}
+RobotVehicle* SimulationScene::vehicleOf(Robot& robot) { return SensorVehicles::vehicleOf(robot); }
 
 RobotVehicle* SimulationScene::selectedVehicle() const {
     Robot* selected = controller_.selectedRobot();
@@ -127,7 +126,6 @@ bool SimulationScene::sceneIntact() const {
 void SimulationScene::destroyScene() {
     forgetListeners();
     nameLabels_.clear();
-    sensorVehicles_.clear();
     if (sceneManager_ != nullptr && sceneIntact()) {
         physics_.reset();
         if (terrainView_) terrainView_->unload();
@@ -167,18 +165,14 @@ void SimulationScene::createScene() {
     const Vector3f gravity = simulation != nullptr ? simulation->world().gravity : WorldSettings::kDefaultGravity;
     physics_ = std::make_unique<PhysicsScene>(sceneManager_);
     physics_->createWorld(Ogre::Vector3(gravity.x, gravity.y, gravity.z));
-    physics_->setVehicleLookup([this](const Sensor* sensor) { return vehicleOfSensor(sensor); });
 
-    createTerrain();
+    // The ground as vandu-sim builds it, with the view's parts between.
+    WorldBuilder builder(*physics_);
+    createTerrain(builder);
     createSky();
-
-    std::string error;
-    const std::string mazeLine = physics_->buildMaze(PhysicsScene::mazeMesh, error);
-    if (!mazeLine.empty()) {
-        RenderEngine::log(mazeLine);
-    } else {
-        RenderEngine::log("SimulationScene: no maze: " + error);
-    }
+    const std::string mazeLine = builder.buildMaze();
+    if (!mazeLine.empty()) RenderEngine::log(mazeLine);
+    logNotes(builder);
 
     createCamera();
     createMarkerAndRing();
@@ -214,7 +208,11 @@ void SimulationScene::createSky() {
     }
 }
 
-void SimulationScene::createTerrain() {
+void SimulationScene::logNotes(WorldBuilder& builder) {
+    for (const std::string& note : builder.takeNotes()) RenderEngine::log("SimulationScene: " + note);
+}
+
+void SimulationScene::createTerrain(WorldBuilder& builder) {
     Simulation* simulation = controller_.simulation();
     const std::string terrainFile = simulation != nullptr ? simulation->world().terrain : std::string();
 
@@ -231,10 +229,8 @@ void SimulationScene::createTerrain() {
         camera_->setFarClipDistance(0);
     }
 
-    error.clear();
-    if (!physics_->buildTerrain(terrainFile, error) || !error.empty()) {
-        RenderEngine::log("SimulationScene: terrain shape: " + error);
-    }
+    builder.buildTerrain(terrainFile);
+    logNotes(builder);
     RenderEngine::log("terrain geometry");
 }
 
@@ -695,27 +691,16 @@ void SimulationScene::placeRobot(Robot& robot) {
 
 void SimulationScene::buildRobots() {
     if (physics_ == nullptr) return;
-    for (Robot* robot : robots()) {
-        const Vector3f stored = robot->position();
-        RobotVehicle* vehicle = vehicleOf(*robot);
-        if (vehicle == nullptr) {
-            std::string error;
-            std::string warnings;
-            std::unique_ptr<RobotVehicle> made = RobotVehicle::create(robot->settings(), error, &warnings);
-            if (!warnings.empty()) RenderEngine::log("buildRobots: " + warnings);
-            if (!made) {
-                RenderEngine::log("buildRobots: " + error);
-                continue;
-            }
-            vehicle = made.get();
-            robot->setBody(std::move(made));
-            // An opened world shows each robot in the colour it was saved
-            // with, not only the one last coloured in the studio.
-            paintRobot(*robot, true);
-        }
-        // Built anew or built before (a reset): at its start, at rest.
-        vehicle->resetPose(Ogre::Vector3(stored.x, stored.y, stored.z));
-    }
+    WorldBuilder builder(*physics_);
+    const std::vector<Robot*> made = builder.buildRobots(robots());
+    // An opened world shows each robot in the colour it was saved with, not
+    // only the one last coloured in the studio.
+    for (Robot* robot : made) paintRobot(*robot, true);
+    // An opened simulation builds its obstacles first, its robots last: now
+    // everything stands where the file put it (after a reset, the robots at
+    // their starts and the obstacles where they went).
+    builder.noteOverlaps();
+    logNotes(builder);
 }
 
 void SimulationScene::removeRobot(Robot& robot) {
@@ -755,15 +740,9 @@ void SimulationScene::placeObstacle(Obstacle& obstacle) {
 void SimulationScene::buildObstacles() {
     Simulation* simulation = controller_.simulation();
     if (physics_ == nullptr || simulation == nullptr) return;
-    for (Obstacle* obstacle : simulation->obstacles()) {
-        std::string message;
-        physics_->buildObstacle(*obstacle, message);
-        if (!message.empty()) RenderEngine::log("buildObstacles: " + message);
-    }
-    // An opened simulation builds its robots first, its obstacles last: now
-    // everything stands where the file put it.
-    const std::string overlaps = PhysicsScene::overlapLine(physics_->overlapping());
-    if (!overlaps.empty()) RenderEngine::log(overlaps);
+    WorldBuilder builder(*physics_);
+    builder.buildObstacles(simulation->obstacles());
+    logNotes(builder);
 }
 
 void SimulationScene::setGravity(double x, double y, double z) {
@@ -772,23 +751,11 @@ void SimulationScene::setGravity(double x, double y, double z) {
 
 void SimulationScene::pushSensorValues() {
     const std::vector<Robot*> all = robots();
-    sensorVehicles_.clear();
-    for (Robot* robot : all) {
-        RobotVehicle* vehicle = vehicleOf(*robot);
-        for (int port = 0; port < RobotSettings::kSensorPortCount; ++port) {
-            if (const Sensor* sensor = robot->sensor(port)) sensorVehicles_.emplace_back(sensor, vehicle);
-        }
+    if (physics_) {
+        physics_->sensorVehicles().pushSensorValues(all);
+    } else {
+        for (Robot* robot : all) robot->pushSensorValues();
     }
-    for (Robot* robot : all) robot->pushSensorValues();
-    // Vehicles may go before the next readings: answer no stale ones.
-    sensorVehicles_.clear();
-}
-
-RobotVehicle* SimulationScene::vehicleOfSensor(const Sensor* sensor) const {
-    for (const auto& [known, vehicle] : sensorVehicles_) {
-        if (known == sensor) return vehicle;
-    }
-    return nullptr;
 }
 
 }  // namespace vandu

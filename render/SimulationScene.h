@@ -32,9 +32,9 @@ class RunListener;
 class SceneController;
 class SceneFrameListener;
 class SceneRegistry;
-class Sensor;
 class SimulationConfListener;
 class TerrainView;
+class WorldBuilder;
 
 // The simulation scene: the terrain world with sky, light, maze, obstacles, robots, the
 // placement marker and the selection ring. It owns the physics side and the
@@ -150,10 +150,9 @@ public:
     Obstacle* obstacleById(const std::string& id) const;
     // The vehicle of a placed robot, or null.
     static RobotVehicle* vehicleOf(Robot& robot);
-    // Hands every robot's sensor readings to its emulator, in robot order.
-    // Meanwhile each sensor finds its robot's vehicle through the physics
-    // scene (it asks with the robot's lock held, so no robot lock is taken
-    // for the answer).
+    // Hands every robot's sensor readings to its emulator, in robot order;
+    // meanwhile each sensor finds its robot's vehicle through the physics
+    // scene.
     void pushSensorValues();
     // Hangs the camera on node (detaching it from its node first).
     void moveCameraTo(Ogre::SceneNode* node);
@@ -190,7 +189,9 @@ private:
     void forgetListeners();
     void createLights();
     void createSky();
-    void createTerrain();
+    void createTerrain(WorldBuilder& builder);
+    // What building the world had to say, into the program's log.
+    static void logNotes(WorldBuilder& builder);
     void createCamera();
     // Gives the robot's entity its colour's material; makeMaterial makes a
     // missing one instead of leaving the entity as it is.
@@ -203,7 +204,6 @@ private:
     void enterConfiguration();
     void leaveManualDrive();
     RobotVehicle* selectedVehicle() const;
-    RobotVehicle* vehicleOfSensor(const Sensor* sensor) const;
     bool sceneIntact() const;
     void registerListener(SceneFrameListener* listener);
     void unregisterListener(SceneFrameListener* listener);
@@ -235,9 +235,6 @@ private:
     std::unique_ptr<RunListener> runListener_;
     std::unique_ptr<ManualDriveListener> driveListener_;
     Ogre::SceneNode* lightNode_ = nullptr;
-    // Which vehicle each sensor of the robots belongs to, refreshed before
-    // the readings are taken (render thread).
-    std::vector<std::pair<const Sensor*, RobotVehicle*>> sensorVehicles_;
 };
 
 }  // namespace vandu

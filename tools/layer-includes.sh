@@ -1,7 +1,7 @@
 #!/bin/sh
 # Lists every include that points up a layer, then their count. The folders
-# rank base < rcx < model < physics < render < gui < editor < app, with the
-# sensor plug-ins on physics; tools/, tests/, bench/ and examples/ sit above
+# rank base < rcx < model < physics < world < render < gui < editor < app,
+# with the sensor plug-ins on physics; tools/, tests/, bench/ and examples/ sit above
 # everything and are not counted. Only `#include "folder/..."` lines count.
 # Usage: tools/layer-includes.sh [source-root]   (exit status 0 either way)
 root=${1:-$(dirname "$0")/..}
@@ -10,13 +10,13 @@ cd "$root" || exit 2
 rank() {
   case $1 in
     base) echo 0 ;; rcx) echo 1 ;; model) echo 2 ;;
-    physics|plugins) echo 3 ;; render) echo 4 ;; gui) echo 5 ;;
-    editor) echo 6 ;; app) echo 7 ;; *) echo "" ;;
+    physics|plugins) echo 3 ;; world) echo 4 ;; render) echo 5 ;;
+    gui) echo 6 ;; editor) echo 7 ;; app) echo 8 ;; *) echo "" ;;
   esac
 }
 
 count=0
-for from in base rcx model physics plugins render gui editor app; do
+for from in base rcx model physics plugins world render gui editor app; do
   [ -d "$from" ] || continue
   from_rank=$(rank "$from")
   # file:line:#include "to/..."

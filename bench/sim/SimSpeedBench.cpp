@@ -5,9 +5,9 @@
 #include "model/Robot.h"
 #include "model/Simulation.h"
 #include "rcx/Console.h"
-#include "tools/vandu-sim/LockstepRun.h"
 #include "tools/vandu-sim/SimOptions.h"
 #include "tools/vandu-sim/SimWorld.h"
+#include "world/LockstepRun.h"
 
 #include <benchmark/benchmark.h>
 #include <wx/init.h>
@@ -50,7 +50,7 @@ void lockstepRun(benchmark::State& state) {
             state.SkipWithError(error.c_str());
             return;
         }
-        sim::LockstepRun run(*world, sim::SimOptions::kDefaultBrickRate, true);
+        LockstepRun run(world->robots(), world->physics(), sim::SimOptions::kDefaultBrickRate, true);
         if (!run.loadPrograms().empty()) {
             state.SkipWithError("a program image did not load");
             return;

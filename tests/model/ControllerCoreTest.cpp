@@ -562,10 +562,11 @@ TEST_F(ControllerCoreTest, OpenMakesSensorsThenBuildsAndLoadsProgramsInFileOrder
     EXPECT_TRUE(messages.texts.empty());
     EXPECT_EQ(core.state(), ControllerState::Ready);
     // The sensors are made in one go before frames run (no wait for a frame
-    // per robot), then the programs are loaded.
+    // per robot), then the programs are loaded. The obstacles are built
+    // before the robots, in vandu-sim's order.
     EXPECT_EQ(commands(), (std::vector<std::string>{"createView", "showSimulationScene", "attach 1 ---",
-                                                    "attach 1 ---", "attach 1 ---", "buildRobots",
-                                                    "buildObstacles"}));
+                                                    "attach 1 ---", "attach 1 ---", "buildObstacles",
+                                                    "buildRobots"}));
     const std::vector<Robot*> robots = core.robots();
     ASSERT_EQ(robots.size(), 3u);
     EXPECT_EQ(robots[0]->settings().name, "first");

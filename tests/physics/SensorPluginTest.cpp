@@ -48,8 +48,8 @@ TEST(SensorPluginTest, EachLibraryHandsOutItsNamedPlugin) {
     }
 }
 
-// A robot on flat ground with one sensor of a plug-in on it, found by the
-// scene through the vehicle lookup.
+// A robot on flat ground with one sensor of a plug-in on it, which the
+// scene knows to be the robot's.
 class SensorTest : public test::PhysicsFixture {
 protected:
     void attach(const std::string& file) {
@@ -58,12 +58,12 @@ protected:
         sensor.reset(plugin->newSensor());
         // Attached before the robot is placed: no vehicle yet.
         sensor->attach(&test::headlessRoot(), scene->world(), nullptr, nullptr, 1);
-        scene->setVehicleLookup(
-            [this](const Sensor* s) { return s == sensor.get() ? robot : nullptr; });
     }
 
     void place(const Ogre::Vector3& at = Ogre::Vector3(500, 4, 500)) {
         robot = &placeRobot("7", at);
+        scene->sensorVehicles().forget();
+        scene->sensorVehicles().add(sensor.get(), robot);
         run(1);
     }
 

@@ -13,6 +13,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <memory>
 
 namespace vandu::testing {
 namespace {
@@ -63,6 +64,35 @@ TEST(Loader, AValidImageLoadsWithItsProgressLinesAndConsoleLines) {
     EXPECT_EQ(lines[0], "Reading binary: " + file.path());
     EXPECT_EQ(lines[1].rfind("Installing binary ", 0), 0u);
     EXPECT_EQ(lines[2], "Checking validity of magic number");
+}
+
+// The number names the image, not where the host's memory put it: the same
+// image gives the same line in every engine (and every run), another image
+// another number. The engines stay loaded side by side, so that no buffer
+// can take the place of an earlier one.
+TEST(Loader, TheInstallingLineNamesTheImageTheSameWayEveryTime) {
+    Program p = validProgram();
+    Program q = validProgram();
+    q.image.addInt(2);
+    TempFile same(p.image.build());
+    TempFile other(q.image.build());
+    const std::string paths[] = {same.path(), same.path(), other.path()};
+    std::vector<std::unique_ptr<Emulator>> emulators;
+    std::vector<std::unique_ptr<Engine>> engines;
+    std::vector<std::string> lines;
+    for (const std::string& path : paths) {
+        emulators.push_back(std::make_unique<Emulator>());
+        engines.push_back(std::make_unique<Engine>(*emulators.back()));
+        EXPECT_EQ(engines.back()->open(path), EmulatorState::ProgramLoaded);
+        const std::vector<std::string> logged = emulators.back()->takeLogLines();
+        lines.push_back(logged.size() > 1 ? logged[1] : std::string());
+    }
+    ASSERT_EQ(lines[0].rfind("Installing binary ", 0), 0u) << lines[0];
+    const std::string number = lines[0].substr(std::string("Installing binary ").size());
+    EXPECT_FALSE(number.empty());
+    EXPECT_EQ(number.find_first_not_of("0123456789"), std::string::npos) << lines[0];
+    EXPECT_EQ(lines[1], lines[0]);
+    EXPECT_NE(lines[2], lines[0]);
 }
 
 TEST(Loader, AFileThatCannotBeOpenedKeepsThePreviousImage) {

@@ -160,18 +160,25 @@ std::vector<TraceRow> rowsOf(const std::vector<TraceRow>& rows, const std::strin
     return out;
 }
 
-TEST_F(SimRun, TracesAreTheSameOnEveryRunAndWithTheEnginesInSeries) {
+// The log as well as the trace: a log line that carried a host address or
+// a thread's name would differ between two runs.
+TEST_F(SimRun, TracesAndLogsAreTheSameOnEveryRunAndWithTheEnginesInSeries) {
     const std::string project = writeProject("arena.vandu", kArena, kCrate);
     const std::string variants[] = {"", "", "--serial"};
-    std::vector<std::string> traces;
+    std::vector<std::string> traces, logs;
     for (std::size_t i = 0; i < 3; ++i) {
         const std::string trace = file("trace" + std::to_string(i) + ".csv");
-        const Result result = run(project + " --seconds 8 --trace " + trace + " " + variants[i]);
+        const std::string log = file("log" + std::to_string(i) + ".txt");
+        const Result result = run(project + " --seconds 8 --trace " + trace + " --log " + log + " " + variants[i]);
         ASSERT_EQ(result.status, 0) << result.err;
         traces.push_back(readFile(trace));
+        logs.push_back(readFile(log));
     }
     EXPECT_EQ(traces[0], traces[1]);
     EXPECT_EQ(traces[0], traces[2]);
+    EXPECT_NE(logs[0].find("Sender: Installing binary "), std::string::npos) << logs[0];
+    EXPECT_EQ(logs[0], logs[1]);
+    EXPECT_EQ(logs[0], logs[2]);
     // One row per robot every 0.1 s from 0 to 8 s, and something happened.
     const std::vector<TraceRow> rows = readTrace(file("trace0.csv"));
     EXPECT_EQ(rows.size(), 3u * 81u);

@@ -6,6 +6,7 @@
 #include "physics/PhysicsScene.h"
 #include "physics/PlacedObstacle.h"
 #include "physics/RobotVehicle.h"
+#include "physics/SensorVehicles.h"
 #include "physics/TerrainShape.h"
 #include "tools/vandu-sim/SimWorld.h"
 
@@ -287,7 +288,7 @@ bool writeRunMap(SimWorld& world, const std::vector<Track>& tracks, const std::s
         svg << "\"/>\n";
         // The robot's outline where it ended.
         if (k < robots.size()) {
-            if (RobotVehicle* vehicle = SimWorld::vehicleOf(*robots[k])) {
+            if (RobotVehicle* vehicle = SensorVehicles::vehicleOf(*robots[k])) {
                 const std::vector<Point> outline = footprint(vehicle->entity(), vehicle->meshNode());
                 if (!outline.empty()) {
                     svg << "<polygon class=\"robot-outline\" fill=\"" << colours[k]

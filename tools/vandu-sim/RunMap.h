@@ -1,6 +1,6 @@
 #pragma once
 
-#include "tools/vandu-sim/RunRecord.h"
+#include "world/RunRecord.h"
 
 #include <string>
 #include <vector>

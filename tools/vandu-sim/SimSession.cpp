@@ -8,10 +8,10 @@
 #include "model/SimulationFile.h"
 #include "physics/PhysicsScene.h"
 #include "physics/PhysicsWorld.h"
-#include "tools/vandu-sim/LockstepRun.h"
 #include "tools/vandu-sim/RunMap.h"
-#include "tools/vandu-sim/RunRecord.h"
 #include "tools/vandu-sim/SimWorld.h"
+#include "world/LockstepRun.h"
+#include "world/RunRecord.h"
 
 #include <chrono>
 #include <cmath>
@@ -84,7 +84,7 @@ int runSimulation(const SimOptions& options, std::FILE* summary) {
         return kExitNotLoaded;
     }
 
-    LockstepRun run(*world, options.brickRate, !options.serial);
+    LockstepRun run(world->robots(), world->physics(), options.brickRate, !options.serial);
     const std::vector<Robot*> failed = run.loadPrograms();
     if (!failed.empty()) {
         for (Robot* robot : failed) {
@@ -96,13 +96,13 @@ int runSimulation(const SimOptions& options, std::FILE* summary) {
         return kExitNotLoaded;
     }
 
-    RunRecord record(*world);
+    RunRecord record(world->robots(), "vandu-sim");
     if ((!options.tracePath.empty() && !record.openTrace(options.tracePath, error)) ||
         (!options.logPath.empty() && !record.openLog(options.logPath, error))) {
         std::fprintf(stderr, "vandu-sim: %s\n", error.c_str());
         return kExitUsage;
     }
-    for (const std::string& note : world->notes()) record.logNote(0, note);
+    record.logNotes(0, world->notes());
 
     run.start();
     record.sample(0);
@@ -111,7 +111,7 @@ int runSimulation(const SimOptions& options, std::FILE* summary) {
     for (std::uint64_t i = 0; i < steps; ++i) {
         run.step();
         record.record(run.nowMs(), LockstepRun::kStepMs);
-        for (const std::string& note : world->physics().world()->takeNotes()) record.logNote(run.nowMs(), note);
+        record.logNotes(run.nowMs(), world->physics().world()->takeNotes());
         if (options.untilEnded && run.allEnded()) break;
         if (options.realtime) std::this_thread::sleep_until(wallStart + std::chrono::milliseconds(run.nowMs()));
     }

@@ -65,7 +65,7 @@ bool overridable(const MethodInfo& m) {
 std::size_t assertionStatusIdiom(const ClassFile& cf, const std::vector<std::uint8_t>& code, std::size_t pc) {
     std::uint8_t opcode = code[pc];
     if (opcode != LDC && opcode != LDC_W) return 0;
-    std::size_t ldcLength = opcode == LDC ? 2 : 3;
+    const std::size_t ldcLength = std::size_t(lengthOf(opcode));
     std::size_t index = opcode == LDC ? code[pc + 1] : u2At(code, pc + 1);
     if (cf.entry(index, CpTag::Class) == nullptr || pc + ldcLength + 3 > code.size()) return 0;
     if (code[pc + ldcLength] != INVOKEVIRTUAL) return 0;

@@ -2,12 +2,13 @@
 
 #include <condition_variable>
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <mutex>
 #include <thread>
 #include <vector>
 
-namespace vandu::sim {
+namespace vandu {
 
 // A few worker threads that, together with the caller, run a batch of
 // independent tasks and return once all are done: the robots' engines
@@ -40,4 +41,4 @@ private:
     std::vector<std::thread> threads_;
 };
 
-}  // namespace vandu::sim
+}  // namespace vandu

@@ -1,19 +1,15 @@
 #pragma once
 
-#include "tools/vandu-sim/EnginePool.h"
+#include "world/EnginePool.h"
 
 #include <cstdint>
-#include <memory>
 #include <string>
 #include <vector>
 
 namespace vandu {
+
+class PhysicsScene;
 class Robot;
-}
-
-namespace vandu::sim {
-
-class SimWorld;
 
 // How a robot's program stands.
 enum class ProgramOutcome { NoProgram, Running, Finished, UncaughtException };
@@ -23,14 +19,16 @@ enum class ProgramOutcome { NoProgram, Running, Finished, UncaughtException };
 // brick's program up to the step's end (in parallel, each on its own
 // budget), delivers the infrared bytes sent meanwhile in robot order, drives
 // the motors from the bricks' outputs and steps the physics. Nothing
-// depends on the host's clock or on which engine finished first.
+// depends on the host's clock or on which engine finished first. The robots
+// keep their vehicles and sensors while the run lasts.
 class LockstepRun {
 public:
     static constexpr std::uint32_t kStepMs = 10;
 
+    // brickRate: instructions each brick runs per simulated millisecond.
     // parallel: run the engines on worker threads; otherwise one after the
     // other on the caller's thread (the outcome is the same).
-    LockstepRun(SimWorld& world, int brickRate, bool parallel);
+    LockstepRun(std::vector<Robot*> robots, PhysicsScene& physics, int brickRate, bool parallel);
 
     // Puts every robot's emulator in lockstep and loads its program image.
     // Returns the robots whose image would not load (none loaded means
@@ -38,6 +36,7 @@ public:
     std::vector<Robot*> loadPrograms();
     // Starts every loaded program.
     void start();
+    // One step of kStepMs, its stages in order.
     void step();
 
     std::uint32_t nowMs() const { return nowMs_; }
@@ -58,10 +57,17 @@ private:
         std::uint64_t instructions = 0;  // of the step being run
     };
 
-    void runEngines();
+    // The stages of a step.
+    void readSensors();
+    void runBricks();
+    void deliverInfrared();
     void driveMotors();
+    void stepPhysics();
+    // After the step: the clock, the instructions run, the programs ended.
+    void finishStep();
 
-    SimWorld& world_;
+    std::vector<Robot*> robots_;
+    PhysicsScene& physics_;
     int brickRate_;
     std::vector<Brick> bricks_;
     EnginePool pool_;
@@ -69,4 +75,4 @@ private:
     std::uint64_t instructions_ = 0;
 };
 
-}  // namespace vandu::sim
+}  // namespace vandu

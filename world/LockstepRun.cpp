@@ -1,15 +1,15 @@
-#include "tools/vandu-sim/LockstepRun.h"
+#include "world/LockstepRun.h"
 
 #include "model/Robot.h"
 #include "physics/MotorOutputs.h"
 #include "physics/PhysicsScene.h"
 #include "physics/RobotVehicle.h"
-#include "tools/vandu-sim/SimWorld.h"
+#include "physics/SensorVehicles.h"
 
 #include <algorithm>
 #include <thread>
 
-namespace vandu::sim {
+namespace vandu {
 
 namespace {
 
@@ -26,9 +26,9 @@ bool running(EmulatorState state) {
 
 }  // namespace
 
-LockstepRun::LockstepRun(SimWorld& world, int brickRate, bool parallel)
-    : world_(world), brickRate_(brickRate), pool_(poolSize(parallel, world.robots().size())) {
-    for (Robot* robot : world.robots()) {
+LockstepRun::LockstepRun(std::vector<Robot*> robots, PhysicsScene& physics, int brickRate, bool parallel)
+    : robots_(std::move(robots)), physics_(physics), brickRate_(brickRate), pool_(poolSize(parallel, robots_.size())) {
+    for (Robot* robot : robots_) {
         Brick brick;
         brick.robot = robot;
         bricks_.push_back(brick);
@@ -50,12 +50,43 @@ void LockstepRun::start() {
 }
 
 void LockstepRun::step() {
-    // Readings of the world as the last step left it.
-    for (Brick& brick : bricks_) brick.robot->pushSensorValues();
-    runEngines();
-    for (Brick& brick : bricks_) brick.robot->emulator().deliverInfrared();
+    readSensors();
+    runBricks();
+    deliverInfrared();
     driveMotors();
-    world_.physics().advanceOneStep();
+    stepPhysics();
+    finishStep();
+}
+
+void LockstepRun::readSensors() {
+    // Readings of the world as the last step left it.
+    physics_.sensorVehicles().pushSensorValues(robots_);
+}
+
+void LockstepRun::runBricks() {
+    const std::uint32_t until = nowMs_ + kStepMs;
+    pool_.runAll(bricks_.size(), [&](std::size_t i) {
+        Brick& brick = bricks_[i];
+        brick.instructions = brick.robot->emulator().advanceTo(until).instructions;
+    });
+}
+
+void LockstepRun::deliverInfrared() {
+    // In robot order, whichever engine sent first on the host.
+    for (Brick& brick : bricks_) brick.robot->emulator().deliverInfrared();
+}
+
+void LockstepRun::driveMotors() {
+    const double elapsed = kStepMs / 1000.0;
+    for (Brick& brick : bricks_) {
+        if (RobotVehicle* vehicle = SensorVehicles::vehicleOf(*brick.robot))
+            driveFromRcx(*vehicle, brick.robot->emulator(), elapsed);
+    }
+}
+
+void LockstepRun::stepPhysics() { physics_.advanceOneStep(); }
+
+void LockstepRun::finishStep() {
     nowMs_ += kStepMs;
     for (Brick& brick : bricks_) {
         instructions_ += brick.instructions;
@@ -66,34 +97,21 @@ void LockstepRun::step() {
     }
 }
 
-void LockstepRun::runEngines() {
-    const std::uint32_t until = nowMs_ + kStepMs;
-    pool_.runAll(bricks_.size(), [&](std::size_t i) {
-        Brick& brick = bricks_[i];
-        brick.instructions = brick.robot->emulator().advanceTo(until).instructions;
-    });
-}
-
-void LockstepRun::driveMotors() {
-    const double elapsed = kStepMs / 1000.0;
-    for (Brick& brick : bricks_) {
-        if (RobotVehicle* vehicle = SimWorld::vehicleOf(*brick.robot))
-            driveFromRcx(*vehicle, brick.robot->emulator(), elapsed);
-    }
-}
-
 bool LockstepRun::allEnded() const {
     return std::all_of(bricks_.begin(), bricks_.end(),
                        [](const Brick& brick) { return !brick.started || brick.ended; });
 }
 
 ProgramOutcome LockstepRun::outcome(std::size_t robot) const {
-    const Brick& brick = bricks_.at(robot);
+    if (robot >= bricks_.size()) return ProgramOutcome::NoProgram;
+    const Brick& brick = bricks_[robot];
     if (!brick.started) return ProgramOutcome::NoProgram;
     if (!brick.ended) return ProgramOutcome::Running;
     return brick.exception.empty() ? ProgramOutcome::Finished : ProgramOutcome::UncaughtException;
 }
 
-std::string LockstepRun::exceptionOf(std::size_t robot) const { return bricks_.at(robot).exception; }
+std::string LockstepRun::exceptionOf(std::size_t robot) const {
+    return robot < bricks_.size() ? bricks_[robot].exception : std::string();
+}
 
-}  // namespace vandu::sim
+}  // namespace vandu

@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
-namespace vandu::sim {
+namespace vandu {
 
-class SimWorld;
+class Robot;
 
 // Where one robot was and what its brick did at one moment.
 struct Sample {
@@ -32,12 +32,15 @@ struct Track {
 
 // Samples the robots every 100 ms of simulated time into their tracks and,
 // when asked, into a CSV trace; collects the robots' log lines, stamped
-// with the simulated time, into a log file.
+// with the simulated time, into a log file. Whoever runs the simulation
+// (vandu-sim, the window) writes the same bytes for the same run.
 class RunRecord {
 public:
     static constexpr std::uint32_t kSampleMs = 100;
 
-    explicit RunRecord(SimWorld& world);
+    // The robots keep their place in the list for the record's life;
+    // noteSource names the runner in the lines of its own notes.
+    RunRecord(std::vector<Robot*> robots, std::string noteSource);
     ~RunRecord();
     RunRecord(const RunRecord&) = delete;
     RunRecord& operator=(const RunRecord&) = delete;
@@ -45,7 +48,9 @@ public:
     // False with error when the file cannot be made.
     bool openTrace(const std::string& path, std::string& error);
     bool openLog(const std::string& path, std::string& error);
+    // A line of the runner's own ("0.120 vandu-sim: text").
     void logNote(std::uint32_t ms, const std::string& text);
+    void logNotes(std::uint32_t ms, const std::vector<std::string>& notes);
 
     // After the step that ended at ms: the log lines of that step, and a
     // sample when ms is a multiple of kSampleMs.
@@ -60,7 +65,8 @@ public:
 private:
     void takeLogLines(std::uint32_t ms);
 
-    SimWorld& world_;
+    std::vector<Robot*> robots_;
+    std::string noteSource_;
     std::vector<Track> tracks_;
     std::FILE* trace_ = nullptr;
     std::FILE* log_ = nullptr;
@@ -71,4 +77,4 @@ private:
 // The CSV field: quoted when it holds a comma, a quote or a line break.
 std::string csvField(const std::string& text);
 
-}  // namespace vandu::sim
+}  // namespace vandu

@@ -1,6 +1,6 @@
-#include "tools/vandu-sim/EnginePool.h"
+#include "world/EnginePool.h"
 
-namespace vandu::sim {
+namespace vandu {
 
 EnginePool::EnginePool(int workers) {
     for (int i = 0; i < workers; ++i) threads_.emplace_back([this] { work(); });
@@ -54,4 +54,4 @@ void EnginePool::work() {
     }
 }
 
-}  // namespace vandu::sim
+}  // namespace vandu

@@ -1,15 +1,15 @@
-#include "tools/vandu-sim/RunRecord.h"
+#include "world/RunRecord.h"
 
 #include "model/Robot.h"
 #include "physics/RobotVehicle.h"
+#include "physics/SensorVehicles.h"
 #include "rcx/DisplayState.h"
-#include "tools/vandu-sim/SimWorld.h"
 
 #include <cerrno>
 #include <cmath>
 #include <cstring>
 
-namespace vandu::sim {
+namespace vandu {
 
 namespace {
 
@@ -41,8 +41,9 @@ std::string csvField(const std::string& text) {
     return quoted + "\"";
 }
 
-RunRecord::RunRecord(SimWorld& world) : world_(world) {
-    for (Robot* robot : world.robots()) {
+RunRecord::RunRecord(std::vector<Robot*> robots, std::string noteSource)
+    : robots_(std::move(robots)), noteSource_(std::move(noteSource)) {
+    for (Robot* robot : robots_) {
         Track track;
         track.name = robot->settings().name;
         tracks_.push_back(track);
@@ -70,7 +71,12 @@ bool RunRecord::openLog(const std::string& path, std::string& error) {
 }
 
 void RunRecord::logNote(std::uint32_t ms, const std::string& text) {
-    if (log_ != nullptr) std::fprintf(log_, "%u.%03u vandu-sim: %s\n", ms / 1000, ms % 1000, text.c_str());
+    if (log_ != nullptr)
+        std::fprintf(log_, "%u.%03u %s: %s\n", ms / 1000, ms % 1000, noteSource_.c_str(), text.c_str());
+}
+
+void RunRecord::logNotes(std::uint32_t ms, const std::vector<std::string>& notes) {
+    for (const std::string& note : notes) logNote(ms, note);
 }
 
 void RunRecord::record(std::uint32_t ms, std::uint32_t stepMs) {
@@ -79,9 +85,8 @@ void RunRecord::record(std::uint32_t ms, std::uint32_t stepMs) {
 }
 
 void RunRecord::takeLogLines(std::uint32_t ms) {
-    const std::vector<Robot*> robots = world_.robots();
-    for (std::size_t i = 0; i < robots.size(); ++i) {
-        std::vector<std::string> lines = robots[i]->emulator().takeLogLines();
+    for (std::size_t i = 0; i < robots_.size(); ++i) {
+        std::vector<std::string> lines = robots_[i]->emulator().takeLogLines();
         if (log_ == nullptr) continue;
         for (const std::string& line : lines)
             std::fprintf(log_, "%u.%03u %s: %s\n", ms / 1000, ms % 1000, tracks_[i].name.c_str(), line.c_str());
@@ -89,13 +94,12 @@ void RunRecord::takeLogLines(std::uint32_t ms) {
 }
 
 void RunRecord::sample(std::uint32_t ms) {
-    const std::vector<Robot*> robots = world_.robots();
-    for (std::size_t i = 0; i < robots.size(); ++i) {
-        Robot& robot = *robots[i];
+    for (std::size_t i = 0; i < robots_.size(); ++i) {
+        Robot& robot = *robots_[i];
         Emulator& brick = robot.emulator();
         Sample s;
         s.ms = ms;
-        if (RobotVehicle* vehicle = SimWorld::vehicleOf(robot)) {
+        if (RobotVehicle* vehicle = SensorVehicles::vehicleOf(robot)) {
             s.position = vehicle->chassis().position();
             const Ogre::Vector3 heading = vehicle->heading();
             double degrees = std::atan2(double(heading.x), double(heading.z)) * 180.0 / M_PI;
@@ -138,4 +142,4 @@ bool RunRecord::finish(std::string& error) {
     return traceOk && logOk;
 }
 
-}  // namespace vandu::sim
+}  // namespace vandu
