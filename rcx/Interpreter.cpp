@@ -1,5 +1,7 @@
-// The bytecode loop, method calls and returns, and the instructions that
-// reach into the image (constants, statics, fields).
+// The bytecode loop: the scheduler's requests between instructions, the
+// dispatch and every instruction's handler, with the common cases of
+// constants, fields and array elements inline and the rest handed to the
+// machine.
 
 #include "Emulator.h"
 #include "Machine.h"

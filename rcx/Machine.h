@@ -20,10 +20,8 @@ class Emulator;
 // One run of a program: the interpreter's registers, the heap, the program's
 // threads and monitors, the pre-built exceptions and the sensor poller. The
 // Engine makes a fresh Machine for every run. Its operations are spread over
-// files named after their concern: Interpreter.cpp (the loop, calls and
-// returns), Scheduler.cpp (threads, monitors, waiting and sleeping),
-// Objects.cpp (objects and arrays), Exceptions.cpp (throwing and the uncaught
-// report), Natives.cpp and Poller.cpp.
+// files named after their concern (the bytecode loop, calls, operands,
+// scheduler, objects, exceptions, natives, poller).
 //
 // Nothing read from the image or the heap is trusted further than its check:
 // a program that forges references or corrupts its own heap meets a guard
@@ -80,12 +78,16 @@ public:
     std::uint64_t executed() const { return executed_; }
 
 private:
-    // --- Interpreter.cpp ----------------------------------------------------
+    // --- the bytecode loop, its requests and its stack -----------------------
     void interpret();
     bool serviceRequests();
     void scheduleRequest(int code);
     void assertion(bool condition, int code);
     void guard(int code);
+    bool push(std::uint32_t value);
+    std::uint32_t pop();
+
+    // --- calls, returns, class initialization, frames and stacks -------------
     bool dispatchMethod(std::uint32_t method, std::uint32_t returnAddress);
     void dispatchVirtual(int argWords, int signature, std::uint32_t returnAddress);
     void dispatchSpecial(int classIndex, int methodIndex, std::uint32_t retryAddress, std::uint32_t returnAddress);
@@ -96,14 +98,14 @@ private:
     void loadStackBounds();
     bool restoreFromTopFrame();
     void saveToTopFrame();
-    bool push(std::uint32_t value);
-    std::uint32_t pop();
+
+    // --- instructions whose operands name something in the image -------------
     void executeConstant(int index, std::uint32_t opPc);
     void executeStatic(bool put, int classIndex, int field, std::uint32_t opPc);
     void executeField(bool put, int type, int offset, std::uint32_t opPc);
     void executeMultiArray(int type, int total, int given, std::uint32_t opPc);
 
-    // --- Scheduler.cpp ------------------------------------------------------
+    // --- threads, monitors, waiting and sleeping -----------------------------
     bool startThread(std::uint32_t thread);
     bool switchThread();
     void chooseStarted(std::uint32_t thread);
@@ -137,9 +139,8 @@ private:
     bool validBlock(std::uint32_t ref) const { return heap_.isObject(ref) || heap_.isArray(ref); }
     std::uint32_t findThreadById(int id);
     void indexThreads();
-    // The interpreter's common road (Interpreter.cpp): how many instructions
-    // may run before the scheduler must look again, and the bookkeeping of
-    // those that ran.
+    // The interpreter's common road: how many instructions may run before
+    // the scheduler must look again, and the bookkeeping of those that ran.
     std::uint64_t fastRoadGrant() const;
     void chargeFastRoad(std::uint64_t instructions);
     void charge(std::uint64_t work) { budget_ = budget_ > work ? budget_ - work : 0; }
@@ -147,7 +148,7 @@ private:
     void idleWait();
     void beginInterpreting();
 
-    // --- Objects.cpp --------------------------------------------------------
+    // --- objects, arrays and strings -----------------------------------------
     std::uint32_t newObject(int classIndex);
     std::uint32_t makeArray(int type, std::int32_t length);
     std::uint32_t newArray(int type, std::int32_t length);
@@ -160,7 +161,7 @@ private:
     void freeBlock(std::uint32_t block, int words);
     void freeArray(std::uint32_t array);
 
-    // --- Exceptions.cpp -----------------------------------------------------
+    // --- throwing and the uncaught-exception report --------------------------
     void throwException(std::uint32_t exception);
     void throwPrebuilt(int classIndex) { throwException(prebuilt_[classIndex]); }
     void reportUncaught(std::uint32_t exception, std::uint32_t thread, std::uint32_t innermost, std::uint32_t root,
@@ -172,7 +173,7 @@ private:
     // Class index and index in its class's method table of a method record.
     bool locateMethod(std::uint32_t method, int& classIndex, int& methodIndex) const;
 
-    // --- Natives.cpp --------------------------------------------------------
+    // --- native methods ------------------------------------------------------
     void runNative(int signature, const std::uint32_t* args, int count);
     void infraredReceive(const std::uint32_t* args);
     void infraredSend(const std::uint32_t* args);
@@ -183,7 +184,7 @@ private:
     void logChars(std::uint32_t chars, std::int32_t count);
     bool dataRange(std::uint32_t address, std::uint32_t length);
 
-    // --- Poller.cpp ---------------------------------------------------------
+    // --- the sensor poller ---------------------------------------------------
     void pollerCheck();
     // Hands each port the sensor's current reading (the port converts it
     // and counts, whatever the program reads).

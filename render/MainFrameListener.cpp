@@ -67,11 +67,6 @@ void MainFrameListener::switchToManualDrive() {
 
 void MainFrameListener::requestStop() { stopRequested_ = true; }
 
-void MainFrameListener::setInputFocus(bool enabled) {
-    if (parts_.simulationScene != nullptr) parts_.simulationScene->setInputFocus(enabled);
-    if (parts_.robotConfScene != nullptr) parts_.robotConfScene->setInputFocus(enabled);
-}
-
 void MainFrameListener::clearScene() {
     if (parts_.simulationScene != nullptr) parts_.simulationScene->removeListeners();
     if (parts_.robotConfScene != nullptr) parts_.robotConfScene->removeListener();

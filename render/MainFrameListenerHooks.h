@@ -4,7 +4,7 @@ namespace vandu {
 
 // What the main frame listener asks of the parts it drives. The scenes and
 // the simulation controller implement these; every call comes on the render
-// thread, from one of the main frame listener's commands.
+// thread, from one of the main frame listener's queued calls.
 
 // The simulation scene and its three frame listeners
 // (configuration, running, manual drive).
@@ -19,8 +19,6 @@ public:
     virtual void toggleRun() = 0;
     // Configuration mode <-> manual drive of the selected robot.
     virtual void switchToManualDrive() = 0;
-    // The input flag of each of the three listeners that exists.
-    virtual void setInputFocus(bool enabled) = 0;
     // Tells each of the three listeners that exists to stop for good.
     virtual void stopListeners() = 0;
     // Back in the simulation scene: every robot's entity gets its colour's material (the
@@ -40,8 +38,6 @@ public:
     virtual void removeListener() = 0;
     // Forgets the robot node before the studio scene is cleared.
     virtual void forgetRobotNode() = 0;
-    // The input flag of the listener, if it exists.
-    virtual void setInputFocus(bool enabled) = 0;
     // Tells the listener, if it exists, to stop for good.
     virtual void stopListener() = 0;
 };

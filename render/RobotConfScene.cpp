@@ -209,10 +209,6 @@ void RobotConfScene::forgetRobotNode() {
     robotEntity_ = nullptr;
 }
 
-void RobotConfScene::setInputFocus(bool enabled) {
-    if (listener_) listener_->setInputEnabled(enabled);
-}
-
 void RobotConfScene::stopListener() {
     if (listener_) listener_->stop();
 }

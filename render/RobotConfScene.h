@@ -47,7 +47,6 @@ public:
     void addListener() override;
     void removeListener() override;
     void forgetRobotNode() override;
-    void setInputFocus(bool enabled) override;
     void stopListener() override;
 
     // Gives the robot of that id the colour (alpha 1), and its studio model

@@ -604,12 +604,6 @@ void SimulationScene::leaveManualDrive() {
     }
 }
 
-void SimulationScene::setInputFocus(bool enabled) {
-    if (confListener_) confListener_->setInputEnabled(enabled);
-    if (runListener_) runListener_->setInputEnabled(enabled);
-    if (driveListener_) driveListener_->setInputEnabled(enabled);
-}
-
 void SimulationScene::stopListeners() {
     if (confListener_) confListener_->stop();
     if (runListener_) runListener_->stop();

@@ -92,7 +92,6 @@ public:
     void removeListeners() override;
     void toggleRun() override;
     void switchToManualDrive() override;
-    void setInputFocus(bool enabled) override;
     void stopListeners() override;
     void colourRobots() override;
     // Every robot shows its colour as its settings now hold it (a colour

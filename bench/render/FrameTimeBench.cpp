@@ -181,7 +181,7 @@ bool measure(const std::string& system, int robots, View view, const std::string
         }
         addExampleObstacles(rig);
         placeCamera(rig, view);
-        rig.scene().setInputFocus(false);  // the camera stays where it is
+        rig.input().setFocused(false);  // the camera stays where it is
         rig.registry().root()->addFrameListener(&clock);
     });
     rig.thread().setFrameRateLimit(0);  // what a frame costs, not the pacing

@@ -122,7 +122,7 @@ bool measure(double limit, int seconds, const std::string& folder, Result& resul
             robots.push_back(&robot);
         }
         rig.scene().toggleRun();
-        rig.scene().setInputFocus(false);
+        rig.input().setFocused(false);
         rig.registry().root()->addFrameListener(&counter);
     });
     for (vandu::Robot* robot : robots) {

@@ -65,7 +65,7 @@ public:
         wxPanel* view = shown.view;
 
         world.controller = std::make_unique<ControllerOwner>();
-        world.renderPanel = std::make_unique<RenderPanel>(*view, &world.controller->engine().focusListener());
+        world.renderPanel = std::make_unique<RenderPanel>(*view);
         world.controller->engine().setRenderPanel(world.renderPanel.get());
         ControllerCore& core = world.controller->core();
         ASSERT_TRUE(core.newSimulation(std::make_unique<WorldSettings>()));

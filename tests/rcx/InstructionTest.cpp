@@ -214,6 +214,19 @@ INSTANTIATE_TEST_SUITE_P(ObjectsAndStatics, InstructionTest, ::testing::Values(
         int cls = p.image.addClass(8);
         c.newObject(cls).op(op::dup).ldc2(p.image.addWide(0x12, 0x34)).putfield(image::kLong, 4).getfield(image::kLong, 4).op(op::pop);
     }, 0x12},
+    // The offset's top four bits share the operand's first byte with the type.
+    Case{"field_beyond_the_first_256_bytes", BODY {
+        int cls = p.image.addClass(200);
+        c.newObject(cls).op(op::dup).iconst(-77).putfield(image::kInt, 300).getfield(image::kInt, 300);
+    }, -77},
+    Case{"field_beyond_256_bytes_is_not_its_low_byte", BODY {
+        int cls = p.image.addClass(200);
+        c.newObject(cls).op(op::dup).iconst(-77).putfield(image::kInt, 300).getfield(image::kInt, 300 - 256);
+    }, 0},
+    Case{"short_field_beyond_the_first_256_bytes", BODY {
+        int cls = p.image.addClass(200);
+        c.newObject(cls).op(op::dup).ldc(p.image.addInt(0xFFFF8001)).putfield(image::kShort, 302).getfield(image::kShort, 302);
+    }, -32767},
     Case{"getfield_null", BODY { c.op(op::aconst_null).getfield(image::kInt, 4); }, 0, kNullPointerException},
     Case{"putfield_null", BODY { c.op(op::aconst_null).iconst(1).putfield(image::kInt, 4); }, 0, kNullPointerException},
     Case{"static_long_halves", BODY {

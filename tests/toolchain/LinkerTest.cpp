@@ -5,6 +5,7 @@
 #include "tests/toolchain/JavaWorkspace.h"
 #include "tools/lejos/linker/Bytecode.h"
 #include "tools/lejos/linker/ClassFile.h"
+#include "tools/lejos/linker/Descriptor.h"
 #include "tools/lejos/linker/Linker.h"
 
 #include <gtest/gtest.h>
@@ -14,6 +15,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
+#include <map>
 
 namespace vandu::lejos {
 namespace {
@@ -132,10 +134,60 @@ public class Worker extends Thread {
     }
 }
 
+// A field beyond the first 256 bytes of its object, and calls beyond the
+// first 256 signatures, one with several argument words: the operands split
+// a type or a count (4 bits) from an offset or a signature id (12 bits),
+// high byte first.
+TEST_F(LinkerTest, FieldAndVirtualCallOperandsKeepTheirTwelveBitPart) {
+    // A class holds at most 255 methods: the calls go to two.
+    std::string members, others, calls;
+    for (int i = 0; i < 70; ++i) members += "    int f" + std::to_string(i) + ";\n";
+    for (int i = 0; i < 260; ++i) {
+        const std::string name = (i < 200 ? "m" : "n") + std::to_string(i);
+        (i < 200 ? members : others) += "    int " + name + "() { return " + std::to_string(i) + "; }\n";
+        calls += std::string(i < 200 ? " w." : " o.") + name + "();";
+    }
+    compile({{"Wide", "public class Wide {\n" + members +
+                          "    int sum(int a, long b) { return f69 + a + (int) b; }\n"
+                          "    public static void main(String[] args) { Wide w = new Wide(); Other o = new Other(); "
+                          "w.f69 = 5;" + calls + " w.sum(1, 2L); }\n}\n"
+                          "class Other {\n" + others + "}\n"}});
+    LinkResult r = link("Wide");
+    ASSERT_TRUE(r.ok) << joined(r.errors);
+    const LinkedMethod* linked = entryMain(r);
+    ASSERT_NE(linked, nullptr);
+    const ClassFile cf = classFile("Wide");
+    const MethodInfo& original = method(cf, "main");
+
+    std::size_t at = findOpcode(original, PUTFIELD);
+    ASSERT_NE(at, SIZE_MAX);
+    EXPECT_EQ(linked->code[at + 1] >> 4, img::kInt);
+    EXPECT_EQ((linked->code[at + 1] & 0x0F) << 8 | linked->code[at + 2], 4 + 69 * 4);
+
+    // Each call names a method by its signature id, with the argument words
+    // of that method (the receiver not counted).
+    std::map<int, int> parameterWords;  // by signature id
+    for (std::size_t c = img::kWellKnownClassCount; c < r.program.classes.size(); ++c) {
+        for (const LinkedMethod& m : r.program.classes[c].methods) {
+            if (!m.code.empty()) parameterWords[m.signatureId] = m.parameterWords;
+        }
+    }
+    int highest = 0;
+    for (std::size_t pc = 0; pc < original.code.size() && instructionLength(original.code, pc) > 0;
+         pc += instructionLength(original.code, pc)) {
+        if (original.code[pc] != INVOKEVIRTUAL) continue;
+        const int signature = (linked->code[pc + 1] & 0x0F) << 8 | linked->code[pc + 2];
+        ASSERT_EQ(parameterWords.count(signature), 1u) << signature;
+        EXPECT_EQ(linked->code[pc + 1] >> 4, parameterWords[signature] - 1) << signature;
+        highest = std::max(highest, signature);
+    }
+    EXPECT_GT(highest, 255);
+}
+
 // The switch tables are aligned from the image's start, so a method with a
 // switch starts its code on four bytes; the features byte tells the engine
-// the image computes longs as a JVM does. A strict link writes the image of
-// the original tools: no feature, and nothing else differs.
+// the image computes longs as a JVM does. A strict link writes the same
+// image without the feature: nothing else differs.
 TEST_F(LinkerTest, SwitchCodeIsAlignedAndStrictImagesCarryNoFeature) {
     compile({{"Gears", R"(public class Gears {
     static int pick(int k) {
@@ -587,6 +639,26 @@ TEST_F(LinkerTest, ReportsProgramsBeyondTheFormatsLimits) {
     r = link("BigProgram");
     ASSERT_FALSE(r.ok);
     EXPECT_NE(joined(r.errors).find("too large for a program image"), std::string::npos) << joined(r.errors);
+}
+
+// The class library has every class the engine knows by index, so none
+// becomes a placeholder: the exceptions the engine throws are the ones a
+// program catches, and they are throwables.
+TEST_F(LinkerTest, EveryWellKnownClassComesFromTheClassLibrary) {
+    compile({{"Plain", "public class Plain { public static void main(String[] args) { int x = 1; } }\n"}});
+    LinkResult r = link("Plain");
+    ASSERT_TRUE(r.ok) << joined(r.errors);
+    ASSERT_GT(r.debugMap.classes.size(), std::size_t(img::kLastWellKnownClass));
+    for (int i = 0; i <= img::kLastWellKnownClass; ++i) {
+        const DebugMap::Class& named = r.debugMap.classes[std::size_t(i)];
+        EXPECT_EQ(named.name, dotted(img::kWellKnownClassNames[i])) << i;
+        EXPECT_FALSE(named.sourceFile.empty()) << named.name << " is a placeholder";
+        if (i < img::kThrowableClass) continue;
+        int c = i;
+        for (int steps = 0; c != img::kThrowableClass && c != img::kRootClass && steps < 256; ++steps)
+            c = r.program.classes.at(std::size_t(c)).superclass;
+        EXPECT_EQ(c, img::kThrowableClass) << named.name << " is no throwable";
+    }
 }
 
 TEST_F(LinkerTest, MissingWellKnownClassesGetPlaceholdersExceptTheEssentialOnes) {
