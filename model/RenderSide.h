@@ -23,7 +23,7 @@ public:
     // frame listener. Called once; false when no 3D view could be made.
     virtual bool createView() = 0;
     // The simulation scene builds its content, the statistics overlay
-    // replaces the logo, and scene 1 becomes the active scene. Waits until
+    // replaces the logo, and the simulation scene becomes the active scene. Waits until
     // it is done.
     virtual void showSimulationScene() = 0;
     // Starts the rendering loop if it is not running.

@@ -167,10 +167,10 @@ void EngineRenderSide::showSimulationScene() {
         simulationScene_->activate();
         // A close from the robot configuration view left the view index at
         // the studio; the new simulation starts in the simulation view.
-        if (mainListener_->viewIndex() != 1) mainListener_->toggleView();
+        if (mainListener_->viewIndex() != kSimulationScene) mainListener_->toggleView();
         showOverlay(LogoScene::statisticsOverlayName, true);
         showOverlay(LogoScene::logoOverlayName, false);
-        registry_->switchTo(1);
+        registry_->switchTo(kSimulationScene);
     });
 }
 

@@ -4,6 +4,7 @@
 
 #include "render/CommandQueue.h"
 #include "render/KeyCode.h"
+#include "render/SceneView.h"
 
 namespace Ogre {
 class RenderWindow;
@@ -59,7 +60,7 @@ public:
 private:
     CommandQueue queue_;
     Parts parts_;
-    int viewIndex_ = 1;
+    int viewIndex_ = kSimulationScene;
     bool stopRequested_ = false;
 };
 

@@ -79,7 +79,7 @@ void runFrameListeners(Ogre::Root& root) {
 class StudioTest : public ::testing::Test {
 protected:
     StudioTest()
-        : engine_(::testing::UnitTest::GetInstance()->current_test_info()->name()),
+        : engine_(VANDU_RENDER_TEST_DIR, ::testing::UnitTest::GetInstance()->current_test_info()->name()),
           scene_(engine_.root(), nullptr, engine_.registry(), controller_, input_) {}
 
     Ogre::SceneManager& scene0() { return *engine_.registry().sceneManager(0); }
@@ -398,7 +398,7 @@ TEST_F(StudioListenerTest, ColoursQueuedFromAnotherThreadRunInOrder) {
 }
 
 TEST(LogoSceneTest, ShowSwitchesToSceneZeroAndShowsTheLogoInsteadOfTheStatistics) {
-    StudioTestEngine engine("LogoScene");
+    StudioTestEngine engine(VANDU_RENDER_TEST_DIR, "LogoScene");
     auto& overlays = Ogre::OverlayManager::getSingleton();
     Ogre::Overlay* statistics = overlays.getByName("VanduMain/Overlay");
     Ogre::Overlay* logo = overlays.getByName("VanduMain/LogoOverlay");
