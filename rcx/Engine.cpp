@@ -178,14 +178,17 @@ int Engine::runEngine(std::uint64_t budget) {
 
 bool Engine::startStepped() {
     Impl& d = *impl_;
-    {
-        // A slice on another thread sees the program started whole.
-        std::lock_guard<std::mutex> lock(d.sliceMutex);
-        if (d.launched.load() || d.stepped) return false;
-        EmulatorState loaded = EmulatorState::ProgramLoaded;
-        if (!d.state.compare_exchange_strong(loaded, EmulatorState::ProgramRunning)) return false;
-        d.stepped = true;
-        d.finished = false;
+    // No slice lock here: the owner starts under its lifecycle lock, which a
+    // slice takes inside the slice lock when its program ends. A slice runs
+    // only once it sees the state running, so the flags are set before it.
+    // The owner's lock keeps a loaded program loaded meanwhile.
+    if (d.launched.load() || d.stepped || d.state.load() != EmulatorState::ProgramLoaded) return false;
+    d.finished = false;
+    d.stepped = true;
+    EmulatorState loaded = EmulatorState::ProgramLoaded;
+    if (!d.state.compare_exchange_strong(loaded, EmulatorState::ProgramRunning)) {
+        d.stepped = false;
+        return false;
     }
     consoleWrite("[DEBUG]: emulator_start(): start \n");
     d.owner.notify(0);
