@@ -458,7 +458,7 @@ void VanduMainFrame::attachRenderPanel() {
         splitter_->UpdateSize();
         if (wxWindow* pane = splitter_->GetWindow2()) pane->Layout();
     }
-    renderPanel_ = std::make_unique<RenderPanel>(*panel, &engine_.focusListener());
+    renderPanel_ = std::make_unique<RenderPanel>(*panel);
     engine_.setRenderPanel(renderPanel_.get());
 }
 

@@ -98,8 +98,8 @@ public:
     wxString projectFolder() const;
     // What the empty window says to do first.
     static std::string startHintText();
-    // Wraps "PANEL_RENDER_WINDOW" (focus changes go to the controller) and
-    // hands it to the controller for the render window. After the frame is
+    // Wraps "PANEL_RENDER_WINDOW" (its input state, focus included, is what
+    // the views read) and hands it to the engine side for the render window. After the frame is
     // shown and laid out, once.
     void attachRenderPanel();
 

@@ -133,8 +133,8 @@ bool ControllerCore::openSimulation(const std::string& path) {
     });
     // Obstacles before robots, as vandu-sim builds them: the physics steps
     // bodies in the order they were made, and the two must run alike.
-    render_.queueWorld({WorldCommand::BuildObstacles});
-    render_.queueWorld({WorldCommand::BuildRobots});
+    render_.buildObstacles();
+    render_.buildRobots();
     for (Robot* robot : robots()) robot->loadProgram();
     return true;
 }
@@ -192,7 +192,7 @@ void ControllerCore::closeSimulation() {
     filePath_.clear();
     setState(ControllerState::NoSimulation);
     closePending_ = true;
-    if (render_.rendering() && render_.queueView(ViewCommand::ClearScene)) return;
+    if (render_.rendering() && render_.clearScene()) return;
     // No render loop to run the command: the scene is not drawn, so the
     // robots are taken out here.
     removeAllRobots();
@@ -206,7 +206,7 @@ Robot* ControllerCore::addRobot() {
         std::lock_guard<std::mutex> lock(listMutex_);
         robot = &simulation_->addRobot();
     });
-    render_.queueWorld({WorldCommand::PlaceRobot, robot->id()});
+    render_.placeRobot(robot->id());
     modified_ = true;
     render_.log("create RobotConfScene");
     render_.startRendering();
@@ -215,12 +215,12 @@ Robot* ControllerCore::addRobot() {
 }
 
 void ControllerCore::placeRobot(Robot& robot) {
-    render_.queueWorld({WorldCommand::PlaceRobot, robot.id()});
+    render_.placeRobot(robot.id());
     modified_ = true;
 }
 
 void ControllerCore::removeRobot(Robot& robot) {
-    render_.queueWorld({WorldCommand::RemoveRobot, robot.id()});
+    render_.removeRobot(robot.id());
     modified_ = true;
 }
 
@@ -231,7 +231,7 @@ bool ControllerCore::startSimulation() {
         std::lock_guard<std::mutex> lock(listMutex_);
         open->startAll();
     }
-    render_.queueView(ViewCommand::ToggleRun);
+    render_.toggleRun();
     setState(ControllerState::Running);
     return true;
 }
@@ -245,7 +245,7 @@ bool ControllerCore::resetSimulation() {
         if (simulation_) simulation_->stopAll();
     }
     // Building puts every robot's vehicle at its start position, at rest.
-    render_.queueWorld({WorldCommand::BuildRobots});
+    render_.buildRobots();
     for (Robot* robot : robots()) robot->loadProgram();
     notifyListeners();
     return true;
@@ -253,26 +253,26 @@ bool ControllerCore::resetSimulation() {
 
 void ControllerCore::configureWorld() {
     if (state_ == ControllerState::Running) {
-        render_.queueView(ViewCommand::ToggleRun);
+        render_.toggleRun();
         {
             std::lock_guard<std::mutex> lock(listMutex_);
             if (simulation_) simulation_->stopAll();
         }
         setState(ControllerState::Ready);
     } else if (state_ == ControllerState::Configure) {
-        render_.queueView(ViewCommand::ToggleView);
+        render_.toggleView();
         setState(ControllerState::Ready);
     }
 }
 
 void ControllerCore::configureRobot() {
-    render_.queueView(ViewCommand::ToggleView);
+    render_.toggleView();
     setState(ControllerState::Configure);
 }
 
 void ControllerCore::manualDrive() {
     render_.log("SimulationController::manualDrive");
-    render_.queueView(ViewCommand::SwitchToManualDrive);
+    render_.switchToManualDrive();
 }
 
 void ControllerCore::selectRobot(Robot* robot) {
@@ -281,10 +281,10 @@ void ControllerCore::selectRobot(Robot* robot) {
     render_.selectRobot(robot != nullptr ? robot->id() : std::string());
 }
 
-void ControllerCore::showRobot(Robot& robot) { render_.queueWorld({WorldCommand::ShowRobot, robot.id()}); }
+void ControllerCore::showRobot(Robot& robot) { render_.showRobot(robot.id()); }
 
 void ControllerCore::robotSettingsChanged(Robot& robot) {
-    render_.queueWorld({WorldCommand::UpdateRobotPhysics, robot.id()});
+    render_.updateRobotPhysics(robot.id());
     modified_ = true;
 }
 
@@ -294,11 +294,7 @@ void ControllerCore::setRobotColour(Robot& robot, float r, float g, float b) {
 }
 
 void ControllerCore::setGravity(double x, double y, double z) {
-    WorldCommand command{WorldCommand::SetGravity};
-    command.x = x;
-    command.y = y;
-    command.z = z;
-    render_.queueWorld(command);
+    render_.setGravity(x, y, z);
     modified_ = true;
 }
 
@@ -316,9 +312,7 @@ Obstacle* ControllerCore::addObstacle() {
         std::lock_guard<std::mutex> lock(listMutex_);
         obstacle = &simulation_->addObstacle(placed);
     });
-    WorldCommand command{WorldCommand::PlaceObstacle};
-    command.obstacleId = obstacle->id;
-    render_.queueWorld(command);
+    render_.placeObstacle(obstacle->id);
     modified_ = true;
     notifyListeners();
     return obstacle;
@@ -336,14 +330,10 @@ void ControllerCore::editRobotSettings(Robot& robot, const std::function<void(Ro
     modified_ = true;
 }
 
-void ControllerCore::setRenderFocus(bool focused) {
-    render_.queueView(focused ? ViewCommand::FocusOn : ViewCommand::FocusOff);
-}
-
-void ControllerCore::resizeRenderWindow() { render_.queueView(ViewCommand::ResizeView); }
+void ControllerCore::resizeRenderWindow() { render_.resizeView(); }
 
 void ControllerCore::requestRenderStop() {
-    render_.queueView(ViewCommand::RequestStop);
+    render_.requestStop();
     render_.waitForRenderEnd();
 }
 

@@ -93,7 +93,6 @@ public:
     // and marks the simulation changed.
     void editRobotSettings(Robot& robot, const std::function<void(RobotSettings&)>& edit);
 
-    void setRenderFocus(bool focused);
     void resizeRenderWindow();
     void requestRenderStop();
 

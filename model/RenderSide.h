@@ -5,44 +5,14 @@
 
 namespace vandu {
 
-// The commands of the main frame listener that the controller sends.
-enum class ViewCommand {
-    ToggleView,
-    ToggleRun,
-    SwitchToManualDrive,
-    RequestStop,
-    FocusOn,
-    FocusOff,
-    ClearScene,
-    ResizeView,
-};
-
-// The commands of the simulation scene's configuration listener: robot,
-// obstacle and gravity take part only where the kind needs them. Robots and
-// obstacles are named by id: the render thread looks the id up in the open
-// simulation when the command runs, so a command for a robot that has left
-// the simulation meanwhile finds nothing and does nothing.
-struct WorldCommand {
-    enum Kind {
-        PlaceRobot,
-        RemoveRobot,
-        PlaceObstacle,
-        ShowRobot,
-        UpdateRobotPhysics,
-        SetGravity,
-        BuildRobots,
-        BuildObstacles,
-    };
-    Kind kind;
-    std::string robotId = std::string();
-    std::string obstacleId = std::string();
-    double x = 0.0, y = 0.0, z = 0.0;
-};
-
 // What the controller's logic asks of the 3D side: the engine, the render
-// window with its scenes, the render thread, and the command queues of the
-// render side's listeners. Every operation is called on the GUI thread; a
-// command whose target does not exist (yet) is dropped.
+// window with its scenes and the render thread. Every operation is called on
+// the GUI thread. A request for the render thread is queued as one call on
+// the frame listener that runs it; a request whose listener does not exist
+// (yet) is dropped. Robots and obstacles are named by id: the render thread
+// looks the id up in the open simulation when the call runs, so a request
+// for a robot that has left the simulation meanwhile finds nothing and does
+// nothing.
 class RenderSide {
 public:
     virtual ~RenderSide() = default;
@@ -53,7 +23,7 @@ public:
     // frame listener. Called once; false when no 3D view could be made.
     virtual bool createView() = 0;
     // The simulation scene builds its content, the statistics overlay
-    // replaces the logo, and scene 1 becomes the active scene. Waits until
+    // replaces the logo, and the simulation scene becomes the active scene. Waits until
     // it is done.
     virtual void showSimulationScene() = 0;
     // Starts the rendering loop if it is not running.
@@ -68,9 +38,36 @@ public:
     // the loop runs, waiting for it; else here).
     virtual void exclusive(const std::function<void()>& work) = 0;
 
-    // Queues a command of the main frame listener; false when it does not exist.
-    virtual bool queueView(ViewCommand command) = 0;
-    virtual void queueWorld(const WorldCommand& command) = 0;
+    // The 3D view as a whole (the main frame listener).
+    // Simulation view <-> robot configuration studio.
+    virtual void toggleView() = 0;
+    // Configuration mode <-> running mode.
+    virtual void toggleRun() = 0;
+    // Configuration mode <-> manual drive of the selected robot.
+    virtual void switchToManualDrive() = 0;
+    // Ends the rendering loop at the start of its next frame.
+    virtual void requestStop() = 0;
+    // Stops the scenes' listeners, shows the logo and takes every robot out
+    // of the scene (ControllerCore::removeAllRobots); false when there is no
+    // view to do it.
+    virtual bool clearScene() = 0;
+    // Fits the render window to the render panel.
+    virtual void resizeView() = 0;
+
+    // The world (the simulation scene, through its configuration listener).
+    // At the marker.
+    virtual void placeRobot(const std::string& robotId) = 0;
+    virtual void placeObstacle(const std::string& obstacleId) = 0;
+    virtual void removeRobot(const std::string& robotId) = 0;
+    // The robot's vehicle follows its changed settings.
+    virtual void updateRobotPhysics(const std::string& robotId) = 0;
+    virtual void setGravity(double x, double y, double z) = 0;
+    // Every robot's vehicle anew at its start position, at rest; every
+    // obstacle of the simulation into the world.
+    virtual void buildRobots() = 0;
+    virtual void buildObstacles() = 0;
+    // Brings the free camera to the robot, in every mode.
+    virtual void showRobot(const std::string& robotId) = 0;
     // To the robot configuration scene: the colour chosen for the robot of
     // that id, and which robot it shows.
     virtual void queueRobotColour(const std::string& robotId, float r, float g, float b) = 0;

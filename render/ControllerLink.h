@@ -1,16 +1,14 @@
 #pragma once
 
 #include "model/ControllerCore.h"
-#include "render/RenderFocusHandler.h"
 #include "render/SceneController.h"
 
 namespace vandu {
 
 // The render side's way back to the controller's logic: the scenes and the
-// main frame listener call it on the render thread (SceneController), the
-// render panel on the GUI thread when it gains or loses the keyboard focus
-// (RenderFocusListener). Each call goes straight to the ControllerCore.
-class ControllerLink : public SceneController, public RenderFocusListener {
+// main frame listener call it on the render thread. Each call goes straight
+// to the ControllerCore.
+class ControllerLink : public SceneController {
 public:
     explicit ControllerLink(ControllerCore& core) : core_(core) {}
 
@@ -20,8 +18,6 @@ public:
     void robotRemoved(Robot* robot) override { core_.robotRemoved(robot); }
     void resizeRenderWindow() override { core_.resizeRenderWindow(); }
     void removeAllRobots() override { core_.removeAllRobots(); }
-
-    void setRenderFocus(bool focused) override { core_.setRenderFocus(focused); }
 
 private:
     ControllerCore& core_;

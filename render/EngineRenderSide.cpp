@@ -28,6 +28,8 @@
 #include <Overlay/OgreOverlayManager.h>
 #include <Overlay/OgreOverlaySystem.h>
 
+#include <utility>
+
 namespace vandu {
 
 namespace {
@@ -165,10 +167,10 @@ void EngineRenderSide::showSimulationScene() {
         simulationScene_->activate();
         // A close from the robot configuration view left the view index at
         // the studio; the new simulation starts in the simulation view.
-        if (mainListener_->viewIndex() != 1) mainListener_->toggleView();
+        if (mainListener_->viewIndex() != kSimulationScene) mainListener_->toggleView();
         showOverlay(LogoScene::statisticsOverlayName, true);
         showOverlay(LogoScene::logoOverlayName, false);
-        registry_->switchTo(1);
+        registry_->switchTo(kSimulationScene);
     });
 }
 
@@ -201,43 +203,77 @@ void EngineRenderSide::exclusive(const std::function<void()>& work) {
         thread_->invoke([&work] { work(); });
 }
 
-bool EngineRenderSide::queueView(ViewCommand command) {
+bool EngineRenderSide::queueOnView(void (MainFrameListener::*call)()) {
     MainFrameListener* listener = mainListener_.get();
     if (listener == nullptr) return false;
-    CommandQueue& queue = listener->queue();
-    switch (command) {
-    case ViewCommand::ToggleView: queue.push([listener] { listener->toggleView(); }); break;
-    case ViewCommand::ToggleRun: queue.push([listener] { listener->toggleRun(); }); break;
-    case ViewCommand::SwitchToManualDrive: queue.push([listener] { listener->switchToManualDrive(); }); break;
-    case ViewCommand::RequestStop: queue.push([listener] { listener->requestStop(); }); break;
-    case ViewCommand::FocusOn: queue.push([listener] { listener->setInputFocus(true); }); break;
-    case ViewCommand::FocusOff: queue.push([listener] { listener->setInputFocus(false); }); break;
-    case ViewCommand::ClearScene: queue.push([listener] { listener->clearScene(); }); break;
-    case ViewCommand::ResizeView: queue.push([listener] { listener->resizeView(); }); break;
-    }
+    listener->queue().push([listener, call] { (listener->*call)(); });
     return true;
 }
 
-void EngineRenderSide::queueWorld(const WorldCommand& command) {
+void EngineRenderSide::toggleView() { queueOnView(&MainFrameListener::toggleView); }
+void EngineRenderSide::toggleRun() { queueOnView(&MainFrameListener::toggleRun); }
+void EngineRenderSide::switchToManualDrive() { queueOnView(&MainFrameListener::switchToManualDrive); }
+void EngineRenderSide::requestStop() { queueOnView(&MainFrameListener::requestStop); }
+bool EngineRenderSide::clearScene() { return queueOnView(&MainFrameListener::clearScene); }
+void EngineRenderSide::resizeView() { queueOnView(&MainFrameListener::resizeView); }
+
+// The scene makes and replaces its listeners on the render thread, so the
+// listener is looked up there, between two frames.
+void EngineRenderSide::queueOnWorld(std::function<void(SimulationScene&)> call) {
     if (!simulationScene_) return;
-    if (command.kind == WorldCommand::ShowRobot) {
-        // Shown in every mode, so through the main frame listener: after the
-        // mode switches queued before it. The robot goes by its id, looked
-        // up when the command runs.
-        if (mainListener_ && !command.robotId.empty())
-            mainListener_->queue().push([scene = simulationScene_.get(), id = command.robotId] {
-                // The active listener shows it, so that its camera keys move
-                // the camera the view is seen through afterwards.
-                if (SceneFrameListener* listener = scene->activeListener())
-                    listener->showRobot(id);
-                else
-                    scene->showRobot(id);
-            });
-        return;
-    }
-    // The scene makes and replaces its listeners on the render thread, so
-    // the listener is looked up there.
-    exclusive([this, &command] { queueWorldCommand(*simulationScene_, command); });
+    exclusive([this, &call] { queueWorldCall(*simulationScene_, std::move(call)); });
+}
+
+void EngineRenderSide::queueOnRobot(const std::string& robotId, std::function<void(SimulationScene&, Robot&)> call) {
+    if (!simulationScene_) return;
+    exclusive([this, &robotId, &call] { queueRobotCall(*simulationScene_, robotId, std::move(call)); });
+}
+
+void EngineRenderSide::placeRobot(const std::string& robotId) {
+    queueOnRobot(robotId, [](SimulationScene& scene, Robot& robot) { scene.placeRobot(robot); });
+}
+
+void EngineRenderSide::removeRobot(const std::string& robotId) {
+    queueOnRobot(robotId, [](SimulationScene& scene, Robot& robot) { scene.removeRobot(robot); });
+}
+
+void EngineRenderSide::updateRobotPhysics(const std::string& robotId) {
+    queueOnRobot(robotId, [](SimulationScene& scene, Robot& robot) { scene.updateRobotPhysicsAction(robot); });
+}
+
+void EngineRenderSide::placeObstacle(const std::string& obstacleId) {
+    if (!simulationScene_) return;
+    exclusive([this, &obstacleId] {
+        queueObstacleCall(*simulationScene_, obstacleId,
+                          [](SimulationScene& scene, Obstacle& obstacle) { scene.placeObstacle(obstacle); });
+    });
+}
+
+void EngineRenderSide::setGravity(double x, double y, double z) {
+    queueOnWorld([x, y, z](SimulationScene& scene) { scene.setGravity(x, y, z); });
+}
+
+void EngineRenderSide::buildRobots() {
+    queueOnWorld([](SimulationScene& scene) { scene.buildRobots(); });
+}
+
+void EngineRenderSide::buildObstacles() {
+    queueOnWorld([](SimulationScene& scene) { scene.buildObstacles(); });
+}
+
+void EngineRenderSide::showRobot(const std::string& robotId) {
+    // Shown in every mode, so through the main frame listener: after the
+    // mode switches queued before it. The robot goes by its id, looked up
+    // when the call runs.
+    if (!simulationScene_ || !mainListener_ || robotId.empty()) return;
+    mainListener_->queue().push([scene = simulationScene_.get(), robotId] {
+        // The active listener shows it, so that its camera keys move the
+        // camera the view is seen through afterwards.
+        if (SceneFrameListener* listener = scene->activeListener())
+            listener->showRobot(robotId);
+        else
+            scene->showRobot(robotId);
+    });
 }
 
 void EngineRenderSide::queueRobotColour(const std::string& robotId, float r, float g, float b) {

@@ -22,6 +22,7 @@ class MainFrameListener;
 class RenderEngine;
 class RenderPanel;
 class RenderThread;
+class Robot;
 class RobotConfScene;
 struct RenderConfiguration;
 class ControllerCore;
@@ -53,8 +54,6 @@ public:
 
     void setRenderPanel(RenderPanel* panel) { panel_ = panel; }
     bool hasRenderWindow() const { return window_ != nullptr; }
-    // Where the render panel reports its focus changes.
-    RenderFocusListener& focusListener() { return controller_; }
     // Frames per second the 3D view draws at most (0: no limit).
     void setFrameRateLimit(double framesPerSecond);
 
@@ -85,14 +84,34 @@ public:
     void waitForRenderEnd() override;
     void clearSceneManagers() override;
     void exclusive(const std::function<void()>& work) override;
-    bool queueView(ViewCommand command) override;
-    void queueWorld(const WorldCommand& command) override;
+    void toggleView() override;
+    void toggleRun() override;
+    void switchToManualDrive() override;
+    void requestStop() override;
+    bool clearScene() override;
+    void resizeView() override;
+    void placeRobot(const std::string& robotId) override;
+    void placeObstacle(const std::string& obstacleId) override;
+    void removeRobot(const std::string& robotId) override;
+    void updateRobotPhysics(const std::string& robotId) override;
+    void setGravity(double x, double y, double z) override;
+    void buildRobots() override;
+    void buildObstacles() override;
+    void showRobot(const std::string& robotId) override;
     void queueRobotColour(const std::string& robotId, float r, float g, float b) override;
     void showInStudio(const std::string& robotId) override;
     void selectRobot(const std::string& robotId) override;
     void log(const std::string& line) override;
 
 private:
+    // Queues the call on the main frame listener; false without one.
+    bool queueOnView(void (MainFrameListener::*call)());
+    // Queues the call on the simulation scene's configuration listener (for
+    // a robot: named by id, looked up when the call runs); nothing without
+    // a scene.
+    void queueOnWorld(std::function<void(SimulationScene&)> call);
+    void queueOnRobot(const std::string& robotId, std::function<void(SimulationScene&, Robot&)> call);
+
     ControllerLink controller_;
     RenderPanel* panel_ = nullptr;
     std::unique_ptr<RenderEngine> engine_;

@@ -67,6 +67,11 @@ InputSnapshot InputState::snapshot() const {
     return state_;
 }
 
+bool InputState::focused() const {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return state_.focused;
+}
+
 std::deque<KeyCode> InputState::takeKeyPresses() {
     std::lock_guard<std::mutex> lock(mutex_);
     std::deque<KeyCode> taken;

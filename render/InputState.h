@@ -43,6 +43,9 @@ public:
 
     // Any thread.
     InputSnapshot snapshot() const;
+    // Whether the render panel has the keyboard focus: the one place that
+    // knows it. The views follow keys, mouse and marker only while it has.
+    bool focused() const;
     // Key presses in order since the last call (one consumer).
     std::deque<KeyCode> takeKeyPresses();
 
@@ -69,6 +72,8 @@ public:
     int relativeY() const { return relY_; }
     int relativeZ() const { return relZ_; }
     const InputSnapshot& current() const { return current_; }
+    // Whether the render panel has the keyboard focus now.
+    bool focused() const { return state_.focused(); }
 
 private:
     const InputState& state_;

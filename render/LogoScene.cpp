@@ -21,8 +21,8 @@ LogoScene::LogoScene(Ogre::Root& root, Ogre::RenderWindow* renderWindow, SceneRe
     : root_(root), renderWindow_(renderWindow), registry_(registry) {}
 
 void LogoScene::show() {
-    registry_.switchTo(0);
-    SceneView* view = registry_.view(0);
+    registry_.switchTo(kStudioScene);
+    SceneView* view = registry_.view(kStudioScene);
     sceneManager_ = view == nullptr ? nullptr : &view->sceneManager();
     camera_ = view == nullptr ? nullptr : &view->camera();
     create();

@@ -13,7 +13,7 @@ namespace vandu {
 
 class SceneRegistry;
 
-// The start logo over an empty view, in scene 0. Render thread.
+// The start logo over an empty view, in the studio scene. Render thread.
 class LogoScene : public LogoSceneHooks {
 public:
     static constexpr const char* logoOverlayName = "VanduMain/LogoOverlay";
@@ -21,7 +21,7 @@ public:
 
     LogoScene(Ogre::Root& root, Ogre::RenderWindow* renderWindow, SceneRegistry& registry);
 
-    // Switches the registry to scene 0 and shows the logo there.
+    // Switches the registry to the studio scene and shows the logo there.
     void show() override;
     void create();
     // Hides the statistics overlay and shows the logo overlay, each if it exists.

@@ -40,14 +40,14 @@ bool MainFrameListener::keyClicked(KeyCode key) {
 }
 
 void MainFrameListener::toggleView() {
-    viewIndex_ = 1 - viewIndex_;
+    viewIndex_ = viewIndex_ == kSimulationScene ? kStudioScene : kSimulationScene;
     if (parts_.registry != nullptr) parts_.registry->switchTo(viewIndex_);
-    if (viewIndex_ == 1) {
+    if (viewIndex_ == kSimulationScene) {
         if (parts_.simulationScene != nullptr) parts_.simulationScene->addListeners();
         if (parts_.robotConfScene != nullptr) parts_.robotConfScene->removeListener();
         if (parts_.simulationScene != nullptr) parts_.simulationScene->colourRobots();
         if (parts_.robotConfScene != nullptr) parts_.robotConfScene->forgetRobotNode();
-        if (parts_.registry != nullptr) parts_.registry->clearScene(0);
+        if (parts_.registry != nullptr) parts_.registry->clearScene(kStudioScene);
     } else {
         if (parts_.simulationScene != nullptr) parts_.simulationScene->removeListeners();
         if (parts_.robotConfScene != nullptr) {
@@ -66,11 +66,6 @@ void MainFrameListener::switchToManualDrive() {
 }
 
 void MainFrameListener::requestStop() { stopRequested_ = true; }
-
-void MainFrameListener::setInputFocus(bool enabled) {
-    if (parts_.simulationScene != nullptr) parts_.simulationScene->setInputFocus(enabled);
-    if (parts_.robotConfScene != nullptr) parts_.robotConfScene->setInputFocus(enabled);
-}
 
 void MainFrameListener::clearScene() {
     if (parts_.simulationScene != nullptr) parts_.simulationScene->removeListeners();

@@ -4,6 +4,7 @@
 
 #include "render/CommandQueue.h"
 #include "render/KeyCode.h"
+#include "render/SceneView.h"
 
 namespace Ogre {
 class RenderWindow;
@@ -20,9 +21,9 @@ class LogoSceneHooks;
 class RenderControllerHooks;
 
 // The frame listener that stays registered for the whole run: it runs the
-// commands the GUI thread queues for the 3D view as a whole (view switches,
-// run mode, manual drive, focus, clearing, resizing), handles the key X
-// (refit the view to the panel) and ends the rendering loop on request.
+// calls the GUI thread queues for the 3D view as a whole (view switches, run
+// mode, manual drive, clearing, resizing), handles the key X (refit the view
+// to the panel) and ends the rendering loop on request.
 // Runs on the render thread; only its queue is touched by the GUI thread.
 class MainFrameListener : public Ogre::FrameListener {
 public:
@@ -48,19 +49,18 @@ public:
     // A key press from the panel; true when it was used.
     bool keyClicked(KeyCode key);
 
-    // The commands, in slot order; each runs on the render thread.
+    // What the queued calls do; each runs on the render thread.
     void toggleView();
     void toggleRun();
     void switchToManualDrive();
     void requestStop();
-    void setInputFocus(bool enabled);
     void clearScene();
     void resizeView();
 
 private:
     CommandQueue queue_;
     Parts parts_;
-    int viewIndex_ = 1;
+    int viewIndex_ = kSimulationScene;
     bool stopRequested_ = false;
 };
 

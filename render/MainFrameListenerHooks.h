@@ -4,9 +4,9 @@ namespace vandu {
 
 // What the main frame listener asks of the parts it drives. The scenes and
 // the simulation controller implement these; every call comes on the render
-// thread, from one of the main frame listener's commands.
+// thread, from one of the main frame listener's queued calls.
 
-// The simulation scene (scene 1) and its three frame listeners
+// The simulation scene and its three frame listeners
 // (configuration, running, manual drive).
 class SimulationSceneHooks {
 public:
@@ -19,38 +19,34 @@ public:
     virtual void toggleRun() = 0;
     // Configuration mode <-> manual drive of the selected robot.
     virtual void switchToManualDrive() = 0;
-    // The input flag of each of the three listeners that exists.
-    virtual void setInputFocus(bool enabled) = 0;
     // Tells each of the three listeners that exists to stop for good.
     virtual void stopListeners() = 0;
-    // Back in scene 1: every robot's entity gets its colour's material (the
+    // Back in the simulation scene: every robot's entity gets its colour's material (the
     // studio may have recoloured any of them).
     virtual void colourRobots() = 0;
 };
 
-// The robot configuration studio in scene 0 and its one frame listener.
+// The robot configuration studio in the studio scene and its one frame listener.
 class RobotConfSceneHooks {
 public:
     virtual ~RobotConfSceneHooks() = default;
-    // Lights and sky of the studio in scene 0.
+    // Lights and sky of the studio.
     virtual void create() = 0;
     // Shows the selected robot; false when there is none.
     virtual bool showConfiguredRobot() = 0;
     virtual void addListener() = 0;
     virtual void removeListener() = 0;
-    // Forgets the robot node before scene 0 is cleared.
+    // Forgets the robot node before the studio scene is cleared.
     virtual void forgetRobotNode() = 0;
-    // The input flag of the listener, if it exists.
-    virtual void setInputFocus(bool enabled) = 0;
     // Tells the listener, if it exists, to stop for good.
     virtual void stopListener() = 0;
 };
 
-// The logo over an empty view, in scene 0.
+// The logo over an empty view, in the studio scene.
 class LogoSceneHooks {
 public:
     virtual ~LogoSceneHooks() = default;
-    // Switches the registry to scene 0 and shows the logo.
+    // Switches the registry to the studio scene and shows the logo.
     virtual void show() = 0;
 };
 

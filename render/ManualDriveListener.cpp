@@ -59,7 +59,7 @@ bool ManualDriveListener::frameStarted(const Ogre::FrameEvent& event) {
     if (SimulationConfListener* configuration = scene_.confListener()) configuration->queue().runPending();
     if (stopped_) return true;
     const bool result = baseFrameStarted(event);
-    if (inputEnabled_) applyDriveKeys(event.timeSinceLastFrame);
+    if (inputEnabled()) applyDriveKeys(event.timeSinceLastFrame);
     return result;
 }
 

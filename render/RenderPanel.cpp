@@ -6,13 +6,12 @@
 #include <wx/toplevel.h>
 
 #include "render/KeyCode.h"
-#include "render/RenderFocusHandler.h"
 
 namespace vandu {
 
 wxWindow* RenderPanel::find(wxWindow& top) { return wxWindow::FindWindowByName(panelName, &top); }
 
-RenderPanel::RenderPanel(wxWindow& panel, RenderFocusListener* focusListener) : panel_(&panel) {
+RenderPanel::RenderPanel(wxWindow& panel) : panel_(&panel) {
     // The engine draws into a child window; the toolkit must not paint over it.
     panel.SetBackgroundStyle(wxBG_STYLE_PAINT);
     panel.Bind(wxEVT_PAINT, &RenderPanel::onPaint, this);
@@ -33,10 +32,6 @@ RenderPanel::RenderPanel(wxWindow& panel, RenderFocusListener* focusListener) : 
         frame_ = frame;
         frame->Bind(wxEVT_ICONIZE, &RenderPanel::onIconize, this);
     }
-    if (focusListener != nullptr) {
-        focusHandler_ = std::make_unique<RenderFocusHandler>(*focusListener);
-        panel.PushEventHandler(focusHandler_.get());
-    }
     const wxSize now = panel.GetClientSize();
     input_.setSize(now.GetWidth(), now.GetHeight());
     input_.setWindowActive(panel.IsShownOnScreen());
@@ -47,7 +42,6 @@ RenderPanel::~RenderPanel() {
     if (frame_) frame_->Unbind(wxEVT_ICONIZE, &RenderPanel::onIconize, this);
     wxWindow* panel = panel_.get();
     if (panel == nullptr) return;
-    if (focusHandler_) panel->RemoveEventHandler(focusHandler_.get());
     panel->Unbind(wxEVT_PAINT, &RenderPanel::onPaint, this);
     panel->Unbind(wxEVT_SIZE, &RenderPanel::onSize, this);
     panel->Unbind(wxEVT_KEY_DOWN, &RenderPanel::onKeyDown, this);

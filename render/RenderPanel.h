@@ -1,9 +1,8 @@
 #pragma once
 
-#include <memory>
-
-#include <wx/weakref.h>
+// The window header first: the weak reference header needs what it brings.
 #include <wx/window.h>
+#include <wx/weakref.h>
 
 #include "render/InputState.h"
 
@@ -16,14 +15,12 @@ class wxIconizeEvent;
 
 namespace vandu {
 
-class RenderFocusHandler;
-class RenderFocusListener;
-
 // The wx panel that holds the 3D view ("PANEL_RENDER_WINDOW"), seen from
 // the GUI thread: it stops the toolkit painting over the engine's window,
 // feeds the panel's keyboard, mouse, focus, activity and size into the
-// InputState the render thread reads, gives the render window its native
-// parent, and carries the RenderFocusHandler.
+// InputState the render thread reads (the one place that knows whether the
+// 3D view has the keyboard focus), and gives the render window its native
+// parent.
 //
 // Attach after the frame is shown and laid out; destroy before the panel.
 class RenderPanel {
@@ -33,7 +30,7 @@ public:
     // The panel of that name below `top`, or null.
     static wxWindow* find(wxWindow& top);
 
-    RenderPanel(wxWindow& panel, RenderFocusListener* focusListener);
+    explicit RenderPanel(wxWindow& panel);
     ~RenderPanel();
     RenderPanel(const RenderPanel&) = delete;
     RenderPanel& operator=(const RenderPanel&) = delete;
@@ -57,7 +54,6 @@ private:
     wxWeakRef<wxWindow> panel_;
     wxWeakRef<wxWindow> frame_;
     InputState input_;
-    std::unique_ptr<RenderFocusHandler> focusHandler_;
 };
 
 }  // namespace vandu

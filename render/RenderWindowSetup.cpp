@@ -47,8 +47,8 @@ Ogre::RenderWindow* createRenderWindow(RenderEngine& engine, RenderThread& threa
                                            static_cast<unsigned>(size.GetHeight()));
         if (window == nullptr) return;
         registry.setEngine(&engine.root(), window);
-        registry.addView(0);
-        registry.addView(1);
+        registry.addView(kStudioScene);
+        registry.addView(kSimulationScene);
         resourcesReady = engine.initialiseResources();
     });
     return resourcesReady ? window : nullptr;

@@ -16,7 +16,7 @@ bool RobotConfListener::frameStarted(const Ogre::FrameEvent&) {
     if (renderWindow_ != nullptr && renderWindow_->isClosed()) return false;
     if (stopped_) return true;
     Ogre::SceneNode* robot = scene_.robotNode();
-    if (robot == nullptr || !inputEnabled_) return true;
+    if (robot == nullptr || !inputEnabled()) return true;
     input_.capture();
     if (input_.isKeyDown(KC_UP)) pitch_ = -turnStep;
     if (input_.isKeyDown(KC_DOWN)) pitch_ = turnStep;

@@ -35,9 +35,9 @@ public:
     void showRobot(const std::string& robotId);
     void stop() { stopped_ = true; }
 
-    // Render thread (the main frame listener's setInputFocus command).
-    void setInputEnabled(bool enabled) { inputEnabled_ = enabled; }
-    bool inputEnabled() const { return inputEnabled_; }
+    // The arrow keys turn the robot only while the render panel has the
+    // keyboard focus, as its input state tells.
+    bool inputEnabled() const { return input_.focused(); }
     bool stopped() const { return stopped_; }
 
 private:
@@ -48,7 +48,6 @@ private:
     float yaw_ = 0.0f;
     float pitch_ = 0.0f;
     bool stopped_ = false;
-    bool inputEnabled_ = false;
 };
 
 }  // namespace vandu

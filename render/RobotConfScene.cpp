@@ -70,9 +70,9 @@ RobotConfScene::~RobotConfScene() {
 
 void RobotConfScene::create() {
     RenderEngine::log("RobotConfScene::create()");
-    SceneView* view = registry_.view(0);
+    SceneView* view = registry_.view(kStudioScene);
     if (view == nullptr) {
-        RenderEngine::log("RobotConfScene: there is no scene 0");
+        RenderEngine::log("RobotConfScene: there is no studio scene");
         return;
     }
     sceneManager_ = &view->sceneManager();
@@ -207,10 +207,6 @@ void RobotConfScene::removeListener() {
 void RobotConfScene::forgetRobotNode() {
     robotNode_ = nullptr;
     robotEntity_ = nullptr;
-}
-
-void RobotConfScene::setInputFocus(bool enabled) {
-    if (listener_) listener_->setInputEnabled(enabled);
 }
 
 void RobotConfScene::stopListener() {

@@ -23,7 +23,7 @@ class RobotConfListener;
 class SceneController;
 class SceneRegistry;
 
-// The robot configuration studio in scene 0: the selected robot on its own
+// The robot configuration studio in the studio scene: the selected robot on its own
 // between two lights under a sky dome, turned with the arrow keys by its
 // listener and recoloured from the robot settings. Every operation but
 // queueRobotColour runs on the render thread.
@@ -40,14 +40,13 @@ public:
     RobotConfScene(const RobotConfScene&) = delete;
     RobotConfScene& operator=(const RobotConfScene&) = delete;
 
-    // Takes scene 0's scene manager and camera and builds lights and sky.
+    // Takes the studio scene's manager and camera and builds lights and sky.
     void create() override;
     void createScene();
     bool showConfiguredRobot() override;
     void addListener() override;
     void removeListener() override;
     void forgetRobotNode() override;
-    void setInputFocus(bool enabled) override;
     void stopListener() override;
 
     // Gives the robot of that id the colour (alpha 1), and its studio model

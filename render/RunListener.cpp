@@ -21,7 +21,7 @@ bool RunListener::frameStarted(const Ogre::FrameEvent& event) {
     queue().runPending();
     if (stopped_) return true;
     const bool result = baseFrameStarted(event);
-    if (inputEnabled_ && input().isKeyDown(KC_S) && keyTimer_ > switchDelay) {
+    if (inputEnabled() && input().isKeyDown(KC_S) && keyTimer_ > switchDelay) {
         RenderEngine::log("switch camera");
         switchCamera();
         keyTimer_ = 0;

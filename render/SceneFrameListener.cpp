@@ -34,7 +34,7 @@ bool SceneFrameListener::windowActive() const { return scene_.input().snapshot()
 bool SceneFrameListener::baseFrameStarted(const Ogre::FrameEvent& event) {
     const double elapsed = event.timeSinceLastFrame;
     if (renderWindow_ != nullptr && renderWindow_->isClosed()) return false;
-    if (windowActive() && inputEnabled_) moveCamera(elapsed);
+    if (windowActive() && inputEnabled()) moveCamera(elapsed);
     // The readings follow the world whether or not the view is on screen:
     // the physics goes on while it is hidden, and so do the programs.
     scene_.pushSensorValues();

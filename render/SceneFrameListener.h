@@ -41,10 +41,9 @@ public:
 
     CommandQueue& queue() { return queue_; }
 
-    // The setInputFocus command: keys, mouse and marker follow the input
-    // only while enabled.
-    void setInputEnabled(bool enabled) { inputEnabled_ = enabled; }
-    bool inputEnabled() const { return inputEnabled_; }
+    // Keys, mouse and marker follow the input only while the render panel
+    // has the keyboard focus, as its input state tells.
+    bool inputEnabled() const { return input_.focused(); }
     // The stop command: the listener only runs its queue from now on.
     void stop() { stopped_ = true; }
     bool stopped() const { return stopped_; }
@@ -78,7 +77,6 @@ protected:
     Ogre::Camera& camera_;
     Ogre::RenderWindow* renderWindow_;
     double keyTimer_ = 0.0;
-    bool inputEnabled_ = true;
     bool stopped_ = false;
 
 private:

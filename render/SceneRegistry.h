@@ -13,9 +13,8 @@ class SceneManager;
 
 namespace vandu {
 
-// The scenes of the 3D view by number (0 the robot configuration studio and
-// the logo, 1 the simulation), and the one the render window shows. Used on
-// the thread that owns OGRE.
+// The scenes of the 3D view by number (kStudioScene, kSimulationScene), and
+// the one the render window shows. Used on the thread that owns OGRE.
 class SceneRegistry {
 public:
     SceneRegistry() = default;

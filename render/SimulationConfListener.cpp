@@ -3,9 +3,6 @@
 #include <OgreEntity.h>
 #include <OgreSceneNode.h>
 
-#include "model/Robot.h"
-#include "physics/RobotVehicle.h"
-#include "render/SceneController.h"
 #include "render/SimulationScene.h"
 #include "render/TerrainView.h"
 
@@ -17,7 +14,7 @@ bool SimulationConfListener::frameStarted(const Ogre::FrameEvent& event) {
     queue().runPending();
     if (stopped_) return true;
     const bool result = baseFrameStarted(event);
-    if (inputEnabled_) trackMarker();
+    if (inputEnabled()) trackMarker();
     return result;
 }
 
@@ -32,21 +29,5 @@ void SimulationConfListener::trackMarker() {
     if (marker == nullptr || !marker->isAttached() || cameraNode() != scene_.playerCameraNode()) return;
     scene_.placeMarkerAtSight();
 }
-
-void SimulationConfListener::placeRobot(Robot& robot) { scene_.placeRobot(robot); }
-
-void SimulationConfListener::removeRobot(Robot& robot) { scene_.removeRobot(robot); }
-
-void SimulationConfListener::placeObstacle(Obstacle& obstacle) { scene_.placeObstacle(obstacle); }
-
-void SimulationConfListener::selectRobot(Robot* robot) { scene_.selectRobot(robot); }
-
-void SimulationConfListener::updateRobotPhysicsAction(Robot& robot) { scene_.updateRobotPhysicsAction(robot); }
-
-void SimulationConfListener::setGravity(double x, double y, double z) { scene_.setGravity(x, y, z); }
-
-void SimulationConfListener::buildRobots() { scene_.buildRobots(); }
-
-void SimulationConfListener::buildObstacles() { scene_.buildObstacles(); }
 
 }  // namespace vandu

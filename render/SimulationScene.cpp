@@ -61,9 +61,9 @@ SimulationScene::SimulationScene(Ogre::Root& root, Ogre::RenderWindow* window, S
 SimulationScene::~SimulationScene() { destroyScene(); }
 
 bool SimulationScene::activate() {
-    SceneView* view = registry_.view(1);
+    SceneView* view = registry_.view(kSimulationScene);
     if (view == nullptr) {
-        RenderEngine::log("SimulationScene::activate: there is no scene 1");
+        RenderEngine::log("SimulationScene::activate: there is no simulation scene");
         return false;
     }
     if (sceneManager_ != nullptr && sceneManager_ != &view->sceneManager()) destroyScene();
@@ -142,7 +142,7 @@ void SimulationScene::destroyScene() {
     } else if (sceneManager_ != nullptr) {
         // The scene manager was cleared under us: what we would destroy is
         // gone already, and touching it would use freed memory. Let go of it.
-        RenderEngine::log("SimulationScene: scene 1 was cleared before the scene let go of it");
+        RenderEngine::log("SimulationScene: the simulation scene was cleared before the scene let go of it");
         (void)physics_.release();
         (void)terrainView_.release();
     }
@@ -602,12 +602,6 @@ void SimulationScene::leaveManualDrive() {
         if (!confListener_) confListener_ = std::make_unique<SimulationConfListener>(*this);
         registerListener(confListener_.get());
     }
-}
-
-void SimulationScene::setInputFocus(bool enabled) {
-    if (confListener_) confListener_->setInputEnabled(enabled);
-    if (runListener_) runListener_->setInputEnabled(enabled);
-    if (driveListener_) driveListener_->setInputEnabled(enabled);
 }
 
 void SimulationScene::stopListeners() {

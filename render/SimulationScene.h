@@ -36,7 +36,7 @@ class SimulationConfListener;
 class TerrainView;
 class WorldBuilder;
 
-// Scene 1: the terrain world with sky, light, maze, obstacles, robots, the
+// The simulation scene: the terrain world with sky, light, maze, obstacles, robots, the
 // placement marker and the selection ring. It owns the physics side and the
 // three frame listeners, and switches between configuration, running and
 // manual drive. Render thread only (apart from the listeners' queues).
@@ -73,17 +73,18 @@ public:
     SimulationScene(const SimulationScene&) = delete;
     SimulationScene& operator=(const SimulationScene&) = delete;
 
-    // Takes scene 1's scene manager and camera, builds the scene and enters
-    // configuration mode. False (logged) when there is no scene 1.
+    // Takes the simulation scene's manager and camera, builds the scene and
+    // enters configuration mode. False (logged) when there is no simulation
+    // scene.
     bool activate();
     // Lights, sky, physics world, terrain, maze, camera, marker and ring of
     // the open simulation; forgets the listeners of an earlier one.
     void createScene();
     // Takes the listeners, the physics world (terrain, maze, obstacles), the
-    // terrain, marker, ring, light and camera node out of scene 1. Call it
-    // after every robot's body is gone and before scene 1's scene manager is
-    // cleared or destroyed: the objects are destroyed through it. The
-    // destructor does the same.
+    // terrain, marker, ring, light and camera node out of the simulation
+    // scene. Call it after every robot's body is gone and before the
+    // simulation scene's manager is cleared or destroyed: the objects are
+    // destroyed through it. The destructor does the same.
     void destroyScene();
 
     // SimulationSceneHooks
@@ -91,7 +92,6 @@ public:
     void removeListeners() override;
     void toggleRun() override;
     void switchToManualDrive() override;
-    void setInputFocus(bool enabled) override;
     void stopListeners() override;
     void colourRobots() override;
     // Every robot shows its colour as its settings now hold it (a colour

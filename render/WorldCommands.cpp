@@ -3,6 +3,8 @@
 #include <OgreCamera.h>
 #include <OgreSceneNode.h>
 
+#include <utility>
+
 #include "render/ManualDriveListener.h"
 #include "render/RunListener.h"
 #include "render/SimulationConfListener.h"
@@ -10,40 +12,24 @@
 
 namespace vandu {
 
-void queueWorldCommand(SimulationScene& scene, const WorldCommand& command) {
+void queueWorldCall(SimulationScene& scene, std::function<void(SimulationScene&)> call) {
     SimulationConfListener* listener = scene.confListener();
     if (listener == nullptr) return;
-    SimulationScene* in = &scene;
-    const std::string robotId = command.robotId;
-    CommandQueue& queue = listener->queue();
-    switch (command.kind) {
-    case WorldCommand::PlaceRobot:
-        queue.push([in, listener, robotId] {
-            if (Robot* robot = in->robotById(robotId)) listener->placeRobot(*robot);
-        });
-        break;
-    case WorldCommand::RemoveRobot:
-        queue.push([in, listener, robotId] {
-            if (Robot* robot = in->robotById(robotId)) listener->removeRobot(*robot);
-        });
-        break;
-    case WorldCommand::PlaceObstacle:
-        queue.push([in, listener, obstacleId = command.obstacleId] {
-            if (Obstacle* obstacle = in->obstacleById(obstacleId)) listener->placeObstacle(*obstacle);
-        });
-        break;
-    case WorldCommand::ShowRobot: queue.push([listener, robotId] { listener->showRobot(robotId); }); break;
-    case WorldCommand::UpdateRobotPhysics:
-        queue.push([in, listener, robotId] {
-            if (Robot* robot = in->robotById(robotId)) listener->updateRobotPhysicsAction(*robot);
-        });
-        break;
-    case WorldCommand::SetGravity:
-        queue.push([listener, x = command.x, y = command.y, z = command.z] { listener->setGravity(x, y, z); });
-        break;
-    case WorldCommand::BuildRobots: queue.push([listener] { listener->buildRobots(); }); break;
-    case WorldCommand::BuildObstacles: queue.push([listener] { listener->buildObstacles(); }); break;
-    }
+    listener->queue().push([in = &scene, call = std::move(call)] { call(*in); });
+}
+
+void queueRobotCall(SimulationScene& scene, const std::string& robotId,
+                    std::function<void(SimulationScene&, Robot&)> call) {
+    queueWorldCall(scene, [robotId, call = std::move(call)](SimulationScene& in) {
+        if (Robot* robot = in.robotById(robotId)) call(in, *robot);
+    });
+}
+
+void queueObstacleCall(SimulationScene& scene, const std::string& obstacleId,
+                       std::function<void(SimulationScene&, Obstacle&)> call) {
+    queueWorldCall(scene, [obstacleId, call = std::move(call)](SimulationScene& in) {
+        if (Obstacle* obstacle = in.obstacleById(obstacleId)) call(in, *obstacle);
+    });
 }
 
 void queueRobotSelection(SimulationScene& scene, const std::string& robotId) {
@@ -51,14 +37,13 @@ void queueRobotSelection(SimulationScene& scene, const std::string& robotId) {
     Ogre::Camera* camera = scene.camera();
     Ogre::SceneNode* cameraNode = camera != nullptr ? camera->getParentSceneNode() : nullptr;
     if (cameraNode != nullptr && cameraNode == scene.playerCameraNode()) {
-        if (SimulationConfListener* listener = scene.confListener())
-            listener->queue().push([in, listener, robotId] {
-                if (robotId.empty()) {
-                    listener->selectRobot(nullptr);
-                } else if (Robot* robot = in->robotById(robotId)) {
-                    listener->selectRobot(robot);
-                }
-            });
+        queueWorldCall(scene, [robotId](SimulationScene& world) {
+            if (robotId.empty()) {
+                world.selectRobot(nullptr);
+            } else if (Robot* robot = world.robotById(robotId)) {
+                world.selectRobot(robot);
+            }
+        });
     } else if (ManualDriveListener* drive = scene.driveListener()) {
         drive->queue().push([in, drive, robotId] {
             if (Robot* robot = in->robotById(robotId)) drive->followRobot(robot);

@@ -6,7 +6,7 @@ set -uo pipefail
 seconds=$1 shot=$2
 shift 2
 here="$(cd "$(dirname "$0")" && pwd)"
-exec "$here/../tests/render/with-xvfb.sh" bash -c '
+exec "$here/../tests/support/with-xvfb.sh" bash -c '
   seconds=$1 shot=$2; shift 2
   "$@" &
   app=$!

@@ -23,14 +23,14 @@ fi
 step "sanitizer build (address, undefined)"
 cmake -S . -B build-asan "${launcher[@]}" -DVANDU_SANITIZE=address -DVANDU_BENCH=OFF -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-g -O1" >/dev/null
 cmake --build build-asan -j"$jobs"
-ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
-  ctest --test-dir build-asan --output-on-failure -j"$jobs" -LE gui
+# The sanitizer options (and ThreadSanitizer's suppressions) come with each
+# build's tests: tests/support/Sanitizers.cmake.
+ctest --test-dir build-asan --output-on-failure -j"$jobs" -LE gui
 
 step "sanitizer build (thread)"
 cmake -S . -B build-tsan "${launcher[@]}" -DVANDU_SANITIZE=thread -DVANDU_BENCH=OFF -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build build-tsan -j"$jobs" --target threaded_tests
-TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1 suppressions=$root/tests/tsan.supp" \
-  ctest --test-dir build-tsan --output-on-failure -j"$jobs" -L threaded
+ctest --test-dir build-tsan --output-on-failure -j"$jobs" -L threaded
 
 if true; then
   step "fuzzing (${fuzz_seconds} s per target)"

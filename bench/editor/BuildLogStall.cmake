@@ -1,7 +1,7 @@
 # How long the GUI thread is kept from its events while a build tool prints
 # many lines into the build log. A tool that prints figures; it needs a
 # display: run it as
-#   tests/render/with-xvfb.sh <build>/bench/editor/build_log_stall_bench [lines] [runs]
+#   tests/support/with-xvfb.sh <build>/bench/editor/build_log_stall_bench [lines] [runs]
 if(NOT VANDU_GUI OR NOT TARGET vandu_editor)
   return()
 endif()

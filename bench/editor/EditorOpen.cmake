@@ -1,6 +1,6 @@
 # Opening a large Java file in an editor page: reading, styling and laying
 # out the text. A tool that prints figures; it needs a display: run it as
-#   tests/render/with-xvfb.sh <build>/bench/editor/editor_open_bench
+#   tests/support/with-xvfb.sh <build>/bench/editor/editor_open_bench
 if(NOT VANDU_GUI OR NOT TARGET vandu_editor)
   return()
 endif()

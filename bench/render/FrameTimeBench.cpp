@@ -11,7 +11,7 @@
 // the terrain. The machine's other load shows in the figures. Figures are
 // milliseconds per frame, mean and median of the sampled frames.
 //
-//   tests/render/with-xvfb.sh frame_time_bench [--shots PREFIX] ["OpenGL 3+ Rendering Subsystem"]
+//   tests/support/with-xvfb.sh frame_time_bench [--shots PREFIX] ["OpenGL 3+ Rendering Subsystem"]
 //
 // With --shots, the example world's two views are also written as pictures
 // PREFIX-start.png and PREFIX-low.png (the robots at rest, before they
@@ -181,7 +181,7 @@ bool measure(const std::string& system, int robots, View view, const std::string
         }
         addExampleObstacles(rig);
         placeCamera(rig, view);
-        rig.scene().setInputFocus(false);  // the camera stays where it is
+        rig.input().setFocused(false);  // the camera stays where it is
         rig.registry().root()->addFrameListener(&clock);
     });
     rig.thread().setFrameRateLimit(0);  // what a frame costs, not the pacing

@@ -12,7 +12,7 @@
 // Reported: the longest, the 99th percentile and the median of each, in
 // milliseconds, and the frames per second drawn meanwhile.
 //
-//   tests/render/with-xvfb.sh gui_delay_bench [SECONDS]   (default 25)
+//   tests/support/with-xvfb.sh gui_delay_bench [SECONDS]   (default 25)
 #include <OgreFrameListener.h>
 #include <OgreRoot.h>
 
@@ -122,7 +122,7 @@ bool measure(double limit, int seconds, const std::string& folder, Result& resul
             robots.push_back(&robot);
         }
         rig.scene().toggleRun();
-        rig.scene().setInputFocus(false);
+        rig.input().setFocused(false);
         rig.registry().root()->addFrameListener(&counter);
     });
     for (vandu::Robot* robot : robots) {

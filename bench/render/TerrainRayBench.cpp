@@ -22,7 +22,7 @@ const Sight sights[] = {
 };
 
 void terrainRay(benchmark::State& state) {
-    static vandu::test::StudioTestEngine engine("TerrainRayBench");
+    static vandu::test::StudioTestEngine engine(VANDU_RENDER_TEST_DIR, "TerrainRayBench");
     static vandu::TerrainView view;
     static bool loaded = [] {
         std::string error;

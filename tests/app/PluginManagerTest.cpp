@@ -1,6 +1,6 @@
 #include "base/PluginManager.h"
 #include "tests/app/TempFolder.h"
-#include "tests/app/TestSensorPlugin.h"
+#include "tests/support/TestSensorPlugin.h"
 
 #include <gtest/gtest.h>
 

@@ -1,20 +1,19 @@
 # The build log and the build commands on a display of their own, with the
 # robot windows' world (controller, engine, robot panels) and the build's
 # leJOS home.
-if(NOT VANDU_GUI OR NOT TARGET vandu_editor)
+if(NOT VANDU_GUI OR NOT TARGET vandu_editor OR NOT TARGET vandu_robot_window_world)
   return()
 endif()
 include(${CMAKE_SOURCE_DIR}/tests/support/WindowTest.cmake)
 
 set(editor_test_folder ${CMAKE_CURRENT_BINARY_DIR}/build-tools-test)
 file(MAKE_DIRECTORY ${editor_test_folder}/plugins)
-# The robot window tests' main comes first, so the window-test library's own
-# main is not linked.
+# The robot window tests' main (as objects) comes first, so the window-test
+# library's own main is not linked.
 vandu_add_window_test(NAME editor_build_tests
-  SOURCES ${CMAKE_SOURCE_DIR}/tests/gui/GuiTestMain.cpp ${CMAKE_SOURCE_DIR}/tests/gui/WindowLayouts.cpp
-          ${CMAKE_SOURCE_DIR}/tests/gui/RobotWindowWorld.cpp
+  SOURCES ${CMAKE_CURRENT_LIST_DIR}/RobotWindowPlaces.cpp
           ${CMAKE_CURRENT_LIST_DIR}/BuildLogPanelTest.cpp ${CMAKE_CURRENT_LIST_DIR}/BuildActionsTest.cpp
-  LIBS vandu_editor vandu_controller vandu_base GTest::gtest)
+  LIBS vandu_robot_window_test_main vandu_robot_window_world vandu_editor vandu_controller vandu_base GTest::gtest)
 target_compile_definitions(editor_build_tests PRIVATE
   VANDU_ROBOT_WINDOW_TEST_DIR="${editor_test_folder}"
   VANDU_GUI_TEST_PLUGIN_FOLDER="${editor_test_folder}/plugins"

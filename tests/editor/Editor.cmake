@@ -12,12 +12,10 @@ vandu_add_window_test(NAME editor_edit_tests
 # The editor frame of a robot panel, with the robot windows' test world:
 # the real controller with a new simulation and the test sensor plug-ins
 # of tests/gui.
-if(TARGET vandu_controller AND TARGET gui_test_sensor_gamma)
-  set(gui_tests ${CMAKE_SOURCE_DIR}/tests/gui)
+if(TARGET vandu_controller AND TARGET gui_test_sensor_gamma AND TARGET vandu_robot_window_world)
   vandu_add_window_test(NAME editor_frame_tests
-    SOURCES ${CMAKE_CURRENT_LIST_DIR}/SourceEditorFrameTest.cpp ${gui_tests}/GuiTestMain.cpp
-            ${gui_tests}/WindowLayouts.cpp ${gui_tests}/RobotWindowWorld.cpp
-    LIBS vandu_editor vandu_controller vandu_base)
+    SOURCES ${CMAKE_CURRENT_LIST_DIR}/SourceEditorFrameTest.cpp ${CMAKE_CURRENT_LIST_DIR}/RobotWindowPlaces.cpp
+    LIBS vandu_robot_window_test_main vandu_robot_window_world vandu_editor vandu_controller vandu_base)
   target_compile_definitions(editor_frame_tests PRIVATE
     VANDU_EXAMPLES_DIR="${CMAKE_BINARY_DIR}/examples"
     VANDU_ROBOT_WINDOW_TEST_DIR="${CMAKE_CURRENT_BINARY_DIR}/editor-frame-test"

@@ -1,6 +1,6 @@
 #include "base/ConfigStore.h"
 #include "base/MediaPaths.h"
-#include "tests/gui/WindowLayouts.h"
+#include "tests/support/WindowLayouts.h"
 #include "tests/support/WindowSystem.h"
 
 #include <gtest/gtest.h>

@@ -52,7 +52,7 @@ protected:
         frame_->Show();
         frame_->Layout();
         pumpEvents(300);
-        renderPanel_ = new RenderPanel(*view, nullptr);
+        renderPanel_ = new RenderPanel(*view);
         worldtest::controller().engine().setRenderPanel(renderPanel_);
     }
 

@@ -30,7 +30,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-const std::string kFolder = VANDU_ROBOT_WINDOW_TEST_DIR;
 
 struct World {
     wxFrame* frame = nullptr;
@@ -47,11 +46,11 @@ public:
     void SetUp() override {
         theWorld = new World;
         World& world = *theWorld;
-        const std::string media = kFolder + "/media";
+        const std::string media = std::string(kRobotWindowWorldPlaces.folder) + "/media";
         fs::remove_all(media);
         ASSERT_TRUE(makeMediaCopy(VANDU_MEDIA_DIR, media));
         ASSERT_TRUE(setMediaFolder(media));
-        PluginManager::instance().loadPlugins(VANDU_GUI_TEST_PLUGIN_FOLDER);
+        PluginManager::instance().loadPlugins(kRobotWindowWorldPlaces.plugins);
         UserPrompts::install(&world.prompts);
 
         // The robot notebook on the left, the 3D view beside it.
@@ -66,7 +65,7 @@ public:
         wxPanel* view = shown.view;
 
         world.controller = std::make_unique<ControllerOwner>();
-        world.renderPanel = std::make_unique<RenderPanel>(*view, &world.controller->engine().focusListener());
+        world.renderPanel = std::make_unique<RenderPanel>(*view);
         world.controller->engine().setRenderPanel(world.renderPanel.get());
         ControllerCore& core = world.controller->core();
         ASSERT_TRUE(core.newSimulation(std::make_unique<WorldSettings>()));
@@ -107,7 +106,7 @@ Robot& RobotWindowWorld::addRobot() {
 }
 
 std::string RobotWindowWorld::writeFile(const std::string& name, const std::string& content) {
-    const fs::path path = fs::path(kFolder) / name;
+    const fs::path path = fs::path(kRobotWindowWorldPlaces.folder) / name;
     std::ofstream(path, std::ios::binary) << content;
     return path.string();
 }

@@ -16,6 +16,15 @@ class Robot;
 
 namespace vandu::testing {
 
+// Where a test program keeps its robot window world: a folder of its own
+// (the media copy and the files its tests write) and the folder of the
+// sensor plug-ins it loads. Each program that uses the world defines it.
+struct RobotWindowWorldPlaces {
+    const char* folder;
+    const char* plugins;
+};
+extern const RobotWindowWorldPlaces kRobotWindowWorldPlaces;
+
 // The world the robot window tests share: a main window with a robot
 // notebook and the 3D view, the simulation controller with a new
 // simulation (state Ready) and the engine rendering, the test sensor

@@ -4,7 +4,7 @@
 #ifdef VANDU_WORLD_TEST_CONTROLLER
 #include "app/ControllerOwner.h"
 #endif
-#include "tests/gui/WindowLayouts.h"
+#include "tests/support/WindowLayouts.h"
 #include "tests/gui/WorldTestSupport.h"
 #include "tests/support/WindowSystem.h"
 

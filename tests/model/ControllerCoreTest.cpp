@@ -292,14 +292,12 @@ TEST_F(ControllerCoreTest, EachRequestSendsItsCommand) {
     core.robotSettingsChanged(robot);
     core.setRobotColour(robot, 0.5f, 0.25f, 1.0f);
     core.setGravity(1, -9, 3);
-    core.setRenderFocus(true);
-    core.setRenderFocus(false);
     core.resizeRenderWindow();
     core.setSelectedObstacle(&box);
     EXPECT_EQ(commands(), (std::vector<std::string>{"placeRobot(r0)", "removeRobot(r0)", "switchToManualDrive",
                                                     "selectRobot(r0)", "showRobot", "updateRobotPhysicsAction(r0)",
-                                                    "changeRobotColour(r0)", "setGravity(1,-9,3)", "setInputFocus(1)",
-                                                    "setInputFocus(0)", "resizeView", "placeObstacle"}));
+                                                    "changeRobotColour(r0)", "setGravity(1,-9,3)", "resizeView",
+                                                    "placeObstacle"}));
 
     // In the robot view a selected robot is shown in the studio too.
     core.configureRobot();

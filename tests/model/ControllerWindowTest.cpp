@@ -71,7 +71,7 @@ protected:
         engine_ = &owner_->engine();
         controller_->setMessageSink(&messages_);
         controller_->addListener(&refreshes_);
-        renderPanel_ = std::make_unique<RenderPanel>(*panel_, &engine_->focusListener());
+        renderPanel_ = std::make_unique<RenderPanel>(*panel_);
         engine_->setRenderPanel(renderPanel_.get());
     }
 

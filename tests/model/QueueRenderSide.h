@@ -100,64 +100,53 @@ public:
         work();
     }
 
-    bool queueView(ViewCommand command) override {
-        if (!viewMade_) return false;
-        switch (command) {
-        case ViewCommand::ToggleView: journal_.add("toggleView"); break;
-        case ViewCommand::ToggleRun: journal_.add("toggleRun"); break;
-        case ViewCommand::SwitchToManualDrive: journal_.add("switchToManualDrive"); break;
-        case ViewCommand::RequestStop:
-            journal_.add("requestStop");
-            queue_.push([this] { stopRequested_.store(true); });
-            break;
-        case ViewCommand::FocusOn: journal_.add("setInputFocus(1)"); break;
-        case ViewCommand::FocusOff: journal_.add("setInputFocus(0)"); break;
-        case ViewCommand::ClearScene:
-            journal_.add("clearScene");
-            queue_.push([this] {
-                journal_.add("removeAllRobots");
-                controller_->removeAllRobots();
-            });
-            break;
-        case ViewCommand::ResizeView: journal_.add("resizeView"); break;
-        }
+    // The main frame listener's calls exist once the view is made.
+    void toggleView() override { toView("toggleView"); }
+    void toggleRun() override { toView("toggleRun"); }
+    void switchToManualDrive() override { toView("switchToManualDrive"); }
+    void requestStop() override {
+        if (toView("requestStop")) queue_.push([this] { stopRequested_.store(true); });
+    }
+    bool clearScene() override {
+        if (!toView("clearScene")) return false;
+        queue_.push([this] {
+            journal_.add("removeAllRobots");
+            controller_->removeAllRobots();
+        });
         return true;
     }
+    void resizeView() override { toView("resizeView"); }
 
-    void queueWorld(const WorldCommand& command) override {
-        const std::string robot = command.robotId.empty() ? "" : "(" + nameOf(command.robotId) + ")";
-        switch (command.kind) {
-        case WorldCommand::PlaceRobot: journal_.add("placeRobot" + robot); break;
-        case WorldCommand::RemoveRobot: {
-            journal_.add("removeRobot" + robot);
-            // As the scene does: the robot is looked up when the command runs.
-            queue_.push([this, id = command.robotId] {
-                if (Robot* removed = robotById(id)) {
-                    removed->takeBody();
-                    controller_->robotRemoved(removed);
-                }
-            });
-            break;
-        }
-        case WorldCommand::PlaceObstacle:
-            journal_.add("placeObstacle");
-            // As the scene does, the frame writes the obstacle's position
-            // (the marker's) with no lock of the controller held.
-            if (controller_ != nullptr)
-                for (Obstacle* obstacle : controller_->obstacles())
-                    if (obstacle->id == command.obstacleId)
-                        queue_.push([this, obstacle] { obstacle->position = markerPosition; });
-            break;
-        case WorldCommand::ShowRobot: journal_.add("showRobot"); break;
-        case WorldCommand::UpdateRobotPhysics: journal_.add("updateRobotPhysicsAction" + robot); break;
-        case WorldCommand::SetGravity:
-            journal_.add("setGravity(" + std::to_string(int(command.x)) + "," + std::to_string(int(command.y)) + "," +
-                         std::to_string(int(command.z)) + ")");
-            break;
-        case WorldCommand::BuildRobots: journal_.add("buildRobots"); break;
-        case WorldCommand::BuildObstacles: journal_.add("buildObstacles"); break;
-        }
+    void placeRobot(const std::string& robotId) override { journal_.add("placeRobot" + named(robotId)); }
+    void placeObstacle(const std::string& obstacleId) override {
+        journal_.add("placeObstacle");
+        // As the scene does, the frame writes the obstacle's position (the
+        // marker's) with no lock of the controller held.
+        if (controller_ != nullptr)
+            for (Obstacle* obstacle : controller_->obstacles())
+                if (obstacle->id == obstacleId) queue_.push([this, obstacle] { obstacle->position = markerPosition; });
     }
+    void removeRobot(const std::string& robotId) override {
+        journal_.add("removeRobot" + named(robotId));
+        // As the scene does: the robot is looked up when the call runs.
+        queue_.push([this, robotId] {
+            if (Robot* removed = robotById(robotId)) {
+                removed->takeBody();
+                controller_->robotRemoved(removed);
+            }
+        });
+    }
+    void updateRobotPhysics(const std::string& robotId) override {
+        journal_.add("updateRobotPhysicsAction" + named(robotId));
+    }
+    void setGravity(double x, double y, double z) override {
+        journal_.add("setGravity(" + std::to_string(int(x)) + "," + std::to_string(int(y)) + "," +
+                     std::to_string(int(z)) + ")");
+    }
+    void buildRobots() override { journal_.add("buildRobots"); }
+    void buildObstacles() override { journal_.add("buildObstacles"); }
+    void showRobot(const std::string&) override { journal_.add("showRobot"); }
+
     void queueRobotColour(const std::string& robotId, float, float, float) override {
         journal_.add("changeRobotColour(" + nameOf(robotId) + ")");
     }
@@ -169,12 +158,18 @@ public:
     void log(const std::string& line) override { RenderEngine::log(line); }
 
 private:
+    bool toView(const char* call) {
+        if (!viewMade_) return false;
+        journal_.add(call);
+        return true;
+    }
     Robot* robotById(const std::string& id) const {
         if (controller_ == nullptr) return nullptr;
         for (Robot* robot : controller_->robots())
             if (robot->id() == id) return robot;
         return nullptr;
     }
+    std::string named(const std::string& id) const { return id.empty() ? "" : "(" + nameOf(id) + ")"; }
     std::string nameOf(const std::string& id) const {
         const Robot* robot = robotById(id);
         return robot != nullptr ? robot->settings().name : "gone " + id;

@@ -2,7 +2,7 @@
 #include "model/Robot.h"
 #include "model/SensorAttacher.h"
 #include "model/Simulation.h"
-#include "tests/app/TestSensorPlugin.h"
+#include "tests/support/TestSensorPlugin.h"
 #include "tests/emulator/TestPrograms.h"
 #include "tests/emulator/WaitUntil.h"
 

@@ -1,9 +1,8 @@
 #include "tests/physics/HeadlessOgre.h"
 
-#include <OGRE/OgreDefaultHardwareBufferManager.h>
-#include <OGRE/OgreLogManager.h>
+#include "tests/support/HeadlessEngine.h"
+
 #include <OGRE/OgreManualObject.h>
-#include <OGRE/OgreMaterialManager.h>
 #include <OGRE/OgreMeshManager.h>
 #include <OGRE/OgreRoot.h>
 #include <OGRE/OgreSceneManager.h>
@@ -18,14 +17,7 @@ namespace vandu::test {
 
 namespace {
 
-struct Engine {
-    // The buffer manager must outlive the root.
-    std::unique_ptr<Ogre::DefaultHardwareBufferManager> buffers;
-    std::unique_ptr<Ogre::LogManager> logs;
-    std::unique_ptr<Ogre::Root> root;
-};
-
-Engine* engine = nullptr;
+testing::HeadlessEngine* engine = nullptr;
 
 void makeFlatMesh(Ogre::SceneManager* sceneManager) {
     Ogre::ManualObject* manual = sceneManager->createManualObject("FlatMaker");
@@ -70,33 +62,25 @@ void makeRampMesh(Ogre::SceneManager* sceneManager) {
 
 Ogre::Root& headlessRoot() {
     if (!engine) {
-        engine = new Engine;
-        engine->buffers = std::make_unique<Ogre::DefaultHardwareBufferManager>();
-        engine->logs = std::make_unique<Ogre::LogManager>();
-        engine->logs->createLog("physics-tests.log", true, false, true);
-        engine->root = std::make_unique<Ogre::Root>("", "", "");
-        Ogre::MaterialManager::getSingleton().initialise();
-        Ogre::MeshManager::getSingleton()._initialise();
+        // The log stays in memory.
+        engine = new testing::HeadlessEngine(testing::HeadlessEngine::plainRoot(""), testing::HeadlessParts{});
         makeBoxMesh("Robot.mesh", Ogre::Vector3(8, 5, 12.6f));
         makeBoxMesh("Wheel.mesh", Ogre::Vector3(1, 2, 2));
         makeBoxMesh("Crate.mesh", Ogre::Vector3(10, 10, 10));
         makeBoxMesh("Ball.mesh", Ogre::Vector3(6, 6, 6));
         makeBoxMesh("ExampleRobot.mesh", Ogre::Vector3(18.214f, 7.08f, 16.6475f));
         makeBoxMesh("ExampleWheel.mesh", Ogre::Vector3(2.08f, 5, 5));
-        Ogre::SceneManager* maker = engine->root->createSceneManager();
+        Ogre::SceneManager* maker = engine->root().createSceneManager();
         makeFlatMesh(maker);
         makeRampMesh(maker);
-        engine->root->destroySceneManager(maker);
+        engine->root().destroySceneManager(maker);
     }
-    return *engine->root;
+    return engine->root();
 }
 
 void shutdownHeadlessRoot() {
     if (engine) {
         Ogre::MeshManager::getSingleton().removeAll();
-        engine->root.reset();
-        engine->logs.reset();
-        engine->buffers.reset();
         delete engine;
         engine = nullptr;
     }

@@ -26,7 +26,6 @@ struct SimulationScene : SimulationSceneHooks {
     void removeListeners() override { calls.push_back("sim.removeListeners"); }
     void toggleRun() override { calls.push_back("sim.toggleRun"); }
     void switchToManualDrive() override { calls.push_back("sim.switchToManualDrive"); }
-    void setInputFocus(bool on) override { calls.push_back(on ? "sim.focus(1)" : "sim.focus(0)"); }
     void stopListeners() override { calls.push_back("sim.stopListeners"); }
     void colourRobots() override { calls.push_back("sim.colourRobots"); }
     Calls& calls;
@@ -42,7 +41,6 @@ struct RobotConfScene : RobotConfSceneHooks {
     void addListener() override { calls.push_back("conf.addListener"); }
     void removeListener() override { calls.push_back("conf.removeListener"); }
     void forgetRobotNode() override { calls.push_back("conf.forgetRobotNode"); }
-    void setInputFocus(bool on) override { calls.push_back(on ? "conf.focus(1)" : "conf.focus(0)"); }
     void stopListener() override { calls.push_back("conf.stopListener"); }
     Calls& calls;
     bool hasRobot = true;
@@ -126,10 +124,7 @@ TEST_F(MainFrameListenerTest, StudioWithoutRobotAddsNoListener) {
 TEST_F(MainFrameListenerTest, ForwardedCommands) {
     listener->toggleRun();
     listener->switchToManualDrive();
-    listener->setInputFocus(false);
-    listener->setInputFocus(true);
-    EXPECT_EQ(calls, (Calls{"sim.toggleRun", "sim.switchToManualDrive", "sim.focus(0)", "conf.focus(0)",
-                            "sim.focus(1)", "conf.focus(1)"}));
+    EXPECT_EQ(calls, (Calls{"sim.toggleRun", "sim.switchToManualDrive"}));
 }
 
 TEST_F(MainFrameListenerTest, ClearSceneStopsListenersShowsLogoThenRemovesRobots) {
@@ -175,7 +170,6 @@ TEST(MainFrameListenerWithoutPartsTest, CommandsWithoutScenesDoNothingHarmful) {
     listener.toggleView();
     listener.toggleRun();
     listener.switchToManualDrive();
-    listener.setInputFocus(true);
     listener.clearScene();
     listener.resizeView();
     EXPECT_EQ(listener.viewIndex(), 0);

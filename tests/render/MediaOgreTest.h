@@ -4,7 +4,7 @@
 
 #include <memory>
 
-#include "tests/render/HeadlessOgre.h"
+#include "tests/render/MediaTestEngine.h"
 
 namespace vandu::test {
 
@@ -13,10 +13,10 @@ namespace vandu::test {
 // media takes a while).
 class MediaOgreTest : public ::testing::Test {
 protected:
-    static void SetUpTestSuite() { ogre = std::make_unique<HeadlessOgre>(VANDU_MEDIA_DIR); }
+    static void SetUpTestSuite() { ogre = std::make_unique<MediaTestEngine>(VANDU_MEDIA_DIR); }
     static void TearDownTestSuite() { ogre.reset(); }
 
-    static inline std::unique_ptr<HeadlessOgre> ogre;
+    static inline std::unique_ptr<MediaTestEngine> ogre;
 };
 
 }  // namespace vandu::test

@@ -10,7 +10,7 @@
 
 #include "physics/TerrainConfig.h"
 #include "physics/TerrainHeightMap.h"
-#include "tests/render/HeadlessOgre.h"
+#include "tests/render/MediaTestEngine.h"
 
 namespace vandu::test {
 namespace {
@@ -21,7 +21,7 @@ bool isFile(const std::string& path) {
 }
 
 TEST(MediaTerrainTest, DefaultTerrainHasAFlatArenaUnderTheMazeAndHillsAround) {
-    HeadlessOgre ogre(VANDU_MEDIA_DIR);  // the image codecs read the height map
+    MediaTestEngine ogre(VANDU_MEDIA_DIR);  // the image codecs read the height map
     TerrainConfig config;
     ASSERT_TRUE(TerrainConfig::load(std::string(VANDU_MEDIA_DIR) + "/config/terrain.cfg", config));
     ASSERT_TRUE(config.isUsable());

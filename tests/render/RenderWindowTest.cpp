@@ -24,7 +24,6 @@
 #include "render/MainFrameListener.h"
 #include "render/MainFrameListenerHooks.h"
 #include "render/RenderEngine.h"
-#include "render/RenderFocusHandler.h"
 #include "render/RenderPanel.h"
 #include "render/RenderThread.h"
 #include "render/RenderWindowSetup.h"
@@ -48,11 +47,6 @@ using testing::kLegacyGl;
 using testing::pumpEvents;
 using testing::readLines;
 using testing::Screenshot;
-
-struct FocusRecorder : RenderFocusListener {
-    void setRenderFocus(bool focused) override { calls.push_back(focused); }
-    std::vector<bool> calls;
-};
 
 // The controller's part in the key X: queue resizeView on the listener.
 struct ResizeOnX : RenderControllerHooks {
@@ -124,7 +118,7 @@ protected:
     void createViewAndScene() {
         EXPECT_STREQ(RenderPanel::panelName, "PANEL_RENDER_WINDOW");
         ASSERT_EQ(RenderPanel::find(*frame_), panel_);
-        renderPanel_ = std::make_unique<RenderPanel>(*panel_, &focus_);
+        renderPanel_ = std::make_unique<RenderPanel>(*panel_);
         window_ = createRenderWindow(*engine_, *thread_, registry_, *renderPanel_);
         ASSERT_NE(window_, nullptr);
         bool built = thread_->invoke([this] {
@@ -176,7 +170,6 @@ protected:
     wxFrame* frame_ = nullptr;
     wxPanel* panel_ = nullptr;
     wxPanel* other_ = nullptr;
-    FocusRecorder focus_;
     ResizeOnX controller_;
     std::unique_ptr<RenderEngine> engine_;
     std::unique_ptr<RenderThread> thread_;
@@ -283,8 +276,7 @@ TEST_P(RenderWindowTest, RenderWindowFollowsThePanel) {
     EXPECT_EQ(shot.at(origin.x + back.GetWidth() - 5, origin.y + back.GetHeight() - 5), 0x0000FFu);
 }
 
-// Focus events of the panel reach the controller's callback and the input
-// state the views read; a switch to a scene without a view leaves the
+// Focus events of the panel reach the input state the views read; a switch to a scene without a view leaves the
 // window without viewport.
 TEST_P(RenderWindowTest, FocusAndViewSwitching) {
     ASSERT_NO_FATAL_FAILURE(createViewAndScene());
@@ -296,7 +288,6 @@ TEST_P(RenderWindowTest, FocusAndViewSwitching) {
     wxFocusEvent lost(wxEVT_KILL_FOCUS, panel_->GetId());
     lost.SetEventObject(panel_);
     panel_->GetEventHandler()->ProcessEvent(lost);
-    EXPECT_EQ(focus_.calls, (std::vector<bool>{true, false}));
     EXPECT_FALSE(renderPanel_->input().snapshot().focused);
     EXPECT_FALSE(renderPanel_->input().snapshot().isKeyDown(KC_UP));
 

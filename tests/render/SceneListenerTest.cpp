@@ -136,7 +136,7 @@ TEST_F(SceneListenerTest, MarkerFollowsTheCameraSightOntoTheTerrain) {
 
 TEST_F(SceneListenerTest, WithoutInputFocusNothingFollowsTheInputButTheWorldGoesOn) {
     Robot& robot = addPlacedRobot(300, 300, 30);
-    scene->setInputFocus(false);
+    input.setFocused(false);
     freeCamera()->pitch(Ogre::Degree(-40));
     const Ogre::Vector3 camera = freeCamera()->getPosition();
     const Ogre::Vector3 marker = scene->markerNode()->getPosition();
@@ -152,10 +152,31 @@ TEST_F(SceneListenerTest, WithoutInputFocusNothingFollowsTheInputButTheWorldGoes
     EXPECT_LT(height(robot), start - 1);
     EXPECT_NE(robot.emulator().sensorValue(0), 999);
 
-    scene->setInputFocus(true);
+    input.setFocused(true);
     frame(0.05);
     EXPECT_NE(freeCamera()->getPosition(), camera);
     EXPECT_NE(scene->markerNode()->getPosition(), marker);
+}
+
+// The focus is the render panel's, whenever a listener was made: the
+// running listener made after the view lost the focus ignores the keys too,
+// and follows them once the view has the focus again.
+TEST_F(SceneListenerTest, AListenerMadeWithoutTheFocusIgnoresTheKeysUntilItComes) {
+    addPlacedRobot(300, 300, 30);
+    input.setFocused(false);
+    ASSERT_EQ(scene->runListener(), nullptr) << "made by the first run";
+    scene->toggleRun();
+    ASSERT_NE(scene->runListener(), nullptr);
+    const Ogre::Vector3 camera = freeCamera()->getPosition();
+    press(KC_PGUP);
+    for (int i = 0; i < 5; ++i) frame(0.05);
+    EXPECT_EQ(freeCamera()->getPosition(), camera);
+
+    input.setFocused(true);
+    press(KC_PGUP);
+    frame(0.05);
+    EXPECT_GT(freeCamera()->getPosition().y, camera.y);
+    scene->toggleRun();
 }
 
 // A hidden (minimised) view moves no camera, but the world and the robots'
@@ -342,9 +363,11 @@ TEST_F(SceneListenerTest, CommandsNamingARobotThatHasLeftTheSimulationDoNothing)
         controller.setSelectedRobot(&stays);
         if (manualDrive) scene->switchToManualDrive();
         // All in one batch: the robot is gone (and deleted) after the first.
-        for (WorldCommand::Kind kind : {WorldCommand::RemoveRobot, WorldCommand::PlaceRobot,
-                                        WorldCommand::UpdateRobotPhysics, WorldCommand::RemoveRobot})
-            queueWorldCommand(*scene, {kind, id});
+        using RobotCall = std::function<void(SimulationScene&, Robot&)>;
+        const RobotCall remove = [](SimulationScene& in, Robot& robot) { in.removeRobot(robot); };
+        const RobotCall place = [](SimulationScene& in, Robot& robot) { in.placeRobot(robot); };
+        const RobotCall update = [](SimulationScene& in, Robot& robot) { in.updateRobotPhysicsAction(robot); };
+        for (const RobotCall& call : {remove, place, update, remove}) queueRobotCall(*scene, id, call);
         frame(0.02);
         queueRobotSelection(*scene, id);
         frame(0.02);
@@ -372,7 +395,9 @@ TEST_F(SceneListenerTest, ManualDriveCanAlwaysBeSwitchedOff) {
          [this](Robot&, Robot& unplaced) { controller.setSelectedRobot(&unplaced); }},
         {"nothing is selected any more", [this](Robot&, Robot&) { controller.setSelectedRobot(nullptr); }},
         {"the driven robot is removed",
-         [this](Robot& driven, Robot&) { queueWorldCommand(*scene, {WorldCommand::RemoveRobot, driven.id()}); }},
+         [this](Robot& driven, Robot&) {
+             queueRobotCall(*scene, driven.id(), [](SimulationScene& in, Robot& robot) { in.removeRobot(robot); });
+         }},
     };
     double x = 200;
     for (const Case& each : cases) {
@@ -403,10 +428,8 @@ TEST_F(SceneListenerTest, WorldCommandsRunWhileARobotIsDrivenByHand) {
     ASSERT_TRUE(scene->manualDriveOn());
     Robot& added = addRobot();
     putMarker(600, 300, 3);
-    queueWorldCommand(*scene, {WorldCommand::PlaceRobot, added.id()});
-    WorldCommand gravity{WorldCommand::SetGravity};
-    gravity.y = -3;
-    queueWorldCommand(*scene, gravity);
+    queueRobotCall(*scene, added.id(), [](SimulationScene& in, Robot& robot) { in.placeRobot(robot); });
+    queueWorldCall(*scene, [](SimulationScene& in) { in.setGravity(0, -3, 0); });
     frame(0.02);
     EXPECT_NE(vehicleOf(added), nullptr);
     EXPECT_NEAR(scene->physics()->world()->gravity().y, -3, 1e-9);
@@ -701,7 +724,7 @@ TEST_F(SceneListenerTest, QueuedCommandsWaitForTheirListenersMode) {
     Robot& robot = addRobot();
     putMarker(300, 300, 3);
     scene->toggleRun();
-    scene->confListener()->queue().push([listener = scene->confListener(), &robot] { listener->placeRobot(robot); });
+    scene->confListener()->queue().push([in = scene.get(), &robot] { in->placeRobot(robot); });
     frame(0.05);
     EXPECT_EQ(robot.body(), nullptr);
     scene->toggleRun();

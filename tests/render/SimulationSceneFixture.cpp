@@ -16,7 +16,7 @@ namespace vandu::test {
 void SimulationSceneFixture::SetUp() {
     const ::testing::TestInfo* test = ::testing::UnitTest::GetInstance()->current_test_info();
     studio = std::make_unique<StudioTestEngine>(
-        std::string("scene_") + test->test_suite_name() + "_" + test->name(), this);
+        VANDU_RENDER_TEST_DIR, std::string("scene_") + test->test_suite_name() + "_" + test->name(), this);
     ASSERT_TRUE(studio->ok());
     registry = &studio->registry();
 

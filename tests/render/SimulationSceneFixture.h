@@ -24,9 +24,9 @@ class RobotVehicle;
 namespace vandu::test {
 
 // The program's engine without a render system (no display needed): the
-// media folder's resources and overlays, scenes 0 and 1 in a registry, and
-// the simulation scene of an open simulation on the media's terrain, active
-// in configuration mode. The program's log is kept in memory.
+// media folder's resources and overlays, the studio and simulation views in a
+// registry, and the simulation scene of an open simulation on the media's
+// terrain, active in configuration mode. The program's log is kept in memory.
 class SimulationSceneFixture : public ::testing::Test, public Ogre::LogListener {
 protected:
     void SetUp() override;

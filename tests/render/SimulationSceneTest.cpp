@@ -16,6 +16,7 @@
 #include "render/RunListener.h"
 #include "render/SimulationConfListener.h"
 #include "render/TerrainView.h"
+#include "render/WorldCommands.h"
 #include "tests/render/SimulationSceneFixture.h"
 
 namespace vandu::test {
@@ -264,7 +265,7 @@ TEST_F(SimulationSceneTest, FirstPlacementMakesTheVehicleAtTheMarkerAndSelectsIt
 // the focus: what is placed lands where the start view looks, on the ground
 // in the middle, not at the origin off the terrain.
 TEST_F(SimulationSceneTest, PlacingBeforeTheViewHadTheFocusUsesWhereTheStartViewLooks) {
-    scene->setInputFocus(false);
+    input.setFocused(false);
     frame(0.01);
     const double middle = scene->terrainView()->sideLength() * 0.5;
     Robot& robot = addRobot();
@@ -387,6 +388,34 @@ TEST_F(SimulationSceneTest, ObstaclesStartAboveTheMarkerWhenPlacedAndAtTheirPosi
     expectNear(scene->physics()->obstacles()[0]->body()->position(), at);
 }
 
+// An opened world builds its obstacles, then its robots (as vandu-sim
+// does); what starts inside what is said once the robots stand too.
+TEST_F(SimulationSceneTest, AnOpenedWorldSaysWhatOverlapsOnceItsRobotsStand) {
+    Obstacle crate;
+    crate.type = "box";
+    crate.mesh = "box.mesh";
+    crate.mass = 5.0f;
+    crate.position = Vector3f{600, static_cast<float>(groundAt(600, 600)), 600};
+    controller.simulation()->addObstacle(crate);
+    Robot& robot = addRobot();
+    robot.settings().position = Vector3f{600, static_cast<float>(groundAt(600, 600) + 3), 600};
+    const auto overlapLines = [this] {
+        std::lock_guard<std::mutex> guard(logMutex);
+        std::vector<std::string> lines;
+        for (const std::string& line : log)
+            if (line.find("These start overlapping each other") != std::string::npos) lines.push_back(line);
+        return lines;
+    };
+    clearLog();
+    scene->buildObstacles();
+    EXPECT_TRUE(overlapLines().empty());
+    scene->buildRobots();
+    const std::vector<std::string> lines = overlapLines();
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_NE(lines[0].find("(2)"), std::string::npos) << lines[0];
+    EXPECT_NE(lines[0].find("Robot"), std::string::npos) << lines[0];
+}
+
 TEST_F(SimulationSceneTest, GravityCommandReachesTheWorld) {
     Robot& robot = addPlacedRobot(2400, 2400, 200);
     for (int i = 0; i < 5; ++i) frame(0.02);
@@ -394,11 +423,11 @@ TEST_F(SimulationSceneTest, GravityCommandReachesTheWorld) {
     EXPECT_LT(falling, -0.5);
 
     // Weightless, the robot keeps the speed it had.
-    scene->confListener()->queue().push([listener = scene->confListener()] { listener->setGravity(0, 0, 0); });
+    queueWorldCall(*scene, [](SimulationScene& in) { in.setGravity(0, 0, 0); });
     for (int i = 0; i < 5; ++i) frame(0.02);
     EXPECT_NEAR(vehicleOf(robot)->chassis().linearVelocity().y, falling, 0.05);
 
-    scene->confListener()->queue().push([listener = scene->confListener()] { listener->setGravity(0, -20, 0); });
+    queueWorldCall(*scene, [](SimulationScene& in) { in.setGravity(0, -20, 0); });
     for (int i = 0; i < 5; ++i) frame(0.02);
     EXPECT_LT(vehicleOf(robot)->chassis().linearVelocity().y, falling - 1.5);
 }

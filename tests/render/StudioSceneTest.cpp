@@ -79,7 +79,7 @@ void runFrameListeners(Ogre::Root& root) {
 class StudioTest : public ::testing::Test {
 protected:
     StudioTest()
-        : engine_(::testing::UnitTest::GetInstance()->current_test_info()->name()),
+        : engine_(VANDU_RENDER_TEST_DIR, ::testing::UnitTest::GetInstance()->current_test_info()->name()),
           scene_(engine_.root(), nullptr, engine_.registry(), controller_, input_) {}
 
     Ogre::SceneManager& scene0() { return *engine_.registry().sceneManager(0); }
@@ -125,6 +125,30 @@ TEST_F(StudioTest, CreateBuildsLightsAndSkyOfSceneZero) {
     EXPECT_EQ(engine_.countLines("RobotConfScene::create()"), 1);
     EXPECT_EQ(engine_.countLines("createScene done"), 1);
     EXPECT_EQ(engine_.countContaining("sky"), 0) << "the sky material is there";
+}
+
+// The focus is the render panel's, whenever the studio's listener was made:
+// one made while the view has the focus turns the robot at once, and stops
+// when the focus goes.
+TEST_F(StudioTest, TheListenerFollowsTheFocusTheViewHasWhenItIsMade) {
+    ASSERT_NO_FATAL_FAILURE(showDefaultRobot());
+    input_.setFocused(true);
+    scene_.addListener();
+    RobotConfListener* listener = scene_.listener();
+    ASSERT_NE(listener, nullptr);
+    Ogre::FrameEvent event{};
+    event.timeSinceLastFrame = 0.02f;
+    const Ogre::Quaternion start = scene_.robotNode()->getOrientation();
+    input_.keyDown(KC_RIGHT);
+    listener->frameStarted(event);
+    const Ogre::Quaternion turned = scene_.robotNode()->getOrientation();
+    EXPECT_FALSE(turned.equals(start, Ogre::Radian(1e-5f))) << "turned in the first frame";
+
+    input_.setFocused(false);
+    input_.keyDown(KC_RIGHT);
+    listener->frameStarted(event);
+    EXPECT_TRUE(scene_.robotNode()->getOrientation().equals(turned, Ogre::Radian(1e-5f)));
+    scene_.removeListener();
 }
 
 TEST_F(StudioTest, WithoutASelectedRobotNothingIsShown) {
@@ -286,7 +310,7 @@ protected:
 
 TEST_F(StudioListenerTest, ArrowKeysTurnTheRobotEachFrame) {
     EXPECT_FALSE(listener_->inputEnabled()) << "off until the view has the focus";
-    listener_->setInputEnabled(true);
+    input_.setFocused(true);
     const struct {
         KeyCode key;
         float yaw, pitch;
@@ -319,7 +343,7 @@ TEST_F(StudioListenerTest, NoTurnWithoutInputOrAfterStopButCommandsStillRun) {
     frame();
     EXPECT_TRUE(orientationIs(start_)) << "input disabled";
 
-    listener_->setInputEnabled(true);
+    input_.setFocused(true);
     listener_->stop();
     scene_.queueRobotColour(robot_->id(), 0, 0.5f, 0);
     frame();
@@ -329,7 +353,7 @@ TEST_F(StudioListenerTest, NoTurnWithoutInputOrAfterStopButCommandsStillRun) {
 }
 
 TEST_F(StudioListenerTest, ForgottenRobotNodeIsNotTurned) {
-    listener_->setInputEnabled(true);
+    input_.setFocused(true);
     input_.keyDown(KC_LEFT);
     Ogre::SceneNode* node = scene_.robotNode();
     scene_.forgetRobotNode();
@@ -338,7 +362,7 @@ TEST_F(StudioListenerTest, ForgottenRobotNodeIsNotTurned) {
 }
 
 TEST_F(StudioListenerTest, ListenerIsRegisteredOnceAndRemovedOnRequest) {
-    listener_->setInputEnabled(true);
+    input_.setFocused(true);
     input_.keyDown(KC_RIGHT);
     scene_.addListener();  // again: still one registration
     EXPECT_EQ(scene_.listener(), listener_);
@@ -374,7 +398,7 @@ TEST_F(StudioListenerTest, ColoursQueuedFromAnotherThreadRunInOrder) {
 }
 
 TEST(LogoSceneTest, ShowSwitchesToSceneZeroAndShowsTheLogoInsteadOfTheStatistics) {
-    StudioTestEngine engine("LogoScene");
+    StudioTestEngine engine(VANDU_RENDER_TEST_DIR, "LogoScene");
     auto& overlays = Ogre::OverlayManager::getSingleton();
     Ogre::Overlay* statistics = overlays.getByName("VanduMain/Overlay");
     Ogre::Overlay* logo = overlays.getByName("VanduMain/LogoOverlay");

@@ -51,7 +51,7 @@ bool StudioWindowRig::open(const std::string& folder, const std::string& renderS
         return false;
     }
     thread_ = std::make_unique<RenderThread>(*engine_);
-    renderPanel_ = std::make_unique<RenderPanel>(*panel_, nullptr);
+    renderPanel_ = std::make_unique<RenderPanel>(*panel_);
     renderPanel_->input().setWindowActive(true);
     renderPanel_->input().setFocused(true);
     window_ = createRenderWindow(*engine_, *thread_, registry_, *renderPanel_);

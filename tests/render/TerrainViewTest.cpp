@@ -92,7 +92,8 @@ protected:
     static void SetUpTestSuite() { dInitODE2(0); }
     static void TearDownTestSuite() { dCloseODE(); }
 
-    TerrainViewTest() : engine_(::testing::UnitTest::GetInstance()->current_test_info()->name()) {}
+    TerrainViewTest()
+        : engine_(VANDU_RENDER_TEST_DIR, ::testing::UnitTest::GetInstance()->current_test_info()->name()) {}
 
     Ogre::SceneManager& scene() { return *engine_.registry().sceneManager(1); }
 

@@ -14,4 +14,13 @@ struct TestSensorLog {
 
 using TestSensorLogFunction = TestSensorLog* (*)();
 
+// Who a test plug-in library says it is and what its sensors read (plus
+// their port). Each library defines its own; vandu_test_plugin writes it.
+struct TestPluginIdentity {
+    const char* name;
+    const char* author;
+    int reading;
+};
+extern const TestPluginIdentity kTestPluginIdentity;
+
 }  // namespace vandu::testing

@@ -1,4 +1,4 @@
-#include "tests/gui/WindowLayouts.h"
+#include "tests/support/WindowLayouts.h"
 
 #include "base/MediaPaths.h"
 

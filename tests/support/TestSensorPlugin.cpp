@@ -1,7 +1,7 @@
-// One library per test plug-in: TEST_PLUGIN_NAME, TEST_PLUGIN_AUTHOR and
-// TEST_PLUGIN_READING are given at compile time.
+// The test sensor plug-in; each library built of it has an identity of its
+// own (kTestPluginIdentity).
 #include "base/SensorPlugin.h"
-#include "tests/app/TestSensorPlugin.h"
+#include "tests/support/TestSensorPlugin.h"
 
 namespace vandu::testing {
 namespace {
@@ -20,7 +20,7 @@ public:
         theLog.events.push_back("attach " + std::to_string(serial_) + " port " + std::to_string(port) +
                                 (vehicle != nullptr ? " placed" : ""));
     }
-    std::int32_t value() override { return TEST_PLUGIN_READING + port_; }
+    std::int32_t value() override { return kTestPluginIdentity.reading + port_; }
     void detach() override { theLog.events.push_back("detach " + std::to_string(serial_)); }
 
 private:
@@ -44,10 +44,10 @@ TestSensorPlugin thePlugin;
 
 VANDU_PLUGIN_EXPORT vandu::SensorPlugin* GetPlugin() {
     auto& plugin = vandu::testing::thePlugin;
-    plugin.name = TEST_PLUGIN_NAME;
+    plugin.name = vandu::testing::kTestPluginIdentity.name;
     plugin.version = "1.0";
     plugin.description = "A sensor for tests";
-    plugin.author = TEST_PLUGIN_AUTHOR;
+    plugin.author = vandu::testing::kTestPluginIdentity.author;
     return &plugin;
 }
 
