@@ -6,6 +6,7 @@
 #include <wx/splitter.h>
 #include <wx/splash.h>
 #include <wx/toplevel.h>
+#include <wx/weakref.h>
 #include <wx/xrc/xmlres.h>
 
 #include <cstdio>
@@ -197,8 +198,25 @@ TEST_F(StartUpTest, MediaFolderWithoutLayoutsEndsStartUpWithAMessage) {
     script_.expect(DialogScript::reply(wxID_OK));
     EXPECT_FALSE(startUp({}));
     EXPECT_EQ(app().mainFrame(), nullptr);
+    EXPECT_EQ(app().controller(), nullptr) << "no engine is left behind";
     ASSERT_EQ(script_.seen().size(), 1u);
     EXPECT_EQ(script_.seen()[0], std::string("Message: ") + VanduApp::kLayoutsMissing + empty + "/xrc/");
+}
+
+// An exit while the main frame is still open (the session ends without a
+// close) ends the render loop and deletes the frame with its robot pages
+// before the controller they listen to.
+TEST_F(StartUpTest, ExitWithTheFrameStillOpenDeletesItBeforeTheController) {
+    ASSERT_NO_FATAL_FAILURE(configure());
+    ASSERT_TRUE(startUp({"-f", writeProject()}));
+    ASSERT_NE(app().mainFrame(), nullptr);
+    ASSERT_TRUE(testing::pumpUntil([&] { return app().mainFrame()->robotPanels().size() == 2; }, 10000));
+    ASSERT_TRUE(app().controller()->engine().rendering());
+    wxWeakRef<VanduMainFrame> frame(app().mainFrame());
+    app().OnExit();
+    started_ = false;
+    EXPECT_FALSE(frame) << "the frame went with the exit";
+    EXPECT_EQ(app().controller(), nullptr);
 }
 
 // The command line: the project file named by -f or --file is opened after
