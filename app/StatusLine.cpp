@@ -53,6 +53,7 @@ std::array<std::string, StatusLine::kFields> StatusLine::texts(const StatusFacts
     std::array<std::string, kFields> fields;
     fields[0] = stateText(facts);
     if (facts.state != ControllerState::NoSimulation) fields[1] = "Simulated time: " + seconds(facts.simulatedSeconds) + " s";
+    if (facts.state == ControllerState::Running && facts.simulatedTime) fields[1] += " (" + speedText(facts.speed) + ")";
     if (facts.hasSelectedRobot) fields[2] = "Robot: " + facts.selectedRobot;
     if (facts.state == ControllerState::Running && StatisticsOverlay::shownBehind(facts.behindSeconds))
         fields[3] = StatisticsOverlay::behindText(facts.behindSeconds);
@@ -72,6 +73,8 @@ StatusFacts StatusLine::currentFacts() const {
     const RunTime run = controller_.engine().runTime();
     facts.simulatedSeconds = run.simulatedSeconds;
     facts.behindSeconds = run.behindSeconds;
+    facts.simulatedTime = run.simulatedTime;
+    facts.speed = run.speed;
     if (Robot* selected = controller.selectedRobot()) {
         facts.hasSelectedRobot = true;
         facts.selectedRobot = selected->settings().name;

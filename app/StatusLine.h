@@ -1,6 +1,7 @@
 #pragma once
 
 #include "model/ControllerState.h"
+#include "model/RunSpeed.h"
 
 #include <wx/event.h>
 #include <wx/timer.h>
@@ -22,6 +23,9 @@ struct StatusFacts {
     bool anyProgramPaused = false;
     double simulatedSeconds = 0.0;
     double behindSeconds = 0.0;
+    // A run on simulated time shows its speed beside its time.
+    bool simulatedTime = false;
+    RunSpeed speed = RunSpeed::RealTime;
     bool hasSelectedRobot = false;
     std::string selectedRobot;
 };

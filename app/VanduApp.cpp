@@ -1,6 +1,8 @@
 #include "app/VanduApp.h"
 
+#include "app/CommandLine.h"
 #include "app/ControllerOwner.h"
+#include "app/TimedRun.h"
 #include "app/VanduMainFrame.h"
 #include "base/ConfigStore.h"
 #include "base/MediaPaths.h"
@@ -74,7 +76,14 @@ bool VanduApp::OnInit() {
     return true;
 }
 
+int VanduApp::OnRun() {
+    const int status = wxApp::OnRun();
+    if (timedRun_ && timedRun_->exitStatus() > 0) return timedRun_->exitStatus();
+    return status;
+}
+
 int VanduApp::OnExit() {
+    timedRun_.reset();
     deleteController();
     mainFrame_ = nullptr;
     wxApp::OnExit();
@@ -237,14 +246,36 @@ void VanduApp::openFromCommandLine() {
     static const wxCmdLineEntryDesc options[] = {
         {wxCMD_LINE_OPTION, "f", "file", "input file", wxCMD_LINE_VAL_STRING, 0},
         {wxCMD_LINE_SWITCH, nullptr, "start", "start the simulation once it is built", wxCMD_LINE_VAL_NONE, 0},
+        {wxCMD_LINE_SWITCH, nullptr, "simulated-time", "run on simulated time", wxCMD_LINE_VAL_NONE, 0},
+        {wxCMD_LINE_OPTION, nullptr, "seconds", "simulated seconds to run, then exit", wxCMD_LINE_VAL_STRING, 0},
+        {wxCMD_LINE_OPTION, nullptr, "trace", "the run's trace", wxCMD_LINE_VAL_STRING, 0},
         {wxCMD_LINE_NONE, nullptr, nullptr, nullptr, wxCMD_LINE_VAL_NONE, 0},
     };
     wxCmdLineParser parser(options, static_cast<int>(arguments.size()), pointers.data());
     // A command line that does not parse shows the usage text; start-up goes on.
     if (parser.Parse(true) != 0) return;
+    commandline::RunRequest request;
+    std::string error;
+    if (!commandline::parseRunRequest(arguments, request, error)) {
+        // main() refuses such a line before the toolkit starts; a caller
+        // that hands the line in directly learns it here.
+        wxLogError("%s", toWx(error));
+        return;
+    }
+    // For this run only: the remembered choice stays as it is.
+    if (request.simulatedTime) mainFrame_->useSimulatedTime(true, false);
+    if (request.endMs != 0) {
+        mainFrame_->planRunEnd(request.endMs, request.tracePath);
+        timedRun_ = std::make_unique<TimedRun>(*mainFrame_, *controller_, request.tracePath);
+    }
     wxString file;
-    if (!parser.Found("f", &file)) return;
-    if (mainFrame_->openFile(file.utf8_string()) && parser.Found("start")) mainFrame_->startWhenBuilt();
+    if (!parser.Found("f", &file)) {
+        if (timedRun_) timedRun_->fail("--seconds needs a simulation (-f FILE.vandu)", commandline::kExitUsage);
+        return;
+    }
+    const bool opened = mainFrame_->openFile(file.utf8_string());
+    if (opened && parser.Found("start")) mainFrame_->startWhenBuilt();
+    if (!opened && timedRun_) timedRun_->fail("cannot open " + file.utf8_string(), commandline::kExitNotRun);
 }
 
 }  // namespace vandu

@@ -12,6 +12,7 @@ class wxDirDialog;
 namespace vandu {
 
 class ControllerOwner;
+class TimedRun;
 class VanduMainFrame;
 
 // The application object: start-up from the configuration store to the
@@ -41,6 +42,8 @@ public:
     // user cancels the folder chooser, or when the main window's layout is
     // missing.
     bool OnInit() override;
+    // The event loop's status, or a timed run's (--seconds).
+    int OnRun() override;
     int OnExit() override;
 
     // The main frame start-up made; null before. The frame deletes itself
@@ -80,6 +83,7 @@ private:
     std::unique_ptr<ControllerOwner> controller_;
     VanduMainFrame* mainFrame_ = nullptr;
     wxWeakRef<VanduMainFrame> liveFrame_;
+    std::unique_ptr<TimedRun> timedRun_;
     bool commandLineSet_ = false;
     std::vector<std::string> arguments_;
 };

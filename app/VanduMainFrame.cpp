@@ -78,6 +78,28 @@ constexpr CommandRule kCommandRules[] = {
     {"MENU_SIMULATION_RESET", Use::Off, Use::WithRobots, Use::WithRobots},
 };
 
+// The speeds of a run on simulated time, each its check item in the
+// Simulation menu.
+struct SpeedItem {
+    const char* name;
+    RunSpeed speed;
+};
+
+constexpr SpeedItem kSpeedItems[] = {
+    {"MENU_SIMULATION_PAUSE", RunSpeed::Paused},
+    {"MENU_SIMULATION_REAL_TIME", RunSpeed::RealTime},
+    {"MENU_SIMULATION_DOUBLE_SPEED", RunSpeed::Double},
+    {"MENU_SIMULATION_QUADRUPLE_SPEED", RunSpeed::Quadruple},
+    {"MENU_SIMULATION_FASTEST", RunSpeed::Fastest},
+};
+constexpr const char* kSimulatedTimeItem = "MENU_SIMULATION_SIMULATED_TIME";
+constexpr const char* kStepItem = "MENU_SIMULATION_STEP";
+
+bool configuredSimulatedTime() {
+    std::string text;
+    return ConfigStore::read(ConfigStore::kSimulatedTime, text) && text == "1";
+}
+
 struct MenuIcon {
     const char* name;
     int number;
@@ -144,6 +166,7 @@ VanduMainFrame::VanduMainFrame(ControllerOwner& controller)
     resizePending_ = false;
     bindCommands();
     setMenuIcons();
+    useSimulatedTime(configuredSimulatedTime(), false);
     statusLine_ = std::make_unique<StatusLine>(*this, controller);
     refresh();
 }
@@ -175,6 +198,10 @@ void VanduMainFrame::bindCommands() {
     command("TOOLBAR_SIMULATION_MODE", &VanduMainFrame::onStartSimulation);
     command("MENU_SIMULATION_START", &VanduMainFrame::onStartSimulation);
     command("MENU_SIMULATION_RESET", &VanduMainFrame::onResetSimulation);
+    command(kSimulatedTimeItem, &VanduMainFrame::onSimulatedTime);
+    for (const SpeedItem& item : kSpeedItems)
+        Bind(wxEVT_MENU, [this, speed = item.speed](wxCommandEvent&) { chooseRunSpeed(speed); }, XRCID(item.name));
+    Bind(wxEVT_MENU, [this](wxCommandEvent&) { stepRun(); }, XRCID(kStepItem));
     command("MENU_FILE_NEW_SIMULATION", &VanduMainFrame::onNewSimulation);
     command("MENU_FILE_OPEN_SIMULATION", &VanduMainFrame::onOpenSimulation);
     command("MENU_FILE_SAVE_SIMULATION_AS", &VanduMainFrame::onSaveSimulationAs);
@@ -251,7 +278,63 @@ void VanduMainFrame::enableCommands() {
     const std::size_t robotCount = controller.robots().size();
     for (const CommandRule& rule : kCommandRules)
         setCommandEnabled(rule.name, isUsable(ruleFor(rule, state), robotCount));
+    enableTimeCommands();
 }
+
+void VanduMainFrame::enableTimeCommands() {
+    wxMenuBar* menus = GetMenuBar();
+    if (menus == nullptr) return;
+    ControllerCore& controller = controller_;
+    const bool running = controller.state() == ControllerState::Running;
+    const bool simulated = controller.runPlan().simulatedTime;
+    // The clock is chosen for a run before it starts.
+    if (wxMenuItem* item = menus->FindItem(XRCID(kSimulatedTimeItem))) {
+        item->Enable(!running);
+        item->Check(simulated);
+    }
+    const bool speeds = simulated && running;
+    for (const SpeedItem& entry : kSpeedItems) {
+        if (wxMenuItem* item = menus->FindItem(XRCID(entry.name))) {
+            item->Enable(speeds);
+            item->Check(entry.speed == runSpeed_);
+        }
+    }
+    if (wxMenuItem* item = menus->FindItem(XRCID(kStepItem))) item->Enable(speeds);
+}
+
+void VanduMainFrame::useSimulatedTime(bool on, bool remember) {
+    ControllerCore& controller = controller_;
+    RunPlan plan = controller.runPlan();
+    plan.simulatedTime = on;
+    controller.setRunPlan(plan);
+    if (remember) ConfigStore::write(ConfigStore::kSimulatedTime, on ? "1" : "0");
+    if (loaded_) enableTimeCommands();
+}
+
+bool VanduMainFrame::usesSimulatedTime() const { return controller_.runPlan().simulatedTime; }
+
+void VanduMainFrame::planRunEnd(std::uint32_t endMs, const std::string& tracePath) {
+    ControllerCore& controller = controller_;
+    RunPlan plan = controller.runPlan();
+    plan.endMs = endMs;
+    plan.tracePath = tracePath;
+    controller.setRunPlan(plan);
+}
+
+void VanduMainFrame::chooseRunSpeed(RunSpeed speed) {
+    runSpeed_ = speed;
+    controller_.setRunSpeed(speed);
+    if (loaded_) enableTimeCommands();
+}
+
+void VanduMainFrame::stepRun() {
+    // The step holds the run there.
+    runSpeed_ = RunSpeed::Paused;
+    controller_.stepOnce();
+    if (loaded_) enableTimeCommands();
+}
+
+void VanduMainFrame::onSimulatedTime(wxCommandEvent& event) { useSimulatedTime(event.IsChecked(), true); }
 
 RobotPanel* VanduMainFrame::panelOf(const Robot& robot) const {
     const auto found = std::find_if(robotPanels_.begin(), robotPanels_.end(),

@@ -1,10 +1,12 @@
 #pragma once
 
+#include "model/RunSpeed.h"
 #include "model/StateListener.h"
 
 #include <wx/frame.h>
 #include <wx/timer.h>
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -85,6 +87,18 @@ public:
     // Starts the simulation as Start simulation does, once every robot of
     // the simulation just opened is built into the world.
     void startWhenBuilt();
+    // The runs from the next start on keep simulated time (or the host's
+    // clock), as the Simulation menu's "Simulated time" chooses; remember
+    // keeps the choice in the configuration for the next starts of VANDU.
+    void useSimulatedTime(bool on, bool remember);
+    bool usesSimulatedTime() const;
+    // A run on simulated time holds at that simulated millisecond and writes
+    // its trace (empty: none) there.
+    void planRunEnd(std::uint32_t endMs, const std::string& tracePath);
+    // The speed chosen for runs on simulated time, and one step of the run.
+    void chooseRunSpeed(RunSpeed speed);
+    void stepRun();
+    RunSpeed runSpeed() const { return runSpeed_; }
     // Asks whether to save a changed simulation: true when the action may go
     // on (saved, or the changes discarded), false when it is cancelled or
     // the save did not happen. The robots' source editors close too, each
@@ -138,6 +152,8 @@ private:
     void onConfigureRobot(wxCommandEvent& event);
     void onStartSimulation(wxCommandEvent& event);
     void onResetSimulation(wxCommandEvent& event);
+    void onSimulatedTime(wxCommandEvent& event);
+    void enableTimeCommands();
     void onStartTimer(wxTimerEvent& event);
     void onNewSimulation(wxCommandEvent& event);
     void onOpenSimulation(wxCommandEvent& event);
@@ -158,6 +174,7 @@ private:
     EngineRenderSide& engine_;
     bool loaded_ = false;
     bool listening_ = false;
+    RunSpeed runSpeed_ = RunSpeed::RealTime;
     std::vector<RobotPanel*> robotPanels_;  // owned by the notebook
     bool pagesReady_ = false;
     bool resizePending_ = false;

@@ -17,6 +17,9 @@ public:
     static constexpr const char* kStrictLink = "LEJOS_STRICT";
     // Frames per second the 3D view draws at most; 0 for no limit.
     static constexpr const char* kMaxFrameRate = "MaxFrameRate";
+    // "1" when the window runs on simulated time, in lockstep as vandu-sim
+    // runs; anything else, or no key, runs on the host's clock.
+    static constexpr const char* kSimulatedTime = "SimulatedTime";
 
     // The store's file: by default the user's configuration folder
     // ($XDG_CONFIG_HOME, else ~/.config) + "/VANDU/VANDU.conf". Tests point

@@ -77,6 +77,14 @@ wxString logLineText(const std::string& line) {
     return text;
 }
 
+// A line of a program in lockstep starts with the simulated time of its
+// step, as vandu-sim's log writes it ("12.340 text").
+wxString shownLine(const LogLine& line) {
+    if (!line.simulatedMs) return logLineText(line.text);
+    const std::uint32_t ms = *line.simulatedMs;
+    return wxString::Format("%u.%03u ", unsigned(ms / 1000), unsigned(ms % 1000)) + logLineText(line.text);
+}
+
 wxString droppedNote(std::size_t dropped) {
     return wxString::Format("[%zu older lines dropped]\n", dropped);
 }
@@ -388,7 +396,7 @@ std::string RobotPanel::logText() const {
     wxString text;
     if (shownLog_.dropped() > 0) text = droppedNote(shownLog_.dropped());
     for (const LogLine& line : shownLog_.lines())
-        if (showsLine(line)) text += logLineText(line.text) + "\n";
+        if (showsLine(line)) text += shownLine(line) + "\n";
     return text.utf8_string();
 }
 
@@ -411,7 +419,7 @@ void RobotPanel::showLog(bool rewrite) {
         const auto& lines = shownLog_.lines();
         wxString text;
         for (auto line = lines.end() - static_cast<std::ptrdiff_t>(added - logAddedShown_); line != lines.end(); ++line)
-            if (showsLine(*line)) text += logLineText(line->text) + "\n";
+            if (showsLine(*line)) text += shownLine(*line) + "\n";
         if (!text.empty()) log_->AppendText(text);
     }
     logAddedShown_ = added;

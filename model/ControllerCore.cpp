@@ -229,7 +229,13 @@ bool ControllerCore::startSimulation() {
     if (open == nullptr || robots().empty()) return false;
     {
         std::lock_guard<std::mutex> lock(listMutex_);
-        open->startAll();
+        // On simulated time the render side starts them in lockstep with
+        // the world; a program started from its page on the host's clock
+        // would run beside the lockstep run.
+        if (runPlan_.simulatedTime)
+            open->stopAll();
+        else
+            open->startAll();
     }
     render_.toggleRun();
     setState(ControllerState::Running);
@@ -329,6 +335,15 @@ void ControllerCore::editRobotSettings(Robot& robot, const std::function<void(Ro
     });
     modified_ = true;
 }
+
+void ControllerCore::setRunPlan(const RunPlan& plan) {
+    runPlan_ = plan;
+    render_.setRunPlan(plan);
+}
+
+void ControllerCore::setRunSpeed(RunSpeed speed) { render_.setRunSpeed(speed); }
+
+void ControllerCore::stepOnce() { render_.stepOnce(); }
 
 void ControllerCore::resizeRenderWindow() { render_.resizeView(); }
 

@@ -2,6 +2,8 @@
 
 #include "model/ControllerState.h"
 #include "model/RemovalEvents.h"
+#include "model/RunPlan.h"
+#include "model/RunSpeed.h"
 
 #include <atomic>
 #include <functional>
@@ -93,6 +95,14 @@ public:
     // and marks the simulation changed.
     void editRobotSettings(Robot& robot, const std::function<void(RobotSettings&)>& edit);
 
+    // How the runs keep time (host clock or simulated time), from the next
+    // start on. On simulated time the start leaves the programs to the
+    // render side, which starts them in lockstep.
+    void setRunPlan(const RunPlan& plan);
+    const RunPlan& runPlan() const { return runPlan_; }
+    void setRunSpeed(RunSpeed speed);
+    void stepOnce();
+
     void resizeRenderWindow();
     void requestRenderStop();
 
@@ -143,6 +153,7 @@ private:
     bool renderWindowPending_ = true;
     bool closePending_ = false;
     bool modified_ = false;
+    RunPlan runPlan_;
     std::string filePath_;
     MessageSink* messages_ = nullptr;
     std::unique_ptr<RemovalEvents> removals_;

@@ -1,5 +1,8 @@
 #pragma once
 
+#include "model/RunPlan.h"
+#include "model/RunSpeed.h"
+
 #include <functional>
 #include <string>
 
@@ -75,6 +78,13 @@ public:
     // Hands the robot (by id; empty for none) to the active view of the
     // simulation scene.
     virtual void selectRobot(const std::string& robotId) = 0;
+
+    // How the next runs keep time; kept for a simulation scene made later.
+    virtual void setRunPlan(const RunPlan& plan) = 0;
+    // The speed of a run on simulated time, and one step of it (which
+    // holds it there).
+    virtual void setRunSpeed(RunSpeed speed) = 0;
+    virtual void stepOnce() = 0;
 
     // A progress line in the program's log ("VanduMain.log").
     virtual void log(const std::string& line) = 0;

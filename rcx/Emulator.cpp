@@ -270,6 +270,9 @@ int Emulator::start() {
 EmulatorState Emulator::stop() {
     stopRequested_.store(1, std::memory_order_release);
     impl_->signalActivity();
+    // A program in lockstep would see the request only in its next slice,
+    // and none may come (the simulation's run has ended): it ends now.
+    if (inLockstep()) impl_->currentEngine()->endStepped();
     return state();
 }
 
@@ -395,7 +398,10 @@ void Emulator::reset() {
 
 void Emulator::log(int /*level*/, const std::string& text, LogKind kind) {
     std::lock_guard<std::mutex> lock(impl_->logMutex);
-    impl_->logLines.add(LogLine{kind, text});
+    LogLine line{kind, text};
+    // Inside a slice the clock still reads the step's start.
+    if (inLockstep()) line.simulatedMs = simulatedMs();
+    impl_->logLines.add(std::move(line));
     notify(1);
 }
 
@@ -460,7 +466,8 @@ void Emulator::storeMotor(int index, int value, const int* power) {
 // --- lockstep ------------------------------------------------------------------
 
 void Emulator::runInLockstep(int instructionsPerMs) {
-    impl_->lockstepRate.store(std::max(instructionsPerMs, 1));
+    impl_->lockstepRate.store(std::max(instructionsPerMs, 0));
+    simulatedMs_.store(0, std::memory_order_relaxed);
 }
 
 bool Emulator::inLockstep() const { return impl_->lockstepRate.load() > 0; }

@@ -73,7 +73,10 @@ public:
     // program runs only inside advanceTo, on the caller's thread, and reads
     // simulated time; the bytes it sends over infrared wait in an outbox
     // until deliverInfrared. Choose before start; it holds for every later
-    // run of this Emulator.
+    // run of this Emulator. The simulated clock starts again at 0; a rate of
+    // 0 (or less) goes back to the engine thread and the host's clock.
+    // In lockstep a stop ends the program at once (no later slice need come
+    // for it), and a pause holds it between two slices.
     void runInLockstep(int instructionsPerMs);
     bool inLockstep() const;
     // Runs the program from the simulated time reached so far to toMs (at

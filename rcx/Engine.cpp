@@ -11,6 +11,7 @@
 
 #include <atomic>
 #include <cstdio>
+#include <mutex>
 #include <thread>
 
 #include <sys/resource.h>
@@ -34,7 +35,10 @@ struct Engine::Impl {
     PauseGate gate;
     std::thread worker;
     std::atomic<bool> launched{false};
-    bool stepped = false;  // started for lockstep runs
+    std::atomic<bool> stepped{false};  // started for lockstep runs
+    // Held while a lockstep slice runs, so that a pause or a stop from
+    // another thread comes between two slices.
+    std::mutex sliceMutex;
     bool runsProgram = false;  // set by launch() before the thread starts
     std::atomic<bool> ended{false};
     std::atomic<bool> finished{false};
@@ -174,11 +178,15 @@ int Engine::runEngine(std::uint64_t budget) {
 
 bool Engine::startStepped() {
     Impl& d = *impl_;
-    if (d.launched.load() || d.stepped) return false;
-    EmulatorState loaded = EmulatorState::ProgramLoaded;
-    if (!d.state.compare_exchange_strong(loaded, EmulatorState::ProgramRunning)) return false;
-    d.stepped = true;
-    d.finished = false;
+    {
+        // A slice on another thread sees the program started whole.
+        std::lock_guard<std::mutex> lock(d.sliceMutex);
+        if (d.launched.load() || d.stepped) return false;
+        EmulatorState loaded = EmulatorState::ProgramLoaded;
+        if (!d.state.compare_exchange_strong(loaded, EmulatorState::ProgramRunning)) return false;
+        d.stepped = true;
+        d.finished = false;
+    }
     consoleWrite("[DEBUG]: emulator_start(): start \n");
     d.owner.notify(0);
     return true;
@@ -187,7 +195,9 @@ bool Engine::startStepped() {
 Engine::Slice Engine::advance(std::uint32_t fromMs, std::uint32_t toMs, std::uint64_t perMs) {
     Impl& d = *impl_;
     Slice slice;
-    if (!d.stepped || d.finished) return slice;
+    std::unique_lock<std::mutex> lock(d.sliceMutex);
+    // Paused or ended since the caller looked.
+    if (!d.stepped || d.finished || d.state.load() != EmulatorState::ProgramRunning) return slice;
     bool goesOn = false;
     if (!d.machine) {
         if (d.imageValid) {
@@ -208,14 +218,42 @@ Engine::Slice Engine::advance(std::uint32_t fromMs, std::uint32_t toMs, std::uin
         slice.running = true;
         return slice;
     }
+    // Ended under the lock, so that a stop or pause from another thread
+    // finds the program's end done. (The reset takes the owner's lifecycle
+    // lock, whose holders take this one only on an engine not running.)
     d.finished = true;
     d.owner.reset();
     d.owner.log(9, "Engine finished.");
+    lock.unlock();
     d.owner.notify(0);
     return slice;
 }
 
+bool Engine::endStepped() {
+    Impl& d = *impl_;
+    {
+        std::lock_guard<std::mutex> lock(d.sliceMutex);
+        const EmulatorState current = d.state.load();
+        if (!d.stepped || d.finished ||
+            (current != EmulatorState::ProgramRunning && current != EmulatorState::ProgramPaused))
+            return false;
+        d.finished = true;
+        d.owner.log(0, "Received Stop-Signal will terminate....");
+        d.owner.reset();
+        d.owner.log(9, "Engine finished.");
+    }
+    d.owner.notify(0);
+    return true;
+}
+
 EmulatorState Engine::pause() {
+    if (impl_->stepped) {
+        // Not at the gate: a slice held there would hold its caller (the
+        // simulation's step) with it.
+        std::lock_guard<std::mutex> lock(impl_->sliceMutex);
+        if (!impl_->finished) impl_->state = EmulatorState::ProgramPaused;
+        return impl_->state.load();
+    }
     impl_->state = EmulatorState::ProgramPaused;
     impl_->gate.close();
     return EmulatorState::ProgramPaused;
@@ -226,6 +264,11 @@ void Engine::waitUntilHeld() {
 }
 
 void Engine::resume() {
+    if (impl_->stepped) {
+        std::lock_guard<std::mutex> lock(impl_->sliceMutex);
+        if (!impl_->finished) impl_->state = EmulatorState::ProgramRunning;
+        return;
+    }
     impl_->gate.open();
     impl_->state = EmulatorState::ProgramRunning;
 }

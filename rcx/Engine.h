@@ -40,7 +40,9 @@ public:
     // reset and notifies a state change. Returns false when already launched.
     // A loaded program's state is ProgramRunning when it returns.
     bool launch();
-    // Holds the program before its next instruction until resume().
+    // Holds the program before its next instruction until resume(). A
+    // program in lockstep is held between two slices instead: a slice under
+    // way on another thread ends first, and no slice runs until resume().
     EmulatorState pause();
     // After pause(): returns once the program is held between two
     // instructions (or its run is over), so nothing it does is still under way.
@@ -70,6 +72,10 @@ public:
     // instructions to the millisecond. A program that ends resets the owner
     // and notifies it, as a threaded run does at its end.
     Slice advance(std::uint32_t fromMs, std::uint32_t toMs, std::uint64_t perMs);
+    // Ends a program in lockstep now, as the stop request would in its next
+    // slice (after a slice under way on another thread): nobody may be
+    // about to advance it again. False when it was not running in lockstep.
+    bool endStepped();
 
     // Read-only views for tests and tools, valid while no run is in progress:
     // the run that ended last (null before the first) and the image.

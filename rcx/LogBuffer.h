@@ -1,7 +1,9 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <deque>
+#include <optional>
 #include <string>
 
 namespace vandu {
@@ -15,8 +17,13 @@ enum class LogKind { Trace, Output, Engine };
 struct LogLine {
     LogKind kind = LogKind::Trace;
     std::string text;
+    // The simulated millisecond of the step the line was logged in, for a
+    // program in lockstep with a simulation; none on the host's clock.
+    std::optional<std::uint32_t> simulatedMs = std::nullopt;
 
-    bool operator==(const LogLine& other) const { return kind == other.kind && text == other.text; }
+    bool operator==(const LogLine& other) const {
+        return kind == other.kind && text == other.text && simulatedMs == other.simulatedMs;
+    }
 };
 
 // The newest lines of a log, up to a capacity. A program that prints in a

@@ -144,6 +144,7 @@ bool EngineRenderSide::createView() {
                 if (Ogre::SceneManager* manager = registry_->sceneManager(scene))
                     manager->addRenderQueueListener(overlays_.get());
         simulationScene_ = std::make_unique<SimulationScene>(engineRoot, window_, *registry_, controller_, input);
+        simulationScene_->setRunPlan(runPlan_);
         robotConfScene_ = std::make_unique<RobotConfScene>(engineRoot, window_, *registry_, controller_, input);
         logoScene_ = std::make_unique<LogoScene>(engineRoot, window_, *registry_);
         MainFrameListener::Parts parts;
@@ -292,6 +293,24 @@ void EngineRenderSide::showInStudio(const std::string& robotId) {
 void EngineRenderSide::selectRobot(const std::string& robotId) {
     if (!simulationScene_) return;
     exclusive([this, &robotId] { queueRobotSelection(*simulationScene_, robotId); });
+}
+
+void EngineRenderSide::setRunPlan(const RunPlan& plan) {
+    runPlan_ = plan;
+    if (!simulationScene_) return;
+    // Through the main frame listener: a start queued after it finds it.
+    if (mainListener_)
+        mainListener_->queue().push([scene = simulationScene_.get(), plan] { scene->setRunPlan(plan); });
+}
+
+void EngineRenderSide::setRunSpeed(RunSpeed speed) {
+    if (mainListener_ && simulationScene_)
+        mainListener_->queue().push([scene = simulationScene_.get(), speed] { scene->pace().setSpeed(speed); });
+}
+
+void EngineRenderSide::stepOnce() {
+    if (mainListener_ && simulationScene_)
+        mainListener_->queue().push([scene = simulationScene_.get()] { scene->pace().requestStep(); });
 }
 
 void EngineRenderSide::log(const std::string& line) { RenderEngine::log(line); }

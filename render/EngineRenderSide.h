@@ -101,6 +101,9 @@ public:
     void queueRobotColour(const std::string& robotId, float r, float g, float b) override;
     void showInStudio(const std::string& robotId) override;
     void selectRobot(const std::string& robotId) override;
+    void setRunPlan(const RunPlan& plan) override;
+    void setRunSpeed(RunSpeed speed) override;
+    void stepOnce() override;
     void log(const std::string& line) override;
 
 private:
@@ -114,6 +117,7 @@ private:
 
     ControllerLink controller_;
     RenderPanel* panel_ = nullptr;
+    RunPlan runPlan_;  // handed to the simulation scene when it is made
     std::unique_ptr<RenderEngine> engine_;
     std::unique_ptr<Ogre::OverlaySystem> overlays_;
     std::unique_ptr<SceneRegistry> registry_;

@@ -15,6 +15,20 @@ void RunClock::advance(double simulatedSeconds, double lostSeconds) {
     if (std::isfinite(lostSeconds) && lostSeconds > 0.0) time_.behindSeconds += lostSeconds;
 }
 
+void RunClock::advanceSimulated(std::uint32_t ms, RunSpeed speed, double lostSeconds) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    time_.simulatedTime = true;
+    time_.simulatedSeconds = ms / 1000.0;
+    time_.speed = speed;
+    if (std::isfinite(lostSeconds) && lostSeconds > 0.0) time_.behindSeconds += lostSeconds;
+}
+
+void RunClock::markEnded(bool recordFailed) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    time_.ended = true;
+    time_.recordFailed = recordFailed;
+}
+
 RunTime RunClock::read() const {
     std::lock_guard<std::mutex> lock(mutex_);
     return time_;

@@ -21,6 +21,7 @@ bool RunListener::frameStarted(const Ogre::FrameEvent& event) {
     queue().runPending();
     if (stopped_) return true;
     const bool result = baseFrameStarted(event);
+    scene_.advanceSimulatedRun(event.timeSinceLastFrame);
     if (inputEnabled() && input().isKeyDown(KC_S) && keyTimer_ > switchDelay) {
         RenderEngine::log("switch camera");
         switchCamera();
@@ -31,7 +32,7 @@ bool RunListener::frameStarted(const Ogre::FrameEvent& event) {
 
 bool RunListener::frameEnded(const Ogre::FrameEvent& event) {
     if (stopped_) return true;
-    driveRobots(event.timeSinceLastFrame);
+    if (scene_.simulatedRun() == nullptr) driveRobots(event.timeSinceLastFrame);
     baseFrameEnded(event);
     return true;
 }

@@ -36,7 +36,13 @@ bool SceneFrameListener::baseFrameStarted(const Ogre::FrameEvent& event) {
     if (renderWindow_ != nullptr && renderWindow_->isClosed()) return false;
     if (windowActive() && inputEnabled()) moveCamera(elapsed);
     // The readings follow the world whether or not the view is on screen:
-    // the physics goes on while it is hidden, and so do the programs.
+    // the physics goes on while it is hidden, and so do the programs. A run
+    // on simulated time steps both itself.
+    if (!scene_.hostClockSteps()) {
+        scene_.followShownRobot();
+        keyTimer_ += elapsed;
+        return true;
+    }
     scene_.pushSensorValues();
     if (PhysicsScene* physics = scene_.physics()) {
         const FixedStepper* stepper = physics->stepper();
@@ -56,9 +62,14 @@ void SceneFrameListener::baseFrameEnded(const Ogre::FrameEvent& event) {
     // This engine's render windows keep no debug text of their own: the line
     // tells how far the run has fallen behind the real time instead, while
     // it has.
-    const double behind = scene_.configurationMode() ? 0.0 : scene_.runClock().read().behindSeconds;
-    StatisticsOverlay::update(renderWindow_, StatisticsOverlay::shownBehind(behind) ? StatisticsOverlay::behindText(behind)
-                                                                                     : std::string());
+    const RunTime run = scene_.runClock().read();
+    const double behind = scene_.configurationMode() ? 0.0 : run.behindSeconds;
+    std::string debugText;
+    if (!scene_.configurationMode() && run.simulatedTime)
+        debugText = StatisticsOverlay::simulatedText(run.simulatedSeconds, run.speed);
+    else if (StatisticsOverlay::shownBehind(behind))
+        debugText = StatisticsOverlay::behindText(behind);
+    StatisticsOverlay::update(renderWindow_, debugText);
     StatisticsOverlay::showCameraCaption(scene_.cameraCaption());
     scene_.updateViewAids();
     keyTimer_ += event.timeSinceLastFrame;

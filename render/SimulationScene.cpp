@@ -30,6 +30,7 @@
 #include "render/RunListener.h"
 #include "render/SceneController.h"
 #include "render/SceneRegistry.h"
+#include "render/SimulatedRun.h"
 #include "render/SimulationConfListener.h"
 #include "render/TerrainView.h"
 #include "world/WorldBuilder.h"
@@ -109,6 +110,10 @@ void SimulationScene::unregisterListener(SceneFrameListener* listener) {
 }
 
 void SimulationScene::forgetListeners() {
+    // A run still under way here is left by the program's end, whose robots
+    // may be gone already; every other way out of running mode has ended it.
+    if (simulatedRun_) simulatedRun_->abandon();
+    simulatedRun_.reset();
     unregisterListener(confListener_.get());
     unregisterListener(runListener_.get());
     unregisterListener(driveListener_.get());
@@ -552,9 +557,11 @@ void SimulationScene::enterRunning() {
     detachSelectionRing();
     configurationMode_ = false;
     runClock_.restart();
+    if (runPlan_.simulatedTime) beginSimulatedRun();
 }
 
 void SimulationScene::enterConfiguration() {
+    endSimulatedRun();
     unregisterListener(runListener_.get());
     if (runListener_) runListener_->setCameraNode(playerCameraNode_);
     if (!confListener_) confListener_ = std::make_unique<SimulationConfListener>(*this);
@@ -604,7 +611,51 @@ void SimulationScene::leaveManualDrive() {
     }
 }
 
+bool SimulationScene::hostClockSteps() const {
+    if (simulatedRun_) return false;
+    return !runPlan_.simulatedTime || manualDriveOn_;
+}
+
+void SimulationScene::beginSimulatedRun() {
+    if (!physics_) return;
+    simulatedRun_ = std::make_unique<SimulatedRun>(robots(), *physics_, runPlan_);
+    std::string error;
+    recordFailed_ = !simulatedRun_->start(error);
+    if (recordFailed_) {
+        RenderEngine::log("SimulationScene: " + error);
+        // Whoever waits for the record learns at once that it will not come.
+        runClock_.markEnded(true);
+    }
+    runClock_.advanceSimulated(simulatedRun_->nowMs(), pace_.speed(), 0.0);
+}
+
+void SimulationScene::advanceSimulatedRun(double elapsedSeconds) {
+    if (!simulatedRun_) return;
+    const LockstepPace::Frame frame = pace_.plan(elapsedSeconds);
+    simulatedRun_->advance(frame);
+    runClock_.advanceSimulated(simulatedRun_->nowMs(), pace_.speed(), frame.lostSeconds);
+    if (simulatedRun_->atEnd() && !simulatedRun_->finished()) {
+        std::string error;
+        const bool written = simulatedRun_->finish(error);
+        if (!written) RenderEngine::log("SimulationScene: " + error);
+        // Held there: the record is complete.
+        pace_.setSpeed(RunSpeed::Paused);
+        runClock_.advanceSimulated(simulatedRun_->nowMs(), pace_.speed(), 0.0);
+        recordFailed_ = recordFailed_ || !written;
+        runClock_.markEnded(recordFailed_);
+    }
+}
+
+void SimulationScene::endSimulatedRun() {
+    if (!simulatedRun_) return;
+    // A program still in lockstep ends before its brick goes back to the
+    // host's clock: no step will come for it any more.
+    for (Robot* robot : robots()) robot->stop();
+    simulatedRun_.reset();
+}
+
 void SimulationScene::stopListeners() {
+    endSimulatedRun();
     if (confListener_) confListener_->stop();
     if (runListener_) runListener_->stop();
     if (driveListener_) driveListener_->stop();

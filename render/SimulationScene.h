@@ -7,6 +7,8 @@
 #include <utility>
 #include <vector>
 
+#include "model/RunPlan.h"
+#include "render/LockstepPace.h"
 #include "render/RobotNameLabels.h"
 #include "render/RunClock.h"
 #include "render/MainFrameListenerHooks.h"
@@ -33,6 +35,7 @@ class SceneController;
 class SceneFrameListener;
 class SceneRegistry;
 class SimulationConfListener;
+class SimulatedRun;
 class TerrainView;
 class WorldBuilder;
 
@@ -119,6 +122,23 @@ public:
     bool configurationMode() const { return configurationMode_; }
     // The clock of the current run (restarted as running mode begins).
     RunClock& runClock() { return runClock_; }
+    // How the runs keep time, from the next start on; the engine side sets
+    // it (render thread).
+    void setRunPlan(const RunPlan& plan) { runPlan_ = plan; }
+    const RunPlan& runPlan() const { return runPlan_; }
+    // The pace of a run on simulated time (kept from run to run).
+    LockstepPace& pace() { return pace_; }
+    // The run on simulated time while running mode lasts on that plan, else
+    // null.
+    SimulatedRun* simulatedRun() const { return simulatedRun_.get(); }
+    // Frames step the physics by the host's clock and hand over the
+    // readings: on the host's clock always; on simulated time only in manual
+    // drive. The run steps the world itself, and configuring leaves it as it
+    // was built, as vandu-sim builds it, until the start.
+    bool hostClockSteps() const;
+    // The frame's share of the run on simulated time: its steps, the clock,
+    // and at the plan's end the record written out (running mode only).
+    void advanceSimulatedRun(double elapsedSeconds);
     // The robots' names over them (N switches them off and on).
     RobotNameLabels& nameLabels() { return nameLabels_; }
     // Once a frame, before it is drawn: the names follow their robots, and
@@ -201,6 +221,8 @@ private:
     void detachMarker();
     void enterRunning();
     void enterConfiguration();
+    void beginSimulatedRun();
+    void endSimulatedRun();
     void leaveManualDrive();
     RobotVehicle* selectedVehicle() const;
     bool sceneIntact() const;
@@ -226,6 +248,10 @@ private:
     Ogre::Entity* ringEntity_ = nullptr;
     bool configurationMode_ = false;
     RunClock runClock_;
+    RunPlan runPlan_;
+    LockstepPace pace_;
+    std::unique_ptr<SimulatedRun> simulatedRun_;
+    bool recordFailed_ = false;
     RobotNameLabels nameLabels_;
     std::string followedRobotId_;
     Ogre::Vector3 followedAt_ = Ogre::Vector3::ZERO;

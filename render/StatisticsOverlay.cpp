@@ -50,6 +50,12 @@ std::string StatisticsOverlay::behindText(double seconds) {
     return std::string("Behind real time: ") + figure + " s";
 }
 
+std::string StatisticsOverlay::simulatedText(double seconds, RunSpeed speed) {
+    char figure[32];
+    std::snprintf(figure, sizeof figure, "%.2f", seconds > 0.0 ? seconds : 0.0);
+    return std::string("Simulated time: ") + figure + " s (" + speedText(speed) + ")";
+}
+
 bool StatisticsOverlay::showCameraCaption(const std::string& caption) {
     Ogre::OverlayManager* overlays = Ogre::OverlayManager::getSingletonPtr();
     if (overlays == nullptr || !overlays->hasOverlayElement("Core/CameraText")) return false;

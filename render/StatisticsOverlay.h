@@ -1,5 +1,7 @@
 #pragma once
 
+#include "model/RunSpeed.h"
+
 #include <OgreRenderTarget.h>
 
 #include <string>
@@ -24,6 +26,9 @@ public:
     // Whether a run that is that many seconds behind shows it: from a
     // tenth of a second on (the figure shows one decimal).
     static bool shownBehind(double seconds) { return seconds >= 0.05; }
+    // The debug line of a run on simulated time: its lockstep clock and its
+    // speed, e.g. "Simulated time: 12.34 s (2x)".
+    static std::string simulatedText(double seconds, RunSpeed speed);
     // The caption of "Core/CameraText": whose camera the view shows. False
     // when the overlay has no such element (nothing else happens then).
     static bool showCameraCaption(const std::string& caption);

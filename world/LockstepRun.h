@@ -24,6 +24,11 @@ enum class ProgramOutcome { NoProgram, Running, Finished, UncaughtException };
 class LockstepRun {
 public:
     static constexpr std::uint32_t kStepMs = 10;
+    // Instructions a brick runs per simulated millisecond, unless told
+    // otherwise: of the order of what the brick's own interpreter managed.
+    // Its 16 MHz processor ran a few million machine instructions a second,
+    // and the interpreter needs a few dozen of them for each bytecode.
+    static constexpr int kDefaultBrickRate = 100;
 
     // brickRate: instructions each brick runs per simulated millisecond.
     // parallel: run the engines on worker threads; otherwise one after the

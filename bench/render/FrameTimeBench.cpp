@@ -4,7 +4,9 @@
 // with more robots on the arena, 25 at most, all driving forward in the
 // running mode (RCX outputs 0 and 2 forward). Each world is seen from the
 // start view (high over the arena, looking down) and from a low view just
-// behind the first robot, which sees the terrain out to the horizon.
+// behind the first robot, which sees the terrain out to the horizon. Each
+// is run on the host's clock and on simulated time at real time (the
+// lockstep run steps the bricks and the physics in the frame).
 // Reported: the frame and its parts (the physics steps, the hand-over of
 // the sensor readings, the drawing with and without the terrain), the
 // terrain's share of the drawing, the triangles drawn in all and those of
@@ -98,12 +100,16 @@ private:
 };
 
 enum class View { Start, Low };
+enum class Clocking { Host, Simulated };
+
+const char* nameOf(Clocking clock) { return clock == Clocking::Host ? "host" : "sim1x"; }
 
 const char* nameOf(View view) { return view == View::Start ? "start" : "low"; }
 
 struct Row {
     int robots = 0;
     View view = View::Start;
+    Clocking clocking = Clocking::Host;
     Figures frame, physics, sensors, render, bare;
     double renderCpu = 0, bareCpu = 0;  // processor milliseconds per drawing
     std::size_t triangles = 0, bareTriangles = 0;
@@ -162,8 +168,8 @@ bool keepView(StudioWindowRig& rig, const std::string& path) {
     return std::system(crop.c_str()) == 0;
 }
 
-bool measure(const std::string& system, int robots, View view, const std::string& folder, const std::string& shot,
-             Row& row) {
+bool measure(const std::string& system, int robots, View view, Clocking clocking, const std::string& folder,
+             const std::string& shot, Row& row) {
     StudioWindowRig rig;
     std::string error;
     if (!rig.open(folder, system, error, true)) {
@@ -193,6 +199,10 @@ bool measure(const std::string& system, int robots, View view, const std::string
             robot->emulator().setMotorValue(0, 1);
             robot->emulator().setMotorValue(2, 1);
         }
+        vandu::RunPlan plan;
+        plan.simulatedTime = clocking == Clocking::Simulated;
+        rig.scene().setRunPlan(plan);
+        rig.scene().pace().setSpeed(vandu::RunSpeed::RealTime);
         rig.scene().toggleRun();  // running mode: the RCX outputs drive
     });
     rig.waitFrames(10);
@@ -214,6 +224,7 @@ bool measure(const std::string& system, int robots, View view, const std::string
     row.speed = start.distance(end) / std::chrono::duration<double>(Clock::now() - began).count();
     row.robots = robots;
     row.view = view;
+    row.clocking = clocking;
     row.frame = summarise(clock.intervals());
 
     // The parts, each on the render thread between frames.
@@ -270,9 +281,9 @@ void print(const Row& row) {
     const double terrainShare =
         row.render.median > 0 ? 100.0 * std::max(0.0, row.render.median - row.bare.median) / row.render.median : 0.0;
     const long terrainTriangles = long(row.triangles) - long(row.bareTriangles);
-    std::printf("%6d %5s %7.2f/%6.2f %6.3f/%6.3f %6.3f/%6.3f %7.2f/%6.2f %7.2f/%6.2f %6.2f/%6.2f %7.0f%% %9zu %9ld "
+    std::printf("%6d %5s %5s %7.2f/%6.2f %6.3f/%6.3f %6.3f/%6.3f %7.2f/%6.2f %7.2f/%6.2f %6.2f/%6.2f %7.0f%% %9zu %9ld "
                 "%6.1f %6.1f\n",
-                row.robots, nameOf(row.view), row.frame.mean, row.frame.median, row.physics.mean, row.physics.median,
+                row.robots, nameOf(row.view), nameOf(row.clocking), row.frame.mean, row.frame.median, row.physics.mean, row.physics.median,
                 row.sensors.mean, row.sensors.median, row.render.mean, row.render.median, row.bare.mean,
                 row.bare.median, row.renderCpu, row.bareCpu, terrainShare, row.triangles, terrainTriangles,
                 row.frame.mean > 0 ? 1000.0 / row.frame.mean : 0.0, row.speed);
@@ -300,21 +311,26 @@ int main(int argc, char** argv) {
     std::printf("Frame time of the simulation view, 800 x 600, %s (ms per frame, mean / median)\n", system.c_str());
     std::printf("terrain: its share of the drawing (median with it against without it); triangles: drawn in all, "
                 "and of them the terrain's\n");
-    std::printf("%6s %5s %14s %13s %13s %14s %14s %13s %8s %9s %9s %6s %6s\n", "robots", "view", "frame", "physics",
+    std::printf("%6s %5s %5s %14s %13s %13s %14s %14s %13s %8s %9s %9s %6s %6s\n", "robots", "view", "clock", "frame",
+                "physics",
                 "sensors", "render", "render-terrain", "cpu/-terrain", "terrain", "triangles", "terrain", "fps",
                 "speed");
     int status = 0;
     for (int robots : {3, 25}) {
         for (View view : {View::Start, View::Low}) {
-            Row row;
-            const std::string folder =
-                VANDU_BENCH_DIR "/frame-time-" + std::to_string(robots) + "-" + nameOf(view);
-            const std::string shot = !shots.empty() && robots == 3 ? shots + "-" + nameOf(view) + ".png" : "";
-            if (!measure(system, robots, view, folder, shot, row)) {
-                status = 1;
-                continue;
+            for (Clocking clocking : {Clocking::Host, Clocking::Simulated}) {
+                Row row;
+                const std::string folder = VANDU_BENCH_DIR "/frame-time-" + std::to_string(robots) + "-" +
+                                           nameOf(view) + "-" + nameOf(clocking);
+                const std::string shot = !shots.empty() && robots == 3 && clocking == Clocking::Host
+                                             ? shots + "-" + nameOf(view) + ".png"
+                                             : "";
+                if (!measure(system, robots, view, clocking, folder, shot, row)) {
+                    status = 1;
+                    continue;
+                }
+                print(row);
             }
-            print(row);
         }
     }
     vandu::test::stopWindowSystem();

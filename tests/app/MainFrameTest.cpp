@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <functional>
@@ -431,6 +432,95 @@ TEST_F(MainFrameTest, StatusLineTellsTheStateTheRunsTimeAndTheSelectedRobot) {
     }
 }
 
+TEST_F(MainFrameTest, SimulatedTimeIsRememberedAndItsSpeedsServeOnlyARunOnIt) {
+    const char* const speedItems[] = {"MENU_SIMULATION_PAUSE",        "MENU_SIMULATION_STEP",
+                                      "MENU_SIMULATION_REAL_TIME",    "MENU_SIMULATION_DOUBLE_SPEED",
+                                      "MENU_SIMULATION_QUADRUPLE_SPEED", "MENU_SIMULATION_FASTEST"};
+    auto speedsEnabled = [&] {
+        int enabled = 0;
+        for (const char* name : speedItems) enabled += isEnabled(name) ? 1 : 0;
+        EXPECT_TRUE(enabled == 0 || enabled == 6) << enabled << " of the speeds";
+        return enabled == 6;
+    };
+    auto checked = [&] { return frame_->GetMenuBar()->IsChecked(XRCID("MENU_SIMULATION_SIMULATED_TIME")); };
+    auto choose = [&](bool on) {
+        wxCommandEvent command(wxEVT_MENU, XRCID("MENU_SIMULATION_SIMULATED_TIME"));
+        command.SetInt(on ? 1 : 0);
+        frame_->GetEventHandler()->ProcessEvent(command);
+    };
+    auto stored = [] {
+        std::string text;
+        return ConfigStore::read(ConfigStore::kSimulatedTime, text) ? text : std::string("(none)");
+    };
+    auto simulatedMs = [&] { return std::lround(owner_->engine().runTime().simulatedSeconds * 1000.0); };
+
+    // The host's clock at first; the choice is kept in the configuration.
+    EXPECT_FALSE(checked());
+    EXPECT_FALSE(controller().runPlan().simulatedTime);
+    choose(true);
+    EXPECT_TRUE(controller().runPlan().simulatedTime);
+    EXPECT_EQ(stored(), "1");
+
+    // The next start of the program finds it.
+    frame_->Close(true);
+    pumpEvents(200);
+    owner_.reset();
+    owner_ = std::make_unique<ControllerOwner>();
+    frame_ = new testing::TestMainFrame(*owner_);
+    ASSERT_TRUE(frame_->isLoaded());
+    frame_->SetSize(0, 0, 1280, 800);
+    frame_->Show();
+    pumpEvents(300);
+    frame_->attachRenderPanel();
+    EXPECT_TRUE(frame_->usesSimulatedTime());
+    EXPECT_TRUE(controller().runPlan().simulatedTime);
+    EXPECT_TRUE(checked());
+
+    ASSERT_NO_FATAL_FAILURE(newSimulation());
+    Robot* robot = controller().addRobot();
+    ASSERT_NE(robot, nullptr);
+    robot->settings().programBinary = VANDU_EXAMPLES_DIR "/BumperCar.emu";
+    ASSERT_TRUE(robot->loadProgram());
+    ASSERT_TRUE(pumpUntil([&] { return robot->body() != nullptr; }));
+    EXPECT_FALSE(speedsEnabled());
+    EXPECT_TRUE(isEnabled("MENU_SIMULATION_SIMULATED_TIME"));
+
+    ASSERT_TRUE(controller().startSimulation());
+    pumpEvents(100);
+    EXPECT_TRUE(speedsEnabled());
+    // The clock of a run is chosen before it starts.
+    EXPECT_FALSE(isEnabled("MENU_SIMULATION_SIMULATED_TIME"));
+    ASSERT_TRUE(pumpUntil([&] { return owner_->engine().runTime().simulatedTime && simulatedMs() > 200; }));
+    EXPECT_TRUE(robot->emulator().inLockstep());
+
+    wxStatusBar* bar = frame_->GetStatusBar();
+    sendCommand(*frame_, "MENU_SIMULATION_DOUBLE_SPEED");
+    EXPECT_TRUE(pumpUntil([&] { return bar->GetStatusText(1).EndsWith(" (2x)"); })) << bar->GetStatusText(1);
+    EXPECT_TRUE(frame_->GetMenuBar()->IsChecked(XRCID("MENU_SIMULATION_DOUBLE_SPEED")));
+
+    sendCommand(*frame_, "MENU_SIMULATION_PAUSE");
+    ASSERT_TRUE(pumpUntil([&] { return owner_->engine().runTime().speed == RunSpeed::Paused; }));
+    const long held = simulatedMs();
+    pumpEvents(300);
+    EXPECT_EQ(simulatedMs(), held) << "paused";
+    sendCommand(*frame_, "MENU_SIMULATION_STEP");
+    EXPECT_TRUE(pumpUntil([&] { return simulatedMs() != held; }));
+    pumpEvents(300);
+    EXPECT_EQ(simulatedMs(), held + 10) << "one step";
+    EXPECT_TRUE(frame_->GetMenuBar()->IsChecked(XRCID("MENU_SIMULATION_PAUSE")));
+
+    controller().configureWorld();
+    pumpEvents(100);
+    EXPECT_FALSE(speedsEnabled());
+    EXPECT_TRUE(isEnabled("MENU_SIMULATION_SIMULATED_TIME"));
+    ASSERT_TRUE(pumpUntil([&] { return !robot->emulator().inLockstep(); }));
+    EXPECT_EQ(robot->emulator().state(), EmulatorState::ProgramLoaded);
+
+    choose(false);
+    EXPECT_FALSE(controller().runPlan().simulatedTime);
+    EXPECT_EQ(stored(), "0");
+}
+
 TEST_F(MainFrameTest, MenusCarryTheCatalogueIconsInTheirOrder) {
     const struct {
         const char* item;
@@ -464,7 +554,10 @@ TEST_F(MainFrameTest, MenusCarryTheCatalogueIconsInTheirOrder) {
          XRCID("MENU_FILE_OPEN_SETTINGS"), wxID_SEPARATOR, XRCID("MENU_FILE_EXIT")},
         {XRCID("MENU_ROBOT_ADD"), XRCID("MENU_ROBOT_REMOVE"), XRCID("MENU_ROBOT_VIEW")},
         {XRCID("MENU_SIMULATION_START"), XRCID("MENU_SIMULATION_CONFIGURE"), XRCID("MENU_SIMULATION_RESET"),
-         XRCID("MENU_SIMULATION_SETTINGS")},
+         XRCID("MENU_SIMULATION_SETTINGS"), wxID_SEPARATOR, XRCID("MENU_SIMULATION_SIMULATED_TIME"),
+         XRCID("MENU_SIMULATION_PAUSE"), XRCID("MENU_SIMULATION_STEP"), XRCID("MENU_SIMULATION_REAL_TIME"),
+         XRCID("MENU_SIMULATION_DOUBLE_SPEED"), XRCID("MENU_SIMULATION_QUADRUPLE_SPEED"),
+         XRCID("MENU_SIMULATION_FASTEST")},
         {XRCID("MENU_HELP_OPEN_DOCUMENTATION"), XRCID("MENU_HELP_ABOUT")}};
     ASSERT_EQ(menus->GetMenuCount(), order.size());
     const char* titles[] = {"File", "Robot", "Simulation", "Help"};

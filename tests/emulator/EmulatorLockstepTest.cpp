@@ -3,11 +3,14 @@
 #include "rcx/Emulator.h"
 #include "tests/emulator/TestPrograms.h"
 #include "tests/emulator/RecordingListener.h"
+#include "tests/emulator/WaitUntil.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <memory>
+#include <thread>
 
 namespace vandu {
 namespace {
@@ -161,6 +164,85 @@ TEST_F(EmulatorLockstep, TwoRunsOfTheSameProgramAndReadingsAgreeStepForStep) {
     EXPECT_EQ(motors[0], motors[1]);
     EXPECT_NE(std::count(motors[0].begin(), motors[0].end(), 1), 0);
     EXPECT_NE(std::count(motors[0].begin(), motors[0].end(), 2), 0);
+}
+
+// The window's robot pages pause, resume and stop programs from the GUI
+// thread while the simulation's step runs them on another.
+TEST_F(EmulatorLockstep, APauseHoldsTheProgramBetweenSlicesWithoutHoldingTheStep) {
+    auto emulator = startInLockstep(programs::drivesForever(), 100);
+    std::atomic<bool> quit{false};
+    std::atomic<std::uint32_t> reached{0};
+    std::thread step([&] {
+        for (std::uint32_t t = kStepMs; !quit.load(); t += kStepMs) {
+            emulator->advanceTo(t);
+            reached.store(t);
+        }
+    });
+    ASSERT_TRUE(testing::waitUntil([&] { return emulator->motorValue(0) == 1; }));
+    emulator->pause();
+    EXPECT_EQ(emulator->state(), EmulatorState::ProgramPaused);
+    // Held, the program sets no motor: what the pause left stays.
+    emulator->setMotorValue(0, 0);
+    const std::uint32_t pausedAt = reached.load();
+    const bool stepsGoOn = testing::waitUntil([&] { return reached.load() >= pausedAt + 20 * kStepMs; });
+    if (!stepsGoOn) emulator->resume();  // lets the step go, so that the test can end
+    EXPECT_TRUE(stepsGoOn) << "the step waits for the paused program";
+    EXPECT_EQ(emulator->motorValue(0), 0);
+    emulator->resume();
+    EXPECT_TRUE(testing::waitUntil([&] { return emulator->motorValue(0) == 1; }));
+    emulator->stop();
+    EXPECT_EQ(emulator->state(), EmulatorState::ProgramLoaded);
+    quit.store(true);
+    step.join();
+}
+
+TEST_F(EmulatorLockstep, AStopEndsTheProgramAtOnceRunningOrPaused) {
+    for (const bool paused : {false, true}) {
+        auto emulator = startInLockstep(programs::spinsForever(), 100);
+        emulator->advanceTo(kStepMs);
+        if (paused) emulator->pause();
+        emulator->takeLogLines();
+        // No slice follows: the run of the simulation is over.
+        emulator->stop();
+        EXPECT_EQ(emulator->state(), EmulatorState::ProgramLoaded) << paused;
+        const std::vector<std::string> lines = emulator->takeLogLines();
+        EXPECT_NE(std::find(lines.begin(), lines.end(), "Received Stop-Signal will terminate...."), lines.end());
+        EXPECT_NE(std::find(lines.begin(), lines.end(), "Engine finished."), lines.end()) << paused;
+        emulator->start();
+        EXPECT_EQ(emulator->state(), EmulatorState::ProgramRunning) << paused;
+        EXPECT_GT(emulator->advanceTo(2 * kStepMs).instructions, 0u) << paused;
+    }
+}
+
+TEST_F(EmulatorLockstep, LogLinesCarryTheSimulatedTimeOfTheirStep) {
+    auto emulator = startInLockstep(programs::sleepsThenLogs(245), 100);
+    advance(*emulator, 300);
+    const LogBuffer log = emulator->takeLog();
+    const auto said = std::find_if(log.lines().begin(), log.lines().end(),
+                                   [](const LogLine& line) { return line.text == "Init Buttons"; });
+    ASSERT_NE(said, log.lines().end());
+    // Woken in the step from 240 to 250 ms.
+    EXPECT_EQ(said->simulatedMs, std::optional<std::uint32_t>(240));
+    for (const LogLine& line : log.lines()) EXPECT_TRUE(line.simulatedMs.has_value()) << line.text;
+}
+
+TEST_F(EmulatorLockstep, LockstepStartsItsClockAgainAndRateZeroGoesBackToTheHostClock) {
+    auto emulator = startInLockstep(programs::endsAtOnce(), 100);
+    advance(*emulator, 500);
+    EXPECT_EQ(emulator->simulatedMs(), 500u);
+    emulator->runInLockstep(100);
+    EXPECT_EQ(emulator->simulatedMs(), 0u);
+    EXPECT_TRUE(emulator->inLockstep());
+
+    emulator->runInLockstep(0);
+    EXPECT_FALSE(emulator->inLockstep());
+    emulator->takeLog();
+    // On its own thread again: it ends with no step to run it.
+    emulator->start();
+    EXPECT_TRUE(testing::waitUntil([&] { return emulator->state() == EmulatorState::ProgramLoaded; }));
+    const LogBuffer log = emulator->takeLog();
+    ASSERT_FALSE(log.lines().empty());
+    for (const LogLine& line : log.lines()) EXPECT_FALSE(line.simulatedMs.has_value()) << line.text;
 }
 
 }  // namespace

@@ -63,6 +63,15 @@ ImageBuilder readsSensorAndEnds(int port) {
     return p.finish(code);
 }
 
+ImageBuilder sleepsThenLogs(int ms) {
+    Program p;
+    const int sleep = p.native(kNativeSleep, 2);
+    Code code;
+    code.iconst(0).iconst(ms).invokestatic(p.mainClass, sleep);
+    romCall(code, p, kNativeCallRom, 0x1ABA, 0, 0, 0).op(op::return_);
+    return p.finish(code);
+}
+
 ImageBuilder spinsForever() {
     Program p;
     Code code;

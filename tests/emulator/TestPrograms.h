@@ -16,6 +16,8 @@ ImageBuilder logsAndEnds();
 ImageBuilder setsMotorAndEnds();
 // Reads input port `port` once as a raw value (logging it) and ends.
 ImageBuilder readsSensorAndEnds(int port);
+// Sleeps `ms` milliseconds, logs "Init Buttons" and ends.
+ImageBuilder sleepsThenLogs(int ms);
 // Runs until a stop is requested.
 ImageBuilder spinsForever();
 // Sets motor 0 forward through the ROM motor call, over and over, until a

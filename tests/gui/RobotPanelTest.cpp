@@ -23,6 +23,7 @@
 #include <wx/xrc/xmlres.h>
 
 #include <array>
+#include <cstdio>
 #include <fstream>
 #include <iterator>
 #include <functional>
@@ -374,6 +375,38 @@ TEST_F(RobotPanelTest, LogShowsTheProgramsOutputOrEverythingAndCanBeSavedAndClea
     EXPECT_EQ(panel->log()->GetValue(), "");
     robot->emulator().log(0, "after clearing");  // the trace shows
     EXPECT_TRUE(pumpUntil([&] { return panel->log()->GetValue() == "after clearing\n"; })) << panel->log()->GetValue();
+}
+
+// On simulated time each line starts with the simulated time of the step it
+// was logged in, as vandu-sim's log writes it.
+TEST_F(RobotPanelTest, OnSimulatedTimeLogLinesStartWithTheirStepsTime) {
+    RunPlan plan;
+    plan.simulatedTime = true;
+    RobotWindowWorld::controller().setRunPlan(plan);
+    robot->settings().programBinary = kCounter;
+    ASSERT_TRUE(robot->loadProgram());
+    ASSERT_TRUE(RobotWindowWorld::controller().startSimulation());
+    const bool counted = pumpUntil([&] { return panel->log()->GetValue().Contains("Counted to 20"); });
+    RobotWindowWorld::controller().configureWorld();
+    RobotWindowWorld::controller().setRunPlan(RunPlan{});
+    ASSERT_TRUE(counted) << panel->log()->GetValue();
+
+    const std::vector<std::string> lines = linesOf(panel->log()->GetValue());
+    ASSERT_EQ(lines.size(), 22u);
+    unsigned lastMs = 0;
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        unsigned seconds = 0, ms = 0;
+        int read = 0;
+        ASSERT_EQ(std::sscanf(lines[i].c_str(), "%u.%3u %n", &seconds, &ms, &read), 2) << lines[i];
+        const std::string said = lines[i].substr(std::size_t(read));
+        EXPECT_EQ(said, i < 21 ? "Set LCD Number (unsigned) " + std::to_string(i) : std::string("Counted to 20"));
+        const unsigned at = seconds * 1000 + ms;
+        // Steps are 10 ms long, and time goes forward.
+        EXPECT_EQ(at % 10, 0u) << lines[i];
+        EXPECT_GE(at, lastMs) << lines[i];
+        lastMs = at;
+    }
+    EXPECT_GT(lastMs, 0u);
 }
 
 // An uncaught exception's chain of calls stays on the robot's page until the

@@ -184,6 +184,11 @@ void running(ControllerCore& core) {
         ASSERT_TRUE(waitUntil([&] { return robot->emulator().state() == EmulatorState::ProgramRunning; }));
 }
 void configuring(ControllerCore& core) { core.configureRobot(); }
+void onSimulatedTime(ControllerCore& core) {
+    RunPlan plan;
+    plan.simulatedTime = true;
+    core.setRunPlan(plan);
+}
 
 TEST_F(ControllerCoreTest, StateTransitions) {
     const std::vector<StateCase> cases = {
@@ -191,6 +196,15 @@ TEST_F(ControllerCoreTest, StateTransitions) {
          EmulatorState::Stopped},
         {"start with robots runs their programs", 2, true, nothing, start, ControllerState::Running, true,
          {"toggleRun"}, 1, EmulatorState::ProgramRunning},
+        // The render side starts them, in lockstep with its world.
+        {"start on simulated time leaves the programs loaded", 2, true, onSimulatedTime, start,
+         ControllerState::Running, true, {"toggleRun"}, 1, EmulatorState::ProgramLoaded},
+        {"start on simulated time stops programs started one by one", 2, true,
+         [](ControllerCore& core) {
+             onSimulatedTime(core);
+             startedOneByOne(core);
+         },
+         start, ControllerState::Running, true, {"toggleRun"}, 1, EmulatorState::ProgramLoaded},
         // A stopped program is ready to run again.
         {"configure world while running stops every program", 2, true, running, configureWorld,
          ControllerState::Ready, true, {"toggleRun"}, 1, EmulatorState::ProgramLoaded},

@@ -155,6 +155,11 @@ public:
         journal_.add("selectRobot(" + (robotId.empty() ? std::string() : nameOf(robotId)) + ")");
     }
     // Into the engine's log, as the engine side writes it.
+    void setRunPlan(const RunPlan& plan) override {
+        journal_.add(std::string("setRunPlan(") + (plan.simulatedTime ? "simulated" : "host") + ")");
+    }
+    void setRunSpeed(RunSpeed speed) override { journal_.add("setRunSpeed(" + speedText(speed) + ")"); }
+    void stepOnce() override { journal_.add("stepOnce"); }
     void log(const std::string& line) override { RenderEngine::log(line); }
 
 private:

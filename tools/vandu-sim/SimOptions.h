@@ -1,5 +1,7 @@
 #pragma once
 
+#include "world/LockstepRun.h"
+
 #include <string>
 #include <vector>
 
@@ -7,10 +9,7 @@ namespace vandu::sim {
 
 // The command line of vandu-sim.
 struct SimOptions {
-    // Of the order of what the brick's own interpreter managed: its 16 MHz
-    // processor ran a few million machine instructions a second, and the
-    // interpreter needs a few dozen of them for each bytecode.
-    static constexpr int kDefaultBrickRate = 100;
+    static constexpr int kDefaultBrickRate = LockstepRun::kDefaultBrickRate;
 
     std::string project;
     double seconds = 60;
