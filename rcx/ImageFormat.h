@@ -205,7 +205,7 @@ constexpr Bytes field(int typeCode, int offset) {
     return {std::uint8_t(typeCode << 4 | (offset >> 8 & 0x0F)), std::uint8_t(offset)};
 }
 constexpr int fieldType(std::uint8_t high) { return high >> 4; }
-constexpr int fieldOffset(std::uint8_t high, std::uint8_t low) { return (high & 0x0F) << 8 | low; }
+constexpr std::uint32_t fieldOffset(std::uint8_t high, std::uint8_t low) { return std::uint32_t(high & 0x0F) << 8 | low; }
 
 // invokevirtual (an invokeinterface becomes an invokevirtual and two nops):
 // the argument words without the receiver in the top 4 bits, the signature

@@ -852,16 +852,20 @@ dispatch:
     OP(GETFIELD) {
         if (kWordFields.is[operand::fieldType(ip[0])] && sp >= from[0]) {
             const std::uint32_t ref = ld32(W(0));
-            const std::uint32_t offset = std::uint32_t(operand::fieldOffset(ip[0], ip[1]));
+            const std::uint32_t offset = operand::fieldOffset(ip[0], ip[1]);
             if (offset + 4 <= heap_.objectBytesAt(ref)) {
                 st32(W(0), __builtin_bswap32(ld32(H + ref + offset)));
                 ip += 2;
                 NEXT;
             }
         }
-        const int type = operand::fieldType(ip[0]), offset = operand::fieldOffset(ip[0], ip[1]);
-        const std::uint32_t width = std::uint32_t(typeSize(type));
-        const std::uint32_t end = std::uint32_t(offset) + width;
+        // Both operand bytes in one 16-bit read: read one by one here, they
+        // cost the word-field road above several instructions (GCC; seen in
+        // the allocation benchmark's instruction count).
+        const std::uint32_t field = std::uint16_t(be16s(ip));
+        const std::uint8_t high = std::uint8_t(field >> 8), low = std::uint8_t(field);
+        const std::uint32_t width = std::uint32_t(typeSize(operand::fieldType(high)));
+        const std::uint32_t end = operand::fieldOffset(high, low) + width;
         if (width <= 2 && width != 0 && sp >= from[0]) {
             const std::uint32_t ref = ld32(W(0));
             if (end <= heap_.objectBytesAt(ref)) {
@@ -870,13 +874,13 @@ dispatch:
                 NEXT;
             }
         }
-        CALL_OUT(executeField(false, type, offset, opPc));
+        CALL_OUT(executeField(false, operand::fieldType(high), int(operand::fieldOffset(high, low)), opPc));
         NEXT;
     }
     OP(PUTFIELD) {
         if (kWordFields.is[operand::fieldType(ip[0])] && sp >= from[1]) {
             const std::uint32_t ref = ld32(W(1));
-            const std::uint32_t offset = std::uint32_t(operand::fieldOffset(ip[0], ip[1]));
+            const std::uint32_t offset = operand::fieldOffset(ip[0], ip[1]);
             if (offset + 4 <= heap_.objectBytesAt(ref)) {
                 st32(H + ref + offset, __builtin_bswap32(ld32(W(0))));
                 sp -= 8;
@@ -884,9 +888,11 @@ dispatch:
                 NEXT;
             }
         }
-        const int type = operand::fieldType(ip[0]), offset = operand::fieldOffset(ip[0], ip[1]);
-        const std::uint32_t width = std::uint32_t(typeSize(type));
-        const std::uint32_t end = std::uint32_t(offset) + width;
+        // Both operand bytes in one read, as in getfield.
+        const std::uint32_t field = std::uint16_t(be16s(ip));
+        const std::uint8_t high = std::uint8_t(field >> 8), low = std::uint8_t(field);
+        const std::uint32_t width = std::uint32_t(typeSize(operand::fieldType(high)));
+        const std::uint32_t end = operand::fieldOffset(high, low) + width;
         if (width <= 2 && width != 0 && sp >= from[1]) {
             const std::uint32_t ref = ld32(W(1));
             if (end <= heap_.objectBytesAt(ref)) {
@@ -896,7 +902,7 @@ dispatch:
                 NEXT;
             }
         }
-        CALL_OUT(executeField(true, type, offset, opPc));
+        CALL_OUT(executeField(true, operand::fieldType(high), int(operand::fieldOffset(high, low)), opPc));
         NEXT;
     }
     OP(INVOKEVIRTUAL) {
