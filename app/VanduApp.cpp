@@ -109,11 +109,14 @@ bool VanduApp::findMediaFolder() {
         setMediaFolder(folder);
         return true;
     }
-    // An installed program brings its media folder along.
-    const std::string installed = writableMediaFolder(installedFolder("media"));
-    if (!installed.empty() && wxFileName::FileExists(toWx(installed + "/xrc/" + kLayoutFiles[0]))) {
-        setMediaFolder(installed);
-        return true;
+    // A program of a build finds the build's media folder beside it, as
+    // vandu-sim does; an installed program brings its media folder along.
+    for (const std::string& found :
+         {folderBesideProgram("media"), writableMediaFolder(installedFolder("media"))}) {
+        if (!found.empty() && wxFileName::FileExists(toWx(found + "/xrc/" + kLayoutFiles[0]))) {
+            setMediaFolder(found);
+            return true;
+        }
     }
     const wxRect screen = wxDisplay(0u).GetGeometry();
     wxDirDialog chooser(nullptr, kMediaChooserTitle, "", wxDD_DEFAULT_STYLE,
@@ -159,9 +162,11 @@ void VanduApp::showSplash() {
 void VanduApp::checkSettings() {
     std::string lejosHome;
     if (ConfigStore::read(ConfigStore::kLejosHome, lejosHome)) return;
-    // An installed program brings its leJOS home along.
-    const std::string installed = installedFolder("lejos");
-    if (!installed.empty() && ConfigStore::write(ConfigStore::kLejosHome, installed)) return;
+    // A build has its leJOS home beside the program; an installed program
+    // brings its own along.
+    for (const std::string& found : {folderBesideProgram("lejos"), installedFolder("lejos")}) {
+        if (!found.empty() && ConfigStore::write(ConfigStore::kLejosHome, found)) return;
+    }
     // The only way on is OK.
     for (;;) {
         RenderConfigDialog preferences(mainFrame_, controller_->engine());

@@ -62,6 +62,15 @@ std::string installedFolder(const std::string& name) {
     return normalisePath(folder.string());
 }
 
+std::string folderBesideProgram(const std::string& name) {
+    std::error_code error;
+    const std::filesystem::path program = std::filesystem::read_symlink("/proc/self/exe", error);
+    if (error || !program.has_parent_path()) return std::string();
+    const std::filesystem::path folder = program.parent_path() / name;
+    if (!std::filesystem::is_directory(folder, error)) return std::string();
+    return normalisePath(folder.string());
+}
+
 std::string writableMediaFolder(const std::string& installed) {
     if (installed.empty()) return std::string();
     if (access((installed + "/config").c_str(), W_OK) == 0) return installed;

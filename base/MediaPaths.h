@@ -31,6 +31,11 @@ std::string mediaPath(const std::string& relative);
 // when that folder does not exist.
 std::string installedFolder(const std::string& name);
 
+// A folder next to the running program (PROGRAM_FOLDER/NAME), as a build
+// tree has its media and leJOS home beside the programs. Empty when there
+// is none.
+std::string folderBesideProgram(const std::string& name);
+
 // The media folder to use for an installed one: itself when the program may
 // write its configuration folder (logs and engine settings go there), else
 // a copy in the user's data folder ($XDG_DATA_HOME, else ~/.local/share, +

@@ -7,6 +7,9 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <string>
+
+#include <unistd.h>
 
 namespace vandu {
 namespace {
@@ -44,6 +47,19 @@ TEST_F(MediaPathsTest, NormalisationMakesPathsAbsolute) {
         {"", ""},
     };
     for (const Case& c : cases) EXPECT_EQ(normalisePath(c.given), c.expected) << c.given;
+}
+
+// A build's programs find their media and leJOS home beside them.
+TEST_F(MediaPathsTest, AFolderBesideTheProgramIsFoundByItsName) {
+    std::error_code error;
+    const std::filesystem::path programFolder = std::filesystem::read_symlink("/proc/self/exe", error).parent_path();
+    ASSERT_FALSE(error);
+    const std::string name = "beside-" + std::to_string(::getpid());
+    EXPECT_EQ(folderBesideProgram(name), "");
+    ASSERT_TRUE(std::filesystem::create_directory(programFolder / name, error));
+    EXPECT_EQ(folderBesideProgram(name), normalisePath((programFolder / name).string()));
+    std::filesystem::remove(programFolder / name, error);
+    EXPECT_EQ(folderBesideProgram(name), "");
 }
 
 TEST_F(MediaPathsTest, PathsBelowTheMediaFolder) {

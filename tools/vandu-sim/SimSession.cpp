@@ -41,10 +41,8 @@ std::string chooseMediaFolder(const SimOptions& options) {
     if (!options.mediaFolder.empty()) return options.mediaFolder;
     std::string configured;
     if (ConfigStore::read(ConfigStore::kMedia, configured) && isFolder(configured)) return configured;
-    std::error_code error;
-    const std::filesystem::path program = std::filesystem::read_symlink("/proc/self/exe", error);
-    if (!error && isFolder((program.parent_path() / "media").string())) return (program.parent_path() / "media").string();
-    return installedFolder("media");
+    const std::string beside = folderBesideProgram("media");
+    return !beside.empty() ? beside : installedFolder("media");
 }
 
 std::string fixed(double value, int decimals) {
