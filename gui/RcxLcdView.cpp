@@ -1,5 +1,7 @@
 #include "gui/RcxLcdView.h"
 
+#include "base/MediaPaths.h"
+
 #include "rcx/Emulator.h"
 #include "rcx/LcdNumberLayout.h"
 
@@ -51,8 +53,11 @@ void ensureGifHandler() {
 
 // A picture scaled to the display's size; an empty image when the file
 // cannot be read (quietly: a missing picture must not pop up a log window).
-wxImage loadScaled(const std::string& path, wxBitmapType type) {
+// The pictures are named relative to the working folder; a program started
+// from another folder finds them below the media folder instead.
+wxImage loadScaled(const std::string& relative, wxBitmapType type) {
     ensureGifHandler();
+    const std::string path = wxFileExists(relative) || mediaFolder().empty() ? relative : mediaPath(relative);
     wxImage image;
     wxLogNull quiet;
     if (wxFileExists(path) && image.LoadFile(path, type) && image.IsOk() &&

@@ -20,7 +20,7 @@ class Emulator;
 // the shown segments and of the number's digit strokes laid over it. Every
 // picture covers the whole display, with only its own mark opaque. The
 // pictures are read from "images/lcd_components/" relative to the working
-// directory. GUI thread only; the Emulator's display event triggers a
+// directory, else below the media folder. GUI thread only; the Emulator's display event triggers a
 // redraw.
 //
 // Below the display lie the brick's four keys, On-Off, View, Prgm and Run:

@@ -32,8 +32,6 @@ seed() {  # key folder: only when the key is not there or names no folder
 seed Media "$root/build/media"
 seed LEJOS_HOME "$root/build/lejos"
 
-# The RCX display's pictures are read relative to the working directory.
-cd "$root/build/media"
 run=("$root/build/vandu" -f "$root/build/examples/Arena.vandu" "$@")
 if [[ -n ${DISPLAY:-} ]]; then
   exec "${run[@]}"

@@ -1,4 +1,5 @@
 #include "gui/RcxLcdView.h"
+#include "base/MediaPaths.h"
 #include "rcx/Emulator.h"
 
 #include <gtest/gtest.h>
@@ -8,6 +9,7 @@
 #include <wx/panel.h>
 
 #include <chrono>
+#include <cstring>
 #include <initializer_list>
 #include <memory>
 #include <string>
@@ -324,27 +326,51 @@ TEST_F(RcxLcdViewTest, FollowsTheCountOfARunningProgram) {
     emulator.stop();
 }
 
-// Run from a folder without the pictures (the caches already hold the
-// overlays of the tests above, but the background is read per view): the
-// view still builds and draws a blank display.
-TEST(RcxLcdViewPictures, MissingBackgroundGivesABlankDisplay) {
-    const wxString media = wxGetCwd();
-    ASSERT_TRUE(wxSetWorkingDirectory("/"));
+// The display's picture of a fresh view, made with the working folder and
+// the media folder as given.
+wxImage freshPicture(const wxString& workingFolder, const std::string& media) {
+    const wxString before = wxGetCwd();
+    useMediaFolder(media);
+    EXPECT_TRUE(wxSetWorkingDirectory(workingFolder));
     Emulator emulator;
     auto* frame = new wxFrame(nullptr, wxID_ANY, "RCX display");
     auto* view = new RcxLcdView(frame, emulator);
     emulator.displaySegment(29, 0);
     processEvents();
     const wxImage picture = view->workingBitmap().ConvertToImage();
-    ASSERT_EQ(picture.GetSize(), wxSize(RcxLcdView::kWidth, RcxLcdView::kHeight));
+    delete frame;
+    wxSetWorkingDirectory(before);
+    useMediaFolder("");
+    return picture;
+}
+
+bool uniformGrey(const wxImage& picture) {
     const unsigned char grey = picture.GetRed(0, 0);
-    int uniform = 0;
     for (int y = 0; y < picture.GetHeight(); ++y)
         for (int x = 0; x < picture.GetWidth(); ++x)
-            uniform += picture.GetRed(x, y) == grey && picture.GetGreen(x, y) == grey && picture.GetBlue(x, y) == grey;
-    EXPECT_EQ(uniform, RcxLcdView::kWidth * RcxLcdView::kHeight);
-    delete frame;
-    wxSetWorkingDirectory(media);
+            if (picture.GetRed(x, y) != grey || picture.GetGreen(x, y) != grey || picture.GetBlue(x, y) != grey)
+                return false;
+    return true;
+}
+
+// Run from a folder without the pictures (the caches already hold the
+// overlays of the tests above, but the background is read per view): the
+// pictures come from the media folder when one is known, else the view
+// still builds and draws a blank display.
+TEST(RcxLcdViewPictures, AnotherWorkingFolderTakesThePicturesFromTheMediaFolderElseDrawsABlankDisplay) {
+    const wxString media = wxGetCwd();
+    const wxImage reference = freshPicture(media, "");
+    ASSERT_EQ(reference.GetSize(), wxSize(RcxLcdView::kWidth, RcxLcdView::kHeight));
+    ASSERT_FALSE(uniformGrey(reference));
+
+    const wxImage fromMedia = freshPicture("/", media.utf8_string());
+    ASSERT_EQ(fromMedia.GetSize(), reference.GetSize());
+    EXPECT_EQ(0, std::memcmp(fromMedia.GetData(), reference.GetData(),
+                             static_cast<std::size_t>(reference.GetWidth() * reference.GetHeight() * 3)));
+
+    const wxImage blank = freshPicture("/", "");
+    ASSERT_EQ(blank.GetSize(), reference.GetSize());
+    EXPECT_TRUE(uniformGrey(blank));
 }
 
 }  // namespace
