@@ -35,14 +35,16 @@ bool SceneFrameListener::baseFrameStarted(const Ogre::FrameEvent& event) {
     const double elapsed = event.timeSinceLastFrame;
     if (renderWindow_ != nullptr && renderWindow_->isClosed()) return false;
     if (windowActive() && inputEnabled()) moveCamera(elapsed);
+    // A run on simulated time steps the world and the programs itself.
+    if (scene_.hostClockSteps()) stepOnHostClock(elapsed);
+    scene_.followShownRobot();
+    keyTimer_ += elapsed;
+    return true;
+}
+
+void SceneFrameListener::stepOnHostClock(double elapsed) {
     // The readings follow the world whether or not the view is on screen:
-    // the physics goes on while it is hidden, and so do the programs. A run
-    // on simulated time steps both itself.
-    if (!scene_.hostClockSteps()) {
-        scene_.followShownRobot();
-        keyTimer_ += elapsed;
-        return true;
-    }
+    // the physics goes on while it is hidden, and so do the programs.
     scene_.pushSensorValues();
     if (PhysicsScene* physics = scene_.physics()) {
         const FixedStepper* stepper = physics->stepper();
@@ -53,9 +55,6 @@ bool SceneFrameListener::baseFrameStarted(const Ogre::FrameEvent& event) {
         if (stepper != nullptr && !scene_.configurationMode())
             scene_.runClock().advance(steps * stepper->stepSize(), stepper->behindTime() - lostBefore);
     }
-    scene_.followShownRobot();
-    keyTimer_ += elapsed;
-    return true;
 }
 
 void SceneFrameListener::baseFrameEnded(const Ogre::FrameEvent& event) {

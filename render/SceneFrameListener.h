@@ -82,6 +82,8 @@ protected:
 private:
     bool windowActive() const;
     void moveCamera(double elapsed);
+    // The sensors read and the physics stepped by the frame's real time.
+    void stepOnHostClock(double elapsed);
     void applyKeys();
     void applyMouse();
     void cycleDetail();

@@ -62,7 +62,7 @@ void SimulatedRun::stepOnce() {
     const std::uint32_t now = run_->nowMs();
     // The robots' log lines stay with their pages: only the samples are
     // taken here.
-    if (now % RunRecord::kSampleMs == 0) record_->sample(now);
+    record_->sampleIfDue(now);
     if (PhysicsWorld* world = physics_.world())
         for (const std::string& note : world->takeNotes()) RenderEngine::log(stamped(now, note));
 }
@@ -87,8 +87,7 @@ int SimulatedRun::advance(const LockstepPace::Frame& frame) {
 bool SimulatedRun::finish(std::string& error) {
     if (finished_) return true;
     finished_ = true;
-    const std::uint32_t now = run_->nowMs();
-    if (now % RunRecord::kSampleMs != 0) record_->sample(now);
+    record_->sampleEnd(run_->nowMs());
     return record_->finish(error);
 }
 

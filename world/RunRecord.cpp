@@ -81,7 +81,15 @@ void RunRecord::logNotes(std::uint32_t ms, const std::vector<std::string>& notes
 
 void RunRecord::record(std::uint32_t ms, std::uint32_t stepMs) {
     takeLogLines(ms - stepMs);
+    sampleIfDue(ms);
+}
+
+void RunRecord::sampleIfDue(std::uint32_t ms) {
     if (ms % kSampleMs == 0) sample(ms);
+}
+
+void RunRecord::sampleEnd(std::uint32_t ms) {
+    if (ms % kSampleMs != 0) sample(ms);
 }
 
 void RunRecord::takeLogLines(std::uint32_t ms) {

@@ -53,8 +53,13 @@ public:
     void logNotes(std::uint32_t ms, const std::vector<std::string>& notes);
 
     // After the step that ended at ms: the log lines of that step, and a
-    // sample when ms is a multiple of kSampleMs.
+    // sample when one is due.
     void record(std::uint32_t ms, std::uint32_t stepMs);
+    // A sample when ms is a multiple of kSampleMs (the window, whose robot
+    // log lines stay with their pages, takes only these).
+    void sampleIfDue(std::uint32_t ms);
+    // The last sample of a run that ended at ms, unless ms had one already.
+    void sampleEnd(std::uint32_t ms);
     // Writes a sample now whatever the time (the start).
     void sample(std::uint32_t ms);
 

@@ -115,7 +115,7 @@ int runSimulation(const SimOptions& options, std::FILE* summary) {
     }
     const double wallSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
     const double simulatedSeconds = run.nowMs() / 1000.0;
-    if (run.nowMs() % RunRecord::kSampleMs != 0) record.sample(run.nowMs());
+    record.sampleEnd(run.nowMs());
 
     int status = kExitDone;
     if (!record.finish(error)) {
